@@ -1,0 +1,32 @@
+// Adds up the suites' reports into one closing line: "N passed, N failed".
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+
+const dir = process.argv[2];
+let passed = 0;
+let failed = 0;
+let missing = [];
+
+const junit = join(dir, "ctest.xml");
+if (existsSync(junit)) {
+  const xml = readFileSync(junit, "utf8");
+  const suite = /<testsuite\b[^>]*>/.exec(xml)?.[0] ?? "";
+  const attr = (name) => Number(new RegExp(`\\b${name}="(\\d+)"`).exec(suite)?.[1] ?? 0);
+  const total = attr("tests");
+  const bad = attr("failures") + attr("errors");
+  passed += total - bad - attr("skipped") - attr("disabled");
+  failed += bad + attr("skipped");
+} else missing.push("native");
+
+for (const name of ["unit.json", "e2e.json"]) {
+  const file = join(dir, name);
+  if (!existsSync(file)) { missing.push(name); continue; }
+  const r = JSON.parse(readFileSync(file, "utf8"));
+  passed += r.numPassedTests;
+  failed += r.numFailedTests + (r.numPendingTests ?? 0) + (r.numTodoTests ?? 0);
+  if (r.numFailedTestSuites) failed += r.numFailedTestSuites;
+}
+
+if (missing.length) console.log(`no report from: ${missing.join(", ")}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed || missing.length ? 1 : 0);

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every test: native unit and end-to-end tests (CTest), web unit tests (Vitest) and web
+# browser tests (Playwright on Chromium). Installs what is missing first. Tests that need a
+# display start their own Xvfb and D-Bus session.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/deps.sh" || exit 1
+build="$here/build-test"
+report=$(mktemp -d)
+status=0
+
+"$here/scripts/build.sh" "$build" -DTESSELYN_TEST_BUILD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
+
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --output-junit "$report/ctest.xml") || status=1
+(cd "$here/web" && npx vitest run --reporter=default --reporter=json --outputFile.json="$report/unit.json") || status=1
+(cd "$here/web" && npx vitest run --config vitest.e2e.config.ts --reporter=default --reporter=json --outputFile.json="$report/e2e.json") || status=1
+
+node "$here/scripts/tally.mjs" "$report" || status=1
+rm -rf "$report"
+exit $status
