@@ -1,0 +1,69 @@
+// @vitest-environment jsdom
+import { act, renderHook } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { addWorkspaceRoot, removeWorkspaceRoot, usePolicySaver } from "./policy";
+
+const policy = { enabled: false, anyFolder: false, workspaceRoots: [] as string[], agents: ["codex"] };
+
+describe("addWorkspaceRoot", () => {
+  it("returns the very same value for a blank or known root", () => {
+    const withRoot = { ...policy, workspaceRoots: ["~/code"] };
+    expect(addWorkspaceRoot(policy, "  ")).toBe(policy);
+    expect(addWorkspaceRoot(withRoot, " ~/code ")).toBe(withRoot);
+  });
+
+  it("turns sessions on when the first folder is added", () => {
+    const next = addWorkspaceRoot(policy, " ~/code ");
+    expect(next).toEqual({ ...policy, enabled: true, workspaceRoots: ["~/code"] });
+    expect(policy.workspaceRoots).toEqual([]);
+  });
+
+  it("leaves sessions off when a further folder is added", () => {
+    const next = addWorkspaceRoot({ ...policy, workspaceRoots: ["~/code"] }, "~/work");
+    expect(next.enabled).toBe(false);
+    expect(next.workspaceRoots).toEqual(["~/code", "~/work"]);
+    expect(next.agents).toEqual(["codex"]);
+  });
+});
+
+describe("removeWorkspaceRoot", () => {
+  it("drops every equal entry and keeps enabled", () => {
+    const start = { ...policy, enabled: true, workspaceRoots: ["~/a", "~/b", "~/a"] };
+    const next = removeWorkspaceRoot(start, "~/a");
+    expect(next).toEqual({ ...start, workspaceRoots: ["~/b"] });
+    expect(start.workspaceRoots).toEqual(["~/a", "~/b", "~/a"]);
+  });
+});
+
+describe("usePolicySaver", () => {
+  it("saves the whole policy, then reloads the sessions", async () => {
+    const calls: string[] = [];
+    const savePolicy = vi.fn(async () => void calls.push("save"));
+    const reloadSessions = vi.fn(async () => void calls.push("reload"));
+    const { result } = renderHook(() => usePolicySaver({ savePolicy, reloadSessions }));
+    await act(() => result.current.save(policy));
+    expect(savePolicy).toHaveBeenCalledWith(policy);
+    expect(calls).toEqual(["save", "reload"]);
+    expect(result.current.failure).toBeNull();
+  });
+
+  it("shows a failed save, does not reload, and clears the failure on the next try", async () => {
+    const savePolicy = vi.fn().mockRejectedValueOnce(new Error("the daemon answered 500")).mockResolvedValue(null);
+    const reloadSessions = vi.fn().mockResolvedValue(undefined);
+    const { result } = renderHook(() => usePolicySaver({ savePolicy, reloadSessions }));
+    await act(() => result.current.save(policy));
+    expect(result.current.failure).toBe("the daemon answered 500");
+    expect(reloadSessions).not.toHaveBeenCalled();
+    await act(() => result.current.save(policy));
+    expect(result.current.failure).toBeNull();
+    expect(reloadSessions).toHaveBeenCalledTimes(1);
+  });
+
+  it("shows a failed reload", async () => {
+    const { result } = renderHook(() =>
+      usePolicySaver({ savePolicy: async () => null, reloadSessions: () => Promise.reject(new Error("offline")) }),
+    );
+    await act(() => result.current.save(policy));
+    expect(result.current.failure).toBe("offline");
+  });
+});
