@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/updater/package.h"
+#include "updater_fixture.h"
+
+using namespace updater_test;
+using namespace tesselyn::updater;
+
+namespace {
+
+struct Scene {
+  fs::path dir = make_temp_dir();
+  fs::path served = dir / "served";
+  fs::path app = dir / "app" / "Tesselyn.AppImage";
+  KeyPair keys;
+  std::string package = std::string(300000, 'n') + "new release";
+
+  Scene() {
+    fs::create_directories(served);
+    fs::create_directories(app.parent_path());
+    write_file(app, "old release");
+    keys = make_keys(dir, "release");
+    write_file(served / "pkg", package);
+  }
+  ~Scene() { fs::remove_all(dir); }
+
+  Update update_for(const std::string& url, const std::string& signature) const {
+    return Update{"1.0.0", "1.1.0", "", "", url, signature, {}};
+  }
+  bool only_the_old_program_is_left() const {
+    int files = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(app.parent_path())) ++files;
+    return files == 1 && read_file(app) == "old release";
+  }
+};
+
+FetchSettings trusting(const HttpsServer& server) {
+  FetchSettings s;
+  s.test_ca_file = server.ca_file.string();
+  return s;
+}
+
+}  // namespace
+
+TEST(UpdaterPackage, InstallsAVerifiedPackageOverTheAppImage) {
+  Scene scene;
+  HttpsServer server(scene.dir, scene.served);
+  ASSERT_GT(server.port, 0) << "the test HTTPS server did not start";
+
+  std::optional<std::uint64_t> length;
+  std::uint64_t received = 0;
+  bool finished = false;
+  DownloadEvents events{[&](auto l) { length = l; }, [&](auto n) { received += n; }, [&] { finished = true; }};
+  auto staging = stage_package(scene.update_for(server.url("/pkg"), sign(scene.keys, scene.served / "pkg")),
+                               scene.keys.public_b64, scene.app.string(), trusting(server), events);
+  ASSERT_TRUE(staging.package) << staging.error;
+  EXPECT_EQ(length, scene.package.size());
+  EXPECT_EQ(received, scene.package.size());
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(read_file(scene.app), "old release") << "nothing replaced before install";
+
+  EXPECT_EQ(install_staged(*staging.package), "");
+  EXPECT_EQ(read_file(scene.app), scene.package);
+  struct stat st{};
+  ASSERT_EQ(::stat(scene.app.c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  staging.package.reset();
+  EXPECT_TRUE(fs::exists(scene.app)) << "the installed file outlives its staging record";
+}
+
+TEST(UpdaterPackage, RefusedDownloadsLeaveTheProgramIntact) {
+  Scene scene;
+  HttpsServer server(scene.dir, scene.served);
+  ASSERT_GT(server.port, 0);
+  auto good_signature = sign(scene.keys, scene.served / "pkg");
+  auto other = make_keys(scene.dir, "other");
+  write_file(scene.served / "tampered", scene.package.substr(0, scene.package.size() - 1) + "!");
+
+  struct Case { const char* name; std::string url, signature; FetchSettings settings; const char* error; };
+  std::vector<Case> cases = {
+      {"one changed byte", server.url("/tampered"), good_signature, trusting(server), "signature"},
+      {"another key", server.url("/pkg"), sign(other, scene.served / "pkg"), trusting(server), "another key"},
+      {"cut short", server.url("/cut/pkg"), good_signature, trusting(server), "network"},
+      {"missing package", server.url("/nothing"), good_signature, trusting(server), "answered 404"},
+      {"untrusted certificate", server.url("/pkg"), good_signature, FetchSettings{}, "network"},
+      {"plain http", "http://127.0.0.1:" + std::to_string(server.port) + "/pkg", good_signature, trusting(server),
+       "only https"},
+  };
+  for (const auto& c : cases) {
+    auto staging = stage_package(scene.update_for(c.url, c.signature), scene.keys.public_b64, scene.app.string(),
+                                 c.settings, {});
+    EXPECT_FALSE(staging.package) << c.name;
+    EXPECT_NE(staging.error.find(c.error), std::string::npos) << c.name << ": " << staging.error;
+    EXPECT_TRUE(scene.only_the_old_program_is_left()) << c.name;
+  }
+}
+
+TEST(UpdaterPackage, OnlyAnExistingFileCountsAsTheRunningAppImage) {
+  Scene scene;
+  ::setenv("APPIMAGE", scene.app.c_str(), 1);
+  EXPECT_EQ(running_appimage(), scene.app.string());
+  ::setenv("APPIMAGE", (scene.dir / "missing").c_str(), 1);
+  EXPECT_FALSE(running_appimage());
+  ::setenv("APPIMAGE", scene.dir.c_str(), 1);
+  EXPECT_FALSE(running_appimage()) << "a folder is not an AppImage";
+  ::unsetenv("APPIMAGE");
+  EXPECT_FALSE(running_appimage());
+}

@@ -1,0 +1,23 @@
+// A small HTTPS server for the updater tests: serves files from a folder, and under /cut/
+// announces the whole file but closes the connection halfway through it.
+import { readFileSync } from "node:fs";
+import { createServer } from "node:https";
+import { join, normalize } from "node:path";
+
+const [certFile, keyFile, root] = process.argv.slice(2);
+const server = createServer({ cert: readFileSync(certFile), key: readFileSync(keyFile) }, (req, res) => {
+  const url = new URL(req.url, "https://127.0.0.1");
+  const cut = url.pathname.startsWith("/cut/");
+  const name = normalize(url.pathname.slice(cut ? 5 : 1));
+  if (name.startsWith("..")) return res.writeHead(403).end();
+  let body;
+  try {
+    body = readFileSync(join(root, name));
+  } catch {
+    return res.writeHead(404, { "content-type": "text/plain" }).end("not found");
+  }
+  res.writeHead(200, { "content-length": body.length, "content-type": "application/octet-stream" });
+  if (!cut) return res.end(body);
+  res.write(body.subarray(0, body.length >> 1), () => res.socket?.destroy());
+});
+server.listen(0, "127.0.0.1", () => console.log(server.address().port));
