@@ -1,0 +1,67 @@
+// The one place that touches the global the desktop shell injects into the page. Every other
+// module reaches the native side through the functions below, so a plain browser (where the
+// global is absent) only has to be handled here and in the wrappers.
+
+/** Extra options of a call; headers travel beside a raw-bytes argument. */
+export interface InvokeOptions {
+  headers?: Record<string, string> | [string, string][];
+}
+
+/** Ordered native-to-page messages; passed to a command as an argument. */
+export interface HostChannel<T = unknown> {
+  readonly id: number;
+  onmessage: (message: T) => void;
+}
+
+/** A native handle the page refers to by number. */
+export interface HostResource {
+  readonly rid: number;
+  close(): Promise<void>;
+}
+
+export interface HostGlobal {
+  invoke(command: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
+  Channel: new (onmessage?: (message: unknown) => void) => HostChannel;
+  Resource: new (rid: number) => HostResource;
+}
+
+const GLOBAL_NAME = "__TESSELYN_HOST__";
+
+function hostGlobal(): HostGlobal | undefined {
+  if (typeof window === "undefined") return undefined;
+  const value = (window as unknown as Record<string, unknown>)[GLOBAL_NAME];
+  if (value === null || typeof value !== "object") return undefined;
+  return typeof (value as HostGlobal).invoke === "function" ? (value as HostGlobal) : undefined;
+}
+
+/** True exactly when the page runs inside the application's web view. */
+export function inWebView(): boolean {
+  return hostGlobal() !== undefined;
+}
+
+function requireHost(): HostGlobal {
+  const host = hostGlobal();
+  if (!host) throw new Error("not running inside the Tesselyn window");
+  return host;
+}
+
+/** Calls a host or plugin command; rejects with an Error whose message is the host's text. */
+export async function invoke<T>(command: string, args?: unknown, options?: InvokeOptions): Promise<T> {
+  const host = requireHost();
+  try {
+    return (await host.invoke(command, args, options)) as T;
+  } catch (failure) {
+    throw failure instanceof Error ? failure : new Error(String(failure));
+  }
+}
+
+/** A new channel whose messages reach `onmessage` in the order the native side sent them. */
+export function createChannel<T>(onmessage: (message: T) => void): HostChannel<T> {
+  const host = requireHost();
+  return new host.Channel(onmessage as (message: unknown) => void) as HostChannel<T>;
+}
+
+/** Wraps a native handle number so that it can be released with `close`. */
+export function hostResource(rid: number): HostResource {
+  return new (requireHost().Resource)(rid);
+}

@@ -1,0 +1,123 @@
+// The shell's native HTTP fetch, shaped like the browser's `fetch`. The page cannot reach the
+// daemon with its own fetch (the daemon speaks no CORS), so inside the web view every daemon
+// request comes through here. The body is streamed chunk by chunk, so endless event streams
+// work, and an abort signal cancels the request or the body wherever it is.
+import { invoke } from "./host";
+
+interface SentResponse {
+  status: number;
+  statusText?: string;
+  headers?: [string, string][];
+  rid: number;
+}
+
+// Statuses whose responses carry no body by definition.
+const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
+
+function abortError(signal: AbortSignal | null | undefined): unknown {
+  return signal?.reason ?? new DOMException("The operation was aborted.", "AbortError");
+}
+
+/** Turns whatever the bridge delivered for a body chunk into bytes. */
+export function chunkBytes(value: unknown): Uint8Array {
+  if (value instanceof Uint8Array) return value;
+  if (value instanceof ArrayBuffer) return new Uint8Array(value);
+  if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+  if (Array.isArray(value)) return Uint8Array.from(value as number[]);
+  return new Uint8Array(0);
+}
+
+function bodyStream(rid: number, signal: AbortSignal | null | undefined): ReadableStream<Uint8Array> {
+  let finished = false;
+  const cancelBody = () => {
+    if (finished) return;
+    finished = true;
+    invoke("plugin:http|fetch_cancel_body", { rid }).catch(() => undefined);
+  };
+  return new ReadableStream<Uint8Array>({
+    start(controller) {
+      signal?.addEventListener(
+        "abort",
+        () => {
+          if (finished) return;
+          cancelBody();
+          controller.error(abortError(signal));
+        },
+        { once: true },
+      );
+    },
+    async pull(controller) {
+      if (finished) return;
+      let chunk: Uint8Array;
+      try {
+        chunk = chunkBytes(await invoke<unknown>("plugin:http|fetch_read_body", { rid }));
+      } catch (failure) {
+        if (finished) return;
+        finished = true;
+        controller.error(failure);
+        return;
+      }
+      if (finished) return;
+      // An empty chunk is the end of the body.
+      if (chunk.byteLength === 0) {
+        finished = true;
+        controller.close();
+      } else {
+        controller.enqueue(chunk);
+      }
+    },
+    cancel() {
+      cancelBody();
+    },
+  });
+}
+
+/** A fetch that goes through the shell's HTTP plugin. */
+export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): Promise<Response> {
+  const request = new Request(input, init);
+  const signal = init?.signal ?? request.signal;
+  if (signal?.aborted) throw abortError(signal);
+
+  const body = request.body ? Array.from(new Uint8Array(await request.arrayBuffer())) : null;
+  const headers: [string, string][] = [];
+  request.headers.forEach((value, name) => headers.push([name, value]));
+  if (signal?.aborted) throw abortError(signal);
+
+  const rid = await invoke<number>("plugin:http|fetch", {
+    clientConfig: { method: request.method, url: request.url, headers, data: body },
+  });
+
+  const cancelRequest = () => {
+    invoke("plugin:http|fetch_cancel", { rid }).catch(() => undefined);
+  };
+  if (signal?.aborted) {
+    cancelRequest();
+    throw abortError(signal);
+  }
+  signal?.addEventListener("abort", cancelRequest, { once: true });
+  let sent: SentResponse;
+  try {
+    sent = await invoke<SentResponse>("plugin:http|fetch_send", { rid });
+  } catch (failure) {
+    throw signal?.aborted ? abortError(signal) : failure;
+  } finally {
+    signal?.removeEventListener("abort", cancelRequest);
+  }
+  if (signal?.aborted) {
+    invoke("plugin:http|fetch_cancel_body", { rid: sent.rid }).catch(() => undefined);
+    throw abortError(signal);
+  }
+
+  const status = sent.status;
+  if (status < 200 || status > 599) {
+    invoke("plugin:http|fetch_cancel_body", { rid: sent.rid }).catch(() => undefined);
+    throw new TypeError(`the host answered with an unusable status ${status}`);
+  }
+  const nullBody = NULL_BODY_STATUSES.has(status) || request.method === "HEAD";
+  if (nullBody) invoke("plugin:http|fetch_cancel_body", { rid: sent.rid }).catch(() => undefined);
+  return new Response(nullBody ? null : bodyStream(sent.rid, signal), {
+    status,
+    statusText: sent.statusText ?? "",
+    headers: sent.headers ?? [],
+  });
+}
