@@ -57,16 +57,12 @@ describe("guest modules inside the web view", () => {
     expect(Array.from(await guest.readFile("/f"))).toEqual([1, 2, 3]);
   });
 
-  it("writes a whole file in one call with the path encoded in a header", async () => {
+  it("writes a whole file in one call with the bytes beside the path", async () => {
     const host = inside({ "plugin:fs|write_file": () => null });
     const bytes = new Uint8Array([9, 8]);
     await guest.writeFile("/home/u/a b%.txt", bytes);
     expect(host.calls).toEqual([
-      {
-        command: "plugin:fs|write_file",
-        args: bytes,
-        options: { headers: { path: "%2Fhome%2Fu%2Fa%20b%25.txt", options: "{}" } },
-      },
+      { command: "plugin:fs|write_file", args: { path: "/home/u/a b%.txt", options: {} }, options: { body: bytes } },
     ]);
   });
 
@@ -86,8 +82,8 @@ describe("guest modules inside the web view", () => {
     await guest.writeFile("/out", stream, { append: true });
     expect(host.calls.map((c) => [c.command, c.args, c.options])).toEqual([
       ["plugin:fs|open", { path: "/out", options: { create: true, write: true, append: true, truncate: false } }, undefined],
-      ["plugin:fs|write", chunks[0], { headers: { rid: "7" } }],
-      ["plugin:fs|write", chunks[1], { headers: { rid: "7" } }],
+      ["plugin:fs|write", { rid: 7 }, { body: chunks[0] }],
+      ["plugin:fs|write", { rid: 7 }, { body: chunks[1] }],
       ["plugin:resources|close", { rid: 7 }, undefined],
     ]);
   });

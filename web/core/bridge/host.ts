@@ -2,15 +2,16 @@
 // module reaches the native side through the functions below, so a plain browser (where the
 // global is absent) only has to be handled here and in the wrappers.
 
-/** Extra options of a call; headers travel beside a raw-bytes argument. */
+/** Extra options of a call: raw bytes for the few commands that take them. */
 export interface InvokeOptions {
-  headers?: Record<string, string> | [string, string][];
+  body?: Uint8Array | ArrayBuffer;
 }
 
 /** Ordered native-to-page messages; passed to a command as an argument. */
 export interface HostChannel<T = unknown> {
   readonly id: number;
   onmessage: (message: T) => void;
+  close(): void;
 }
 
 /** A native handle the page refers to by number. */

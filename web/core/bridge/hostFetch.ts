@@ -78,14 +78,17 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
   const signal = init?.signal ?? request.signal;
   if (signal?.aborted) throw abortError(signal);
 
-  const body = request.body ? Array.from(new Uint8Array(await request.arrayBuffer())) : null;
+  const body = request.body ? new Uint8Array(await request.arrayBuffer()) : undefined;
   const headers: [string, string][] = [];
   request.headers.forEach((value, name) => headers.push([name, value]));
   if (signal?.aborted) throw abortError(signal);
 
-  const rid = await invoke<number>("plugin:http|fetch", {
-    clientConfig: { method: request.method, url: request.url, headers, data: body },
-  });
+  // The request body travels as raw bytes beside the JSON arguments.
+  const rid = await invoke<number>(
+    "plugin:http|fetch",
+    { clientConfig: { method: request.method, url: request.url, headers } },
+    body ? { body } : undefined,
+  );
 
   const cancelRequest = () => {
     invoke("plugin:http|fetch_cancel", { rid }).catch(() => undefined);

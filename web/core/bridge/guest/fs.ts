@@ -1,6 +1,5 @@
 // Guest module: reading and writing whole files the user picked in a dialog (the shell refuses
-// every other path). Bytes travel raw across the bridge; the path and options ride in headers,
-// the path URI-encoded so that any character survives.
+// every other path). File contents travel as raw bytes beside the JSON arguments.
 import { hostResource, invoke } from "../host";
 import { chunkBytes } from "../hostFetch";
 
@@ -24,7 +23,7 @@ async function writeStream(path: string, data: ReadableStream<Uint8Array>, optio
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      await invoke("plugin:fs|write", value, { headers: { rid: String(rid) } });
+      await invoke("plugin:fs|write", { rid }, { body: value });
     }
   } finally {
     reader.releaseLock();
@@ -39,7 +38,5 @@ export async function writeFile(
   options: WriteFileOptions = {},
 ): Promise<void> {
   if (data instanceof ReadableStream) return writeStream(path, data, options);
-  await invoke("plugin:fs|write_file", data, {
-    headers: { path: encodeURIComponent(path), options: JSON.stringify(options) },
-  });
+  await invoke("plugin:fs|write_file", { path, options }, { body: data });
 }

@@ -38,6 +38,9 @@ export function createFakeHost(handlers: Record<string, Handler> = {}): FakeHost
       this.onmessage = onmessage ?? (() => undefined);
       channels.push(this);
     }
+    close() {
+      this.onmessage = () => undefined;
+    }
   }
 
   class Resource {

@@ -6,7 +6,6 @@ interface ClientConfig {
   method: string;
   url: string;
   headers: [string, string][];
-  data: number[] | null;
 }
 
 export interface HttpRequestSeen {
@@ -25,13 +24,13 @@ export function installFakeHttpPlugin(
   const bodies = new Map<number, ReadableStreamDefaultReader<Uint8Array>>();
   let next = 100;
 
-  host.handle("plugin:http|fetch", (args) => {
+  host.handle("plugin:http|fetch", (args, options) => {
     const { clientConfig } = args as { clientConfig: ClientConfig };
     const request: HttpRequestSeen = {
       method: clientConfig.method,
       url: clientConfig.url,
       headers: new Headers(clientConfig.headers),
-      body: clientConfig.data ? new TextDecoder().decode(Uint8Array.from(clientConfig.data)) : null,
+      body: options?.body ? new TextDecoder().decode(options.body) : null,
     };
     seen.push(request);
     const rid = next++;
