@@ -1,0 +1,10 @@
+const base64Piece = 32_768;
+
+// Converted in pieces: one character list for a whole multi-megabyte buffer overflows the stack.
+export function bytesToBase64(bytes: Uint8Array): string {
+  let binary = "";
+  for (let start = 0; start < bytes.length; start += base64Piece) {
+    binary += String.fromCharCode(...bytes.subarray(start, start + base64Piece));
+  }
+  return btoa(binary);
+}
