@@ -1,0 +1,89 @@
+// Runtimes ("providers") of a device: their settings, installation, lifecycle and models.
+// The model operations take an optional device and then act there instead of here.
+
+import { gatewayRequest } from "@/core/transport/apiClients";
+import { corePost } from "@/core/transport/coreClient";
+import { encodeModelPath, nodeRoutedPath } from "@/core/transport/paths";
+import { asListAt, asNumber, asObject, asString } from "@/core/records/decode";
+import { decodeModelPull, decodeProvider, type ModelPull, type Provider } from "@/core/records/runtimes";
+import { answered, onNode, segments } from "./request";
+
+const providerPath = (name: string, rest = "") => segments("/api/providers", name) + rest;
+
+export const apiListProviders = async (): Promise<Provider[]> =>
+  asListAt(await gatewayRequest("GET", "/api/providers"), "providers", decodeProvider);
+
+export interface ProviderChanges {
+  shared?: boolean;
+  sharedInterface?: boolean;
+  /** Sent only when changed. */
+  baseUrl?: string;
+  /** Sent only when entered; the empty text removes the key. */
+  apiKey?: string;
+  /** 0 means the runtime's default. */
+  contextLength?: number;
+}
+
+export async function apiUpdateProvider(name: string, changes: ProviderChanges): Promise<Provider> {
+  const body: ProviderChanges = { ...changes };
+  if (body.baseUrl !== undefined) body.baseUrl = body.baseUrl.trim();
+  if (body.apiKey !== undefined) body.apiKey = body.apiKey.trim();
+  return decodeProvider(await gatewayRequest("PUT", providerPath(name), body));
+}
+
+/** Progress arrives later in the runtime's `install`. */
+export const apiInstallProvider = (name: string): Promise<void> =>
+  answered(gatewayRequest("POST", providerPath(name, "/install"), {}));
+
+const lifecycleOutput = async (request: Promise<unknown>): Promise<string> => asString(asObject(await request).output);
+
+export const apiStartProvider = (name: string, model = ""): Promise<string> =>
+  lifecycleOutput(gatewayRequest("POST", providerPath(name, "/start"), model === "" ? {} : { model }));
+
+export const apiStopProvider = (name: string): Promise<string> =>
+  lifecycleOutput(gatewayRequest("POST", providerPath(name, "/stop"), {}));
+
+export interface CustomProvider {
+  displayName: string;
+  baseUrl: string;
+  dialects: string[];
+  apiKey?: string;
+}
+
+export async function apiAddCustomProvider(provider: CustomProvider): Promise<Provider> {
+  const apiKey = provider.apiKey?.trim() ?? "";
+  const body = {
+    displayName: provider.displayName.trim(),
+    baseUrl: provider.baseUrl.trim(),
+    dialects: provider.dialects,
+    ...(apiKey === "" ? {} : { apiKey }),
+  };
+  return decodeProvider(await gatewayRequest("POST", "/api/providers/custom", body));
+}
+
+export const apiStartNodeProvider = (node: string, name: string): Promise<void> =>
+  answered(corePost(onNode(node, providerPath(name, "/start")), {}));
+
+export const apiStopNodeProvider = (node: string, name: string): Promise<void> =>
+  answered(corePost(onNode(node, providerPath(name, "/stop")), {}));
+
+export const apiPullModel = async (name: string, model: string, node = ""): Promise<ModelPull> =>
+  decodeModelPull(
+    asObject(await gatewayRequest("POST", nodeRoutedPath(node, providerPath(name, "/models/pull")), { model })).pull,
+  );
+
+export const apiCancelPull = (name: string, model: string, node = ""): Promise<void> =>
+  answered(gatewayRequest("DELETE", nodeRoutedPath(node, providerPath(name, `/pulls/${encodeModelPath(model)}`))));
+
+/** The context length the model was loaded with. */
+export const apiLoadModel = async (name: string, model: string, node = ""): Promise<number> =>
+  asNumber(
+    asObject(await gatewayRequest("POST", nodeRoutedPath(node, providerPath(name, "/models/load")), { model }))
+      .contextLength,
+  );
+
+export const apiUnloadModel = (name: string, model: string, node = ""): Promise<void> =>
+  answered(gatewayRequest("POST", nodeRoutedPath(node, providerPath(name, "/models/unload")), { model }));
+
+export const apiDeleteRuntimeModel = (name: string, model: string, node = ""): Promise<void> =>
+  answered(gatewayRequest("DELETE", nodeRoutedPath(node, providerPath(name, `/models/${encodeModelPath(model)}`))));

@@ -1,0 +1,83 @@
+// This device's status, enrollment, sign-in and reset; the devices of the network, what they
+// serve, and their update state.
+
+import { corePost } from "@/core/transport/coreClient";
+import { asListAt } from "@/core/records/decode";
+import {
+  decodeCapability,
+  decodeFleetNode,
+  decodeLoginState,
+  decodeNodeUpdate,
+  decodeStatusAnswer,
+  type Capability,
+  type FleetNode,
+  type LoginState,
+  type NodeUpdate,
+  type StatusAnswer,
+} from "@/core/records/status";
+import { answered, coreGetDecoded, corePostDecoded, onNode } from "./request";
+
+export const apiGetStatus = (): Promise<StatusAnswer> => coreGetDecoded("/api/status", decodeStatusAnswer);
+
+export const apiListNodes = (): Promise<FleetNode[]> =>
+  coreGetDecoded("/api/nodes", (value) => asListAt(value, "nodes", decodeFleetNode));
+
+const capabilityList = (value: unknown) => asListAt(value, "capabilities", decodeCapability);
+
+/** What is served now. */
+export const apiListCapabilities = (): Promise<Capability[]> => coreGetDecoded("/api/capabilities", capabilityList);
+
+/** Every capability in every state, the startable ones included. */
+export const apiListAllCapabilities = (): Promise<Capability[]> =>
+  coreGetDecoded("/api/capabilities?state=all", capabilityList);
+
+export const apiEnrollWithKey = (controlUrl: string, authenticationKey: string, hostname: string): Promise<StatusAnswer> =>
+  corePostDecoded("/api/enroll", { controlUrl, authenticationKey, hostname }, decodeStatusAnswer);
+
+/** The account step sends both as empty texts to attach an enrolled device to the signed-in account. */
+export const apiEnroll = (hostname: string, role: "both" | "client" | ""): Promise<StatusAnswer> =>
+  corePostDecoded("/api/enroll", { hostname, role }, decodeStatusAnswer);
+
+export const apiBeginLogin = (): Promise<LoginState> => corePostDecoded("/api/login", {}, decodeLoginState);
+
+export const apiGetLogin = (): Promise<LoginState> => coreGetDecoded("/api/login", decodeLoginState);
+
+/** "everything" deletes this device's models and history too; "disconnect" keeps them on disk. */
+export const apiResetDevice = (scope: "everything" | "disconnect"): Promise<void> =>
+  answered(corePost("/api/reset", { scope }));
+
+export type AppUpdatePhase = "checking" | "current" | "downloading" | "ready" | "failed";
+
+export const apiReportAppUpdate = (phase: AppUpdatePhase, reason = ""): Promise<void> =>
+  answered(corePost("/api/update/app", { phase, reason }));
+
+export const apiGetNodeUpdate = (node: string): Promise<NodeUpdate> =>
+  coreGetDecoded(onNode(node, "/api/update"), decodeNodeUpdate);
+
+/**
+ * The daemon's own words from a failed request: the `error` of the JSON object that the
+ * message carries after its first "{", else the whole message.
+ */
+export function daemonErrorFromMessage(message: string): string {
+  const start = message.indexOf("{");
+  if (start < 0) return message;
+  try {
+    const parsed: unknown = JSON.parse(message.slice(start));
+    const error = typeof parsed === "object" && parsed !== null ? (parsed as { error?: unknown }).error : undefined;
+    return typeof error === "string" && error !== "" ? error : message;
+  } catch {
+    return message;
+  }
+}
+
+export async function apiApplyNodeUpdate(node: string): Promise<NodeUpdate> {
+  try {
+    return await corePostDecoded(onNode(node, "/api/update/apply"), {}, decodeNodeUpdate);
+  } catch (error) {
+    const message = error instanceof Error ? error.message : String(error);
+    throw new Error(daemonErrorFromMessage(message));
+  }
+}
+
+export const apiRemoveNode = (node: string): Promise<void> =>
+  answered(corePost(onNode(node, "/api/reset"), { scope: "disconnect" }));
