@@ -1,0 +1,8 @@
+// The transcript of an agent session and what the views derive from it.
+export type * from "./types";
+export { emptyTranscript } from "./state";
+export { isTranscriptEventKind, reduceSessionEvent } from "./reduce";
+export { applySessionUpdate } from "./sessionUpdate";
+export { ownToolKey, ownToolTitles, ownToolDisplayTitle } from "./ownTools";
+export { decodeBlobReference, decodeTextOrBlob, displayText, isBlobReference } from "./blob";
+export { decodeContentBlock, decodeContentBlocks } from "./content";
