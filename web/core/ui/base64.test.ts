@@ -18,8 +18,9 @@ describe("bytesToBase64", () => {
     expect(bytesToBase64(new Uint8Array([0xfb, 0xff]))).toBe("+/8=");
   });
 
-  it("converts a recording of several megabytes", () => {
-    const input = bytes(6 * 1024 * 1024);
+  // Far more bytes than one call may take as arguments: a conversion in one step would throw.
+  it("converts a buffer larger than any single character conversion allows", () => {
+    const input = bytes(256 * 1024);
     expect(bytesToBase64(input)).toBe(Buffer.from(input).toString("base64"));
   });
 });
