@@ -1,0 +1,121 @@
+// A broken or hostile listener on the daemon's port never hangs the link past its time-outs,
+// never crashes it and never sees the token on the status request.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "agent/daemon_link.h"
+#include "agent_test_listener.h"
+#include "agent_test_support.h"
+
+namespace tesselyn::agent {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::TestListener;
+using testing::write_file;
+using Clock = std::chrono::steady_clock;
+
+void wait_until_stopped(const std::atomic<bool>& stopping) {
+  while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Sends `head`, then the same chunk again and again until the peer goes away.
+TestListener::Behaviour endless(std::string head, std::string chunk, std::chrono::milliseconds pause) {
+  return [head, chunk, pause](int fd, const std::atomic<bool>& stopping) {
+    if (!TestListener::send_all(fd, head)) return;
+    while (!stopping && TestListener::send_all(fd, chunk)) std::this_thread::sleep_for(pause);
+  };
+}
+
+TestListener::Behaviour once(std::string text) {
+  return [text](int fd, const std::atomic<bool>&) { TestListener::send_all(fd, text); };
+}
+
+struct HostileCase {
+  const char* name;
+  TestListener::Behaviour behaviour;
+};
+
+class HostileListener : public ::testing::TestWithParam<HostileCase> {
+ protected:
+  TempDir home;
+  ScopedEnv home_env{"HOME", home.path().string()};
+  void SetUp() override { write_file(home / ".tesselyn/control-token", "very-secret\n"); }
+};
+
+// The request time-out of these endpoints is 2 s; nothing may take much longer.
+constexpr auto bound = std::chrono::milliseconds(2000 + 1500);
+
+TEST_P(HostileListener, StatusIsNotReachableWithinTheTimeOut) {
+  TestListener listener(GetParam().behaviour);
+  const auto started = Clock::now();
+  EXPECT_FALSE(fetch_status(listener.endpoint()).has_value());
+  EXPECT_LT(Clock::now() - started, bound);
+  for (const auto& head : listener.heads()) {
+    EXPECT_EQ(head.find("very-secret"), std::string::npos);
+    EXPECT_EQ(head.find("Authorization"), std::string::npos);
+  }
+}
+
+TEST_P(HostileListener, PostsEndWithinTheTimeOut) {
+  TestListener listener(GetParam().behaviour);
+  const auto started = Clock::now();
+  terminate_all_sessions(listener.endpoint());
+  request_daemon_shutdown(listener.endpoint());
+  EXPECT_LT(Clock::now() - started, bound * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listeners, HostileListener,
+    ::testing::Values(
+        HostileCase{"garbage", once("\x16\x03\x01 not http at all\r\n\r\n")},
+        HostileCase{"closes_at_once", once("")},
+        HostileCase{"never_answers", [](int, const std::atomic<bool>& stopping) { wait_until_stopped(stopping); }},
+        HostileCase{"slow_drip", endless("", "H", std::chrono::milliseconds(100))},
+        HostileCase{"endless_head", endless("HTTP/1.1 200 OK\r\n", "X-Pad: aaaaaaaaaaaaaaaa\r\n", std::chrono::milliseconds(0))},
+        HostileCase{"endless_body", endless("HTTP/1.1 200 OK\r\n\r\n", std::string(8192, ' '), std::chrono::milliseconds(0))},
+        HostileCase{"endless_chunked_body",
+                    endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "2000\r\n" + std::string(8192, ' ') + "\r\n",
+                            std::chrono::milliseconds(0))},
+        HostileCase{"body_shorter_than_said",
+                    [](int fd, const std::atomic<bool>& stopping) {
+                      TestListener::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"daemonVersion\":\"1\"}");
+                      wait_until_stopped(stopping);
+                    }},
+        HostileCase{"service_unavailable", once("HTTP/1.1 503 Busy\r\nContent-Length: 21\r\n\r\n{\"daemonVersion\":\"1\"}")},
+        HostileCase{"not_found", once("HTTP/1.1 404 Not Found\r\nContent-Length: 21\r\n\r\n{\"daemonVersion\":\"1\"}")},
+        HostileCase{"error_status_endless_body",
+                    endless("HTTP/1.1 500 Oops\r\n\r\n", std::string(8192, 'x'), std::chrono::milliseconds(0))},
+        HostileCase{"version_null", once("HTTP/1.1 200 OK\r\nContent-Length: 22\r\n\r\n{\"daemonVersion\":null}")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileListenerAnswers, RedirectsAreNotFollowed) {
+  TestListener target(once("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"));
+  const std::string location = target.endpoint().base_url + "/api/status";
+  TestListener redirecting(once("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n"));
+  EXPECT_FALSE(fetch_status(redirecting.endpoint()).has_value());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(target.heads().empty());
+}
+
+TEST(HostileListenerAnswers, ShutdownStatusIsReadWithoutTheBody) {
+  TempDir home;
+  ScopedEnv home_env("HOME", home.path().string());
+  write_file(home / ".tesselyn/control-token", "tok");
+  TestListener listener(endless("HTTP/1.1 202 Accepted\r\n\r\n", std::string(8192, ' '), std::chrono::milliseconds(0)));
+  const auto started = Clock::now();
+  EXPECT_TRUE(request_daemon_shutdown(listener.endpoint(std::chrono::seconds(10))));
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(5)) << "the body was read";
+}
+
+TEST(HostileListenerAnswers, StatusAnswerBeyondAnyRealSizeIsRefused) {
+  const std::string body = "{\"daemonVersion\":\"1\",\"pad\":\"" + std::string(2 << 20, 'a') + "\"}";
+  TestListener listener(once("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+  EXPECT_FALSE(fetch_status(listener.endpoint(std::chrono::seconds(10))).has_value());
+}
+
+}  // namespace
+}  // namespace tesselyn::agent
