@@ -2,6 +2,7 @@
 // own record types so that a change of a record shows up here at compile time. Areas that grow
 // later add their fields here.
 import { decodeStatusAnswer, type StatusAnswer } from "@/core/records/status";
+import { initialFixtures, type Fixtures } from "./fixtures/index";
 
 /** One stored event of a session, with its data already in base64 as the daemon sends it. */
 export interface SessionEventFixture {
@@ -28,14 +29,18 @@ export interface DaemonState {
   channels: Record<string, unknown>;
   /** Sessions by "node/id". */
   sessions: Map<string, SessionFixture>;
+  /** Devices, models, runtimes, keys, conversations, sessions and the rest, by area. */
+  fixtures: Fixtures;
 }
 
 export function initialState(): DaemonState {
+  const status = decodeStatusAnswer({ daemonVersion: "0.0.0-standin", hostname: "standin" });
   return {
-    status: decodeStatusAnswer({ daemonVersion: "0.0.0-standin", hostname: "standin" }),
+    status,
     bootId: "boot-1",
     sequence: 1,
     channels: {},
     sessions: new Map(),
+    fixtures: initialFixtures(status.hostname),
   };
 }

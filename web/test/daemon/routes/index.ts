@@ -4,5 +4,25 @@ import type { RouteTable } from "../route";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
+import { conversationRoutes } from "./conversations";
+import { deviceRoutes } from "./devices";
+import { gatewayRoutes } from "./gateway";
+import { reportingRoutes } from "./reporting";
+import { runtimeRoutes } from "./runtimes";
+import { sessionRoutes } from "./sessions";
+import { setupRoutes } from "./setup";
+import { tunnelRoutes } from "./tunnels";
 
-export const routeTables: readonly RouteTable[] = [statusRoutes, eventRoutes, sessionEventRoutes];
+export const routeTables: readonly RouteTable[] = [
+  statusRoutes,
+  eventRoutes,
+  sessionEventRoutes,
+  deviceRoutes,
+  setupRoutes,
+  conversationRoutes,
+  runtimeRoutes,
+  gatewayRoutes,
+  sessionRoutes,
+  tunnelRoutes,
+  reportingRoutes,
+];

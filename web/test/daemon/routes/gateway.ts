@@ -1,0 +1,111 @@
+// The gateway's model directory and keys, and the coding agents.
+import { randomBytes } from "node:crypto";
+import { asBoolean, asString, asStringList } from "@/core/records/decode";
+import { gatewayScopes, type GatewayScope, type Integration } from "@/core/records/gateway";
+import { bodyJson, json, type Reply, type RouteContext, type RouteTable } from "../route";
+import { ok } from "./devices";
+
+function withIntegration(context: RouteContext, handle: (integration: Integration) => Reply): Reply {
+  const found = context.daemon.state.fixtures.integrations.find((i) => i.identifier === context.params.id);
+  return found ? handle(found) : json({ error: `no agent named ${context.params.id}` }, 404);
+}
+
+export const gatewayRoutes: RouteTable = [
+  { method: "GET", path: "/api/gateway/models", handle: ({ daemon }) => json(daemon.state.fixtures.directory) },
+  { method: "GET", path: "/api/gateway/keys", handle: ({ daemon }) => json({ keys: daemon.state.fixtures.keys }) },
+  {
+    method: "POST",
+    path: "/api/gateway/keys",
+    handle: (context) => {
+      const body = bodyJson(context);
+      const label = asString(body.label);
+      if (label === "") return json({ error: "a key needs a name" }, 400);
+      const fixtures = context.daemon.state.fixtures;
+      const key = {
+        identifier: `key-${++fixtures.nextNumber}`,
+        label,
+        integration: "",
+        scopes: asStringList(body.scopes).filter((s): s is GatewayScope => (gatewayScopes as readonly string[]).includes(s)),
+        defaultModel: asString(body.defaultModel),
+        allowedModels: [],
+        createdAt: new Date().toISOString(),
+        lastUsedAt: "",
+        idleExpirySeconds: 0,
+        revoked: false,
+        expired: false,
+      };
+      fixtures.keys.push(key);
+      // The secret is handed out once and not kept, as the daemon keeps only its hash.
+      return json({ key, secret: `tsk-${randomBytes(16).toString("hex")}` });
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/api/gateway/keys/:id",
+    handle: ({ daemon, params }) => {
+      const key = daemon.state.fixtures.keys.find((k) => k.identifier === params.id);
+      if (!key) return json({ error: `no key ${params.id}` }, 404);
+      key.revoked = true;
+      return ok();
+    },
+  },
+  { method: "GET", path: "/api/integrations", handle: ({ daemon }) => json({ integrations: daemon.state.fixtures.integrations }) },
+  {
+    method: "POST",
+    path: "/api/integrations/:id/install",
+    handle: (context) =>
+      withIntegration(context, (integration) => {
+        const adapter = bodyJson(context).part === "adapter";
+        const job = { phase: "running", command: (adapter ? integration.adapterPlan : integration.install)?.command ?? "", step: 1, stepCount: 1, outputTail: "", failureReason: "" };
+        if (adapter) integration.adapterJob = job;
+        else integration.installJob = job;
+        return ok();
+      }),
+  },
+  {
+    method: "POST",
+    path: "/api/integrations/:id/editor",
+    handle: (context) =>
+      withIntegration(context, (integration) => {
+        const body = bodyJson(context);
+        const model = asString(body.model);
+        if (integration.editor?.note === "edited by hand" && !asBoolean(body.force)) {
+          return json({ error: `the configuration of ${integration.displayName} was edited since it was written` }, 409);
+        }
+        integration.editor = { editor: integration.identifier, applied: true, model, note: "" };
+        return json({ model, files: [`~/.${integration.identifier}/config.toml`], note: "" });
+      }),
+  },
+  {
+    method: "DELETE",
+    path: "/api/integrations/:id/editor",
+    handle: (context) =>
+      withIntegration(context, (integration) => {
+        if (integration.editor?.note === "edited by hand" && context.query.get("force") !== "true") {
+          return json({ error: "the configuration was edited since it was written" }, 409);
+        }
+        integration.editor = null;
+        return ok();
+      }),
+  },
+  {
+    method: "POST",
+    path: "/api/integrations/:id/launch-plan",
+    handle: (context) =>
+      withIntegration(context, (integration) => {
+        const model = asString(bodyJson(context).model);
+        const directory = context.daemon.state.fixtures.directory.models;
+        const qualifying = directory.filter((m) => m.dialects.includes(integration.requiredDialect)).map((m) => m.name);
+        if (!qualifying.includes(model)) {
+          return json({ error: `${model} cannot serve ${integration.displayName}`, qualifyingModels: qualifying }, 422);
+        }
+        const keyIdentifier = `key-${++context.daemon.state.fixtures.nextNumber}`;
+        return json({
+          model,
+          shellCommand: `${integration.identifier} --model ${model}`,
+          exportLine: "export TESSELYN_KEY=…",
+          keyIdentifier,
+        });
+      }),
+  },
+];
