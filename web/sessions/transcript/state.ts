@@ -47,7 +47,7 @@ export function withSession(transcript: Transcript, changes: Partial<SessionFact
 /** Appends with the next key from the running counter. */
 export function appendItem(transcript: Transcript, item: NewItem): Transcript {
   const keyed = { ...item, key: String(transcript.added) } as TranscriptItem;
-  return { ...transcript, items: [...transcript.items, keyed], added: transcript.added + 1 };
+  return { ...transcript, items: transcript.items.concat(keyed), added: transcript.added + 1 };
 }
 
 /** Puts a new value at the position (and under the key) of the item it replaces. */

@@ -5,7 +5,7 @@ import { decodeLocations, decodeToolContent, diffEntries, firstTextLine, textsOf
 import { asArray, asFields, asFinite, asText, commandOf, has, type Fields } from "./decode";
 import { ownToolKey } from "./ownTools";
 import { appendItem, replaceItemAt, withFields } from "./state";
-import type { PlanEntry, ToolCallItem, ToolContent, ToolStatus, ToolTerminal, Transcript } from "./types";
+import type { PlanEntry, ToolCallItem, ToolContent, ToolStatus, ToolTerminal, Transcript, TranscriptItem } from "./types";
 
 /** Terminal output keeps its last characters only, whatever the agent streams. */
 export const terminalOutputLimit = 65_536;
@@ -16,8 +16,20 @@ const detailedRecord = /^tool_call:(.+):[^:]*:\d+$/;
 
 const subagentPattern = /Started sub-agent \\*"[^"]*\\*" \(id ([0-9a-f]{16})\)/;
 
-function findTool(transcript: Transcript, id: string): number {
-  return transcript.items.findIndex((item) => item.kind === "tool" && item.id === id);
+/**
+ * The position of the call with this id (searched from the end, where recent calls are), and
+ * whether a more detailed record of the same call exists.
+ */
+function locateTool(items: readonly TranscriptItem[], id: string): { index: number; detailed: boolean } {
+  const prefix = `tool_call:${id}:`;
+  let detailed = false;
+  for (let index = items.length - 1; index >= 0; index -= 1) {
+    const item = items[index] as TranscriptItem;
+    if (item.kind !== "tool") continue;
+    if (item.id === id) return { index, detailed: false };
+    detailed ||= item.id.startsWith(prefix);
+  }
+  return { index: -1, detailed };
 }
 
 function todoEntries(rawInput: unknown): PlanEntry[] | null {
@@ -124,19 +136,18 @@ function findSubagent(rawOutput: unknown, content: readonly ToolContent[]): stri
 export function mergeToolCall(start: Transcript, update: Fields): Transcript {
   const id = asText(update.toolCallId);
   let transcript = start;
-  if (findTool(transcript, id) < 0) {
-    const prefix = `tool_call:${id}:`;
-    if (transcript.items.some((item) => item.kind === "tool" && item.id.startsWith(prefix))) return transcript;
-  }
+  let { index, detailed } = locateTool(transcript.items, id);
+  if (detailed) return transcript;
   const superseded = detailedRecord.exec(id)?.[1];
   if (superseded !== undefined) {
-    const items = transcript.items.filter(
-      (item) => !(item.kind === "tool" && item.id === superseded && item.title.startsWith("tool_call: ")),
-    );
-    if (items.length !== transcript.items.length) transcript = { ...transcript, items };
+    const placeholder = locateTool(transcript.items, superseded).index;
+    const item = transcript.items[placeholder];
+    if (item?.kind === "tool" && item.title.startsWith("tool_call: ")) {
+      transcript = { ...transcript, items: transcript.items.filter((_, position) => position !== placeholder) };
+      if (index > placeholder) index -= 1;
+    }
   }
 
-  const index = findTool(transcript, id);
   const existing = index < 0 ? null : (transcript.items[index] as ToolCallItem);
   const meta = asFields(update._meta);
   const rawInput = has(update, "rawInput") ? (update.rawInput ?? null) : (existing?.rawInput ?? null);

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Prints how fast a long session's events fold into a transcript and how long large
+# messages take to render in the markdown subset.
+set -e
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root/web"
+# The script lives outside web/, so the web packages are found through NODE_PATH.
+NODE_PATH="$root/web/node_modules" exec npx tsx "$root/bench/transcript/fold-and-render.ts"

@@ -1,0 +1,74 @@
+// Renders an answer in the markdown subset. Every piece of text becomes a React text node,
+// so markup in a message is shown, never interpreted.
+import type { MouseEvent, ReactNode } from "react";
+import { useMemo } from "react";
+import { cn } from "@/core/ui/cn";
+import { openUrl } from "@/core/ui/opener";
+import { parseBlocks, parseInline, type Block, type Run } from "./parse";
+
+const headingSizes = ["text-[19px]", "text-[17px]"];
+
+function openLink(event: MouseEvent<HTMLAnchorElement>, address: string) {
+  // The page itself never navigates: the system opens the address.
+  event.preventDefault();
+  openUrl(address).catch(() => undefined);
+}
+
+function renderRun(run: Run, index: number): ReactNode {
+  switch (run.kind) {
+    case "text":
+      return run.text;
+    case "strong":
+      return <strong key={index} className="font-semibold">{run.text}</strong>;
+    case "em":
+      return <em key={index}>{run.text}</em>;
+    case "code":
+      return <code key={index} className="inline">{run.text}</code>;
+    case "link":
+      return (
+        <a key={index} href={run.address} className="cursor-pointer" onClick={(event) => openLink(event, run.address)}>
+          {run.label}
+        </a>
+      );
+  }
+}
+
+function Inline({ text }: { text: string }) {
+  return <>{parseInline(text).map(renderRun)}</>;
+}
+
+function renderBlock(block: Block, index: number): ReactNode {
+  switch (block.kind) {
+    case "heading": {
+      const Heading = `h${block.level}` as "h1";
+      return (
+        <Heading key={index} className={cn("m-0 font-semibold leading-6", headingSizes[block.level - 1] ?? "text-[15px]")}>
+          <Inline text={block.text} />
+        </Heading>
+      );
+    }
+    case "paragraph":
+      return <p key={index} className="m-0"><Inline text={block.text} /></p>;
+    case "bullet":
+      return (
+        <div key={index} className="flex gap-2">
+          <span>{block.marker}</span>
+          <div className="min-w-0"><Inline text={block.text} /></div>
+        </div>
+      );
+    case "quote":
+      return (
+        <div key={index} className="flex gap-1.5 text-text-muted">
+          <span className="text-text-faint">▎</span>
+          <div className="min-w-0"><Inline text={block.text} /></div>
+        </div>
+      );
+    case "code":
+      return <pre key={index}>{block.code}</pre>;
+  }
+}
+
+export function MarkdownView({ text }: { text: string }) {
+  const blocks = useMemo(() => parseBlocks(text), [text]);
+  return <div className="markdown">{blocks.map(renderBlock)}</div>;
+}
