@@ -1,0 +1,103 @@
+#include "config/app_context.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "build_settings.h"
+#include "config/csp.h"
+
+namespace tesselyn::config {
+
+namespace {
+
+WindowConfig main_window() {
+  WindowConfig w;
+  w.label = "main";
+  w.url = "index.html";
+  w.title = "Tesselyn";
+  w.width = 1160;
+  w.height = 780;
+  return w;
+}
+
+platform::Json updater_settings() {
+  return platform::Json{
+      {"endpoints", platform::Json::array({build::kUpdateManifestUrl})},
+      {"pubkey", build::kUpdaterPublicKey},
+      {"windows", {{"installMode", "passive"}}},
+  };
+}
+
+// The window icon comes from an embedded PNG; a file that does not decode means no icon.
+std::optional<RgbaImage> decode_window_icon() {
+  auto png = platform::asset_bytes(platform::icon_files(), "/128x128.png");
+  if (!png) return std::nullopt;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return std::nullopt;
+  std::optional<RgbaImage> image;
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (pixbuf && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && gdk_pixbuf_get_n_channels(pixbuf) >= 3) {
+      RgbaImage out;
+      out.width = gdk_pixbuf_get_width(pixbuf);
+      out.height = gdk_pixbuf_get_height(pixbuf);
+      const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+      const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+      const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+      out.rgba.reserve(static_cast<std::size_t>(out.width) * out.height * 4);
+      for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+          const guchar* p = pixels + y * stride + x * channels;
+          out.rgba.insert(out.rgba.end(), {p[0], p[1], p[2], static_cast<std::uint8_t>(channels == 4 ? p[3] : 255)});
+        }
+      image = std::move(out);
+    }
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return image;
+}
+
+}  // namespace
+
+AppContext build_app_context(platform::EmbeddedAssets assets) {
+  AppContext ctx;
+  Config& c = ctx.config;
+  c.product_name = "Tesselyn";
+  c.version = "2.17.5";
+  c.identifier = app_identifier();
+  c.windows.push_back(main_window());
+  c.csp = std::string(kContentSecurityPolicy);
+  c.dev_csp = std::string(kDevContentSecurityPolicy);
+  c.dev_url = "http://localhost:1420/";
+  c.frontend_dist = "../dist";
+  c.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                    "icons/icon.ico"};
+  c.external_bin = {"binaries/tesselyn"};
+  c.plugins = platform::Json{{"updater", updater_settings()}};
+
+  ctx.assets = std::move(assets);
+  ctx.default_window_icon = decode_window_icon();
+  ctx.package = PackageInfo{"Tesselyn", "2.17.5", "Your local AI, on every device.", "tesselyn-desktop",
+                            build::kAuthors};
+  return ctx;
+}
+
+std::string app_identifier() { return build::kIdentifier; }
+
+bool updater_key_present(const Config& config) {
+  auto updater = config.plugins.find("updater");
+  if (updater == config.plugins.end() || !updater->is_object()) return false;
+  auto key = updater->find("pubkey");
+  if (key == updater->end() || !key->is_string()) return false;
+  return key->get<std::string>().find_first_not_of(" \t\r\n\f\v") != std::string::npos;
+}
+
+const WindowConfig* find_window(const Config& config, const std::string& label) {
+  for (const auto& w : config.windows)
+    if (w.label == label) return &w;
+  return nullptr;
+}
+
+}  // namespace tesselyn::config

@@ -1,0 +1,102 @@
+#include "lib/run.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "config/app_context.h"
+#include "lib/host_commands.h"
+#include "lib/panic.h"
+#include "lib/setup.h"
+#include "platform/single_instance.h"
+
+namespace tesselyn {
+
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+// The daemon's shutdown request; sets the flag once it has finished.
+void shutdown_daemon(const std::shared_ptr<std::atomic<bool>>& done) { done->store(true); }
+
+struct ContextJob {
+  platform::EmbeddedAssets assets;
+  std::shared_ptr<const config::AppContext> context;
+  bool panicked = false;
+};
+
+void* build_context_thread(void* data) {
+  auto* job = static_cast<ContextJob*>(data);
+  pthread_setname_np(pthread_self(), "app-context");
+  try {
+    job->context = std::make_shared<const config::AppContext>(config::build_app_context(std::move(job->assets)));
+  } catch (const PanicUnwind&) {
+    job->panicked = true;
+  } catch (const std::exception& e) {
+    report_panic(PanicInfo{e.what(), __FILE__, __LINE__, current_thread_name()});
+    job->panicked = true;
+  }
+  return nullptr;
+}
+
+// Built on a thread with a large stack, as the generated context may need it; joined at once.
+std::shared_ptr<const config::AppContext> build_context_on_large_stack() {
+  ContextJob job;
+  job.assets = platform::web_assets();
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextStack);
+  pthread_t thread;
+  const int started = pthread_create(&thread, &attr, build_context_thread, &job);
+  pthread_attr_destroy(&attr);
+  if (started != 0) panic("unable to create thread with 8MiB stack");
+  pthread_join(thread, nullptr);
+  if (job.panicked) {
+    std::fprintf(stderr, "the generated application context panicked while it was created\n");
+    std::fflush(nullptr);
+    _exit(101);
+  }
+  return job.context;
+}
+
+}  // namespace
+
+bool wait_for_exit_work(ExitWork work, int rounds, std::chrono::milliseconds step) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread([work = std::move(work), done] { work(done); }).detach();
+  for (int round = 0; round < rounds; ++round) {
+    if (done->load()) return true;
+    std::this_thread::sleep_for(step);
+  }
+  return done->load();
+}
+
+void on_run_event(platform::App&, const platform::RunEvent& event) {
+  if (event.kind != platform::RunEvent::Kind::exit) return;
+  wait_for_exit_work(shutdown_daemon);
+}
+
+void focus_on_second_instance(platform::App& app, const std::vector<std::string>&, const std::string&) {
+  show_main_window(app);
+}
+
+void run(int argc, char** argv) {
+  route_uncaught_exceptions_to_panic_hook();
+
+  platform::App& app = platform::create_app(std::vector<std::string>(argv + 1, argv + argc));
+  platform::register_single_instance(app, config::app_identifier(), focus_on_second_instance);
+
+  platform::set_invoke_handler(app, invoke_handler);
+  platform::set_setup_hook(app, setup_app);
+  platform::set_window_event_handler(app, hide_on_close);
+
+  auto context = build_context_on_large_stack();
+
+  std::string error;
+  if (!platform::build_app(app, context, error)) panic("error while building Tesselyn: " + error);
+  platform::run_app(app, on_run_event);
+}
+
+}  // namespace tesselyn

@@ -1,0 +1,96 @@
+#include <glib.h>
+
+#include <thread>
+
+#include "platform/app_object.h"
+
+namespace tesselyn::platform {
+
+InvokeResult ok(Json value) {
+  InvokeResult r;
+  r.value = std::move(value);
+  return r;
+}
+
+InvokeResult ok_bytes(std::vector<std::uint8_t> bytes) {
+  InvokeResult r;
+  r.kind = InvokeResult::Kind::bytes;
+  r.bytes = std::move(bytes);
+  return r;
+}
+
+InvokeResult fail(std::string text) {
+  InvokeResult r;
+  r.kind = InvokeResult::Kind::error;
+  r.error = std::move(text);
+  return r;
+}
+
+void register_plugin_command(App& app, std::string full_name, CommandHandler handler) {
+  std::lock_guard lock(app.mutex);
+  app.plugin_commands[std::move(full_name)] = std::move(handler);
+}
+
+void run_on_main(App&, std::function<void()> task) {
+  // Idle sources of one priority run in the order they were added, so tasks keep their order.
+  auto* heap = new std::function<void()>(std::move(task));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void spawn_blocking(App&, std::function<void()> task) {
+  std::thread([task = std::move(task)] {
+    // A failing job must not take the process down; its caller answers for it.
+    try {
+      task();
+    } catch (...) {
+    }
+  }).detach();
+}
+
+void request_exit(App& app, int code) {
+  app.exit_code = code;
+  if (app.loop_running) {
+    g_main_loop_quit(app.loop);
+  } else {
+    // No loop to end: nothing to clean up but the output.
+    fflush(nullptr);
+    _exit(code);
+  }
+}
+
+std::uint32_t add_resource(App& app, std::shared_ptr<void> resource) {
+  std::lock_guard lock(app.mutex);
+  const std::uint32_t id = app.next_resource++;
+  app.resources[id] = std::move(resource);
+  return id;
+}
+
+std::shared_ptr<void> find_resource(App& app, std::uint32_t id) {
+  std::lock_guard lock(app.mutex);
+  auto it = app.resources.find(id);
+  return it == app.resources.end() ? nullptr : it->second;
+}
+
+bool close_resource(App& app, std::uint32_t id) {
+  std::lock_guard lock(app.mutex);
+  return app.resources.erase(id) > 0;
+}
+
+void put_state(App& app, std::type_index type, std::shared_ptr<void> value) {
+  std::lock_guard lock(app.mutex);
+  app.states[type] = std::move(value);
+}
+
+std::shared_ptr<void> get_state(App& app, std::type_index type) {
+  std::lock_guard lock(app.mutex);
+  auto it = app.states.find(type);
+  return it == app.states.end() ? nullptr : it->second;
+}
+
+}  // namespace tesselyn::platform

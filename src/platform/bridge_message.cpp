@@ -1,0 +1,118 @@
+#include "platform/bridge_message.h"
+
+#include <sys/random.h>
+
+#include <charconv>
+
+#include <glib.h>
+
+namespace tesselyn::platform {
+
+std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view text, std::string_view key,
+                                                              std::size_t max_bytes) {
+  if (text.size() > max_bytes) return std::string("invalid bridge call: the call is too large");
+  Json message = Json::parse(text, nullptr, false);
+  if (message.is_discarded() || !message.is_object()) return std::string("invalid bridge call: not a JSON object");
+
+  auto key_field = message.find("key");
+  if (key_field == message.end() || !key_field->is_string() ||
+      !same_secret(key_field->get_ref<const std::string&>(), key))
+    return std::string(kCallerRefused);
+
+  InvokeRequest request;
+  auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty())
+    return std::string("invalid bridge call: missing command name");
+  request.command = cmd->get<std::string>();
+
+  auto args = message.find("args");
+  if (args != message.end() && !args->is_null()) {
+    if (!args->is_object()) return "invalid args for command `" + request.command + "`: expected a JSON object";
+    request.args = std::move(*args);
+  }
+
+  auto body = message.find("body");
+  if (body != message.end() && !body->is_null()) {
+    if (!body->is_string()) return std::string("invalid bridge call: the body must be base64 text");
+    auto bytes = base64_decode(body->get_ref<const std::string&>());
+    if (!bytes) return std::string("invalid bridge call: the body must be base64 text");
+    request.body = std::move(*bytes);
+  }
+  return request;
+}
+
+std::string encode_reply(const InvokeResult& result) {
+  if (result.kind == InvokeResult::Kind::bytes) return Json{{"bytes", base64_encode(result.bytes)}}.dump();
+  // Invalid UTF-8 in a text becomes U+FFFD rather than an exception on the main thread.
+  return Json{{"json", result.value}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<std::uint32_t> channel_id_of(const Json& argument) {
+  static constexpr std::string_view prefix = "__CHANNEL__:";
+  if (!argument.is_string()) return std::nullopt;
+  const auto& text = argument.get_ref<const std::string&>();
+  if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  std::uint32_t id = 0;
+  const char* first = text.data() + prefix.size();
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(first, last, id);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  return id;
+}
+
+std::string channel_delivery_script(std::uint32_t id, const Json& message) {
+  // The message travels as a JS string literal holding JSON text, which keeps its key order.
+  const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string literal = Json(text).dump(-1, ' ', true);
+  return "window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(" + std::to_string(id) + ", " + literal +
+         ");";
+}
+
+std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
+  gchar* out = g_base64_encode(bytes.data(), bytes.size());
+  std::string text(out);
+  g_free(out);
+  return text;
+}
+
+std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
+  // g_base64_decode skips invalid characters silently; refuse them instead.
+  if (text.size() % 4 != 0) return std::nullopt;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool pad = c == '=' && i + 2 >= text.size() && (i + 1 == text.size() || text[i + 1] == '=');
+    if (!(g_ascii_isalnum(c) || c == '+' || c == '/' || pad)) return std::nullopt;
+  }
+  if (text.empty()) return std::vector<std::uint8_t>{};
+  std::string copy(text);
+  gsize length = 0;
+  guchar* data = g_base64_decode(copy.c_str(), &length);
+  std::vector<std::uint8_t> out(data, data + length);
+  g_free(data);
+  return out;
+}
+
+bool same_secret(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string new_bridge_key() {
+  unsigned char raw[32];
+  std::size_t filled = 0;
+  while (filled < sizeof raw) {
+    const ssize_t n = getrandom(raw + filled, sizeof raw - filled, 0);
+    if (n > 0) filled += static_cast<std::size_t>(n);
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : raw) {
+    key += digits[b >> 4];
+    key += digits[b & 15];
+  }
+  return key;
+}
+
+}  // namespace tesselyn::platform

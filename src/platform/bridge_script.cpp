@@ -1,0 +1,102 @@
+#include "platform/bridge_script.h"
+
+namespace tesselyn::platform {
+
+namespace {
+
+// The page-side API, one frozen global:
+//
+//   window.__TESSELYN_HOST__.invoke(cmd, args = {}, options = {}) -> Promise
+//     cmd      a host command ("quit_app") or a plugin command ("plugin:http|fetch")
+//     args     a plain object, sent as JSON text (key order kept); Channel and Resource
+//              values inside it are written as their ids
+//     options  { body: Uint8Array | ArrayBuffer }  raw bytes for the few commands that take them
+//     resolves with the JSON result, or a Uint8Array for a raw-bytes result;
+//     rejects with an Error whose message is the native side's failure text
+//   new window.__TESSELYN_HOST__.Channel(onmessage?)
+//     .id; .onmessage = (message) => {}   native messages, delivered in the order sent
+//     .close()                            stops delivery
+//   new window.__TESSELYN_HOST__.Resource(rid)
+//     .rid; .close() -> Promise           releases the native handle ("plugin:resources|close")
+//
+// Calls from any other frame or origin carry no key and are refused by the native side.
+constexpr const char* kScript = R"js((() => {
+  "use strict";
+  const KEY = "@KEY@";
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.invoke;
+  if (!handler || window.__TESSELYN_HOST__) return;
+  const post = handler.postMessage.bind(handler);
+  const stringify = JSON.stringify, parse = JSON.parse;
+  const channels = new Map();
+  let nextChannel = 1;
+
+  function toBase64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    const raw = atob(text);
+    const out = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; i++) out[i] = raw.charCodeAt(i);
+    return out;
+  }
+
+  class Channel {
+    constructor(onmessage) {
+      this.id = nextChannel++;
+      this.onmessage = typeof onmessage === "function" ? onmessage : () => {};
+      channels.set(this.id, this);
+    }
+    close() { channels.delete(this.id); }
+    toJSON() { return "__CHANNEL__:" + this.id; }
+  }
+
+  class Resource {
+    constructor(rid) { this.rid = rid; }
+    close() { return invoke("plugin:resources|close", { rid: this.rid }); }
+    toJSON() { return this.rid; }
+  }
+
+  function invoke(cmd, args, options) {
+    let message;
+    try {
+      const call = { key: KEY, cmd: String(cmd), args: args === undefined ? {} : args };
+      const body = options && options.body;
+      if (body !== undefined && body !== null)
+        call.body = toBase64(body instanceof Uint8Array ? body : new Uint8Array(body));
+      message = stringify(call);
+    } catch (e) {
+      return Promise.reject(e instanceof Error ? e : new Error(String(e)));
+    }
+    return post(message).then((reply) => {
+      const answer = parse(reply);
+      return "bytes" in answer ? fromBase64(answer.bytes) : answer.json;
+    });
+  }
+
+  Object.freeze(Channel.prototype);
+  Object.freeze(Resource.prototype);
+  Object.defineProperty(window, "__TESSELYN_HOST__", {
+    value: Object.freeze({ invoke, Channel: Object.freeze(Channel), Resource: Object.freeze(Resource) }),
+  });
+  Object.defineProperty(window, "__TESSELYN_DELIVER__", {
+    value: (id, text) => {
+      const channel = channels.get(id);
+      if (channel) channel.onmessage(parse(text));
+    },
+  });
+})();
+)js";
+
+}  // namespace
+
+std::string bridge_script(const std::string& key) {
+  std::string script = kScript;
+  const std::string marker = "@KEY@";
+  script.replace(script.find(marker), marker.size(), key);
+  return script;
+}
+
+}  // namespace tesselyn::platform

@@ -1,0 +1,61 @@
+#include "platform/test_harness.h"
+
+#include <cstdio>
+
+namespace tesselyn::platform {
+
+#ifdef TESSELYN_TEST_BUILD
+
+namespace {
+
+void print_line(const char* tag, const std::string& text) {
+  std::printf("%s %s\n", tag, text.c_str());
+  std::fflush(stdout);
+}
+
+void on_script_done(GObject* source, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (!value) {
+    print_line("TESSELYN-TEST-ERROR", error ? error->message : "unknown");
+    if (error) g_error_free(error);
+    return;
+  }
+  gchar* json = jsc_value_to_json(value, 0);
+  print_line("TESSELYN-TEST-RESULT", json ? json : "null");
+  g_free(json);
+  g_object_unref(value);
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* script = static_cast<std::string*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || script->empty()) return;
+  const std::string body = std::move(*script);
+  script->clear();  // once per run
+  print_line("TESSELYN-TEST-EVENT", std::string("loaded ") + webkit_web_view_get_uri(view));
+  webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
+                                                 nullptr, nullptr, nullptr, on_script_done, nullptr);
+}
+
+}  // namespace
+
+void attach_test_harness(App&, WebKitWebView* view) {
+  const char* path = g_getenv("TESSELYN_TEST_SCRIPT");
+  gchar* text = nullptr;
+  if (!path || !g_file_get_contents(path, &text, nullptr, nullptr)) return;
+  auto* script = new std::string(text);
+  g_free(text);
+  g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), script,
+                        [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); }, GConnectFlags(0));
+}
+
+void test_event(const std::string& what) { print_line("TESSELYN-TEST-EVENT", what); }
+
+#else
+
+void attach_test_harness(App&, WebKitWebView*) {}
+void test_event(const std::string&) {}
+
+#endif
+
+}  // namespace tesselyn::platform

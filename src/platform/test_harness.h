@@ -1,0 +1,21 @@
+// Test builds only: lets an end-to-end test run a script inside the real page and observe the
+// program. In other builds these do nothing.
+#pragma once
+
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "platform/app.h"
+
+namespace tesselyn::platform {
+
+// With TESSELYN_TEST_SCRIPT naming a file, runs its text as the body of an async function in
+// the page once the page has loaded, and prints "TESSELYN-TEST-RESULT <json>" (or
+// "TESSELYN-TEST-ERROR <text>") on standard output.
+void attach_test_harness(App& app, WebKitWebView* view);
+
+// Prints "TESSELYN-TEST-EVENT <what>" on standard output.
+void test_event(const std::string& what);
+
+}  // namespace tesselyn::platform
