@@ -1,0 +1,109 @@
+// @vitest-environment jsdom
+import { cleanup, fireEvent, render } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { MarkdownView } from "./MarkdownView";
+
+const opened = vi.hoisted(() => ({ addresses: [] as string[], fail: false }));
+vi.mock("@/core/ui/opener", async (original) => ({
+  ...(await original<typeof import("@/core/ui/opener")>()),
+  openUrl: async (address: string) => {
+    opened.addresses.push(address);
+    if (opened.fail) throw new Error("no opener");
+  },
+}));
+
+afterEach(() => {
+  cleanup();
+  opened.addresses = [];
+  opened.fail = false;
+});
+
+function view(text: string): HTMLElement {
+  const root = render(<MarkdownView text={text} />).container.firstElementChild;
+  if (!(root instanceof HTMLElement)) throw new Error("nothing rendered");
+  return root;
+}
+
+/** Every element and attribute that could run script or leave the page. */
+function dangers(root: HTMLElement): string[] {
+  const found: string[] = [];
+  for (const element of [root, ...root.querySelectorAll("*")]) {
+    const tag = element.tagName.toLowerCase();
+    if (!["div", "p", "span", "strong", "em", "code", "pre", "a", "h1", "h2", "h3", "h4", "h5", "h6"].includes(tag)) found.push(tag);
+    for (const attribute of element.attributes) {
+      const name = attribute.name.toLowerCase();
+      if (name === "href") {
+        if (!/^(https?:\/\/|mailto:)/.test(attribute.value)) found.push(`href=${attribute.value}`);
+      } else if (name !== "class") {
+        found.push(name);
+      }
+    }
+  }
+  return found;
+}
+
+describe("MarkdownView", () => {
+  it("renders each block kind inside one markdown container", () => {
+    const root = view("# Title\n### Small\ntext with **bold**, *it*, `code`\n- item\n2) second\n> quoted\n```\n<b>x</b>\n```");
+    expect(root.className).toBe("markdown");
+    expect([...root.children].map((child) => child.tagName.toLowerCase())).toEqual(["h1", "h3", "p", "div", "div", "div", "pre"]);
+    expect(root.querySelector("h1")?.className).toContain("text-[19px]");
+    expect(root.querySelector("h3")?.className).toContain("text-[15px]");
+    expect(root.querySelector("strong")?.textContent).toBe("bold");
+    expect(root.querySelector("em")?.textContent).toBe("it");
+    expect(root.querySelector("code.inline")?.textContent).toBe("code");
+    expect(root.children[3]?.textContent).toBe("•item");
+    expect(root.children[4]?.textContent).toBe("2)second");
+    expect(root.children[5]?.textContent).toBe("▎quoted");
+    expect(root.querySelector("pre")?.textContent).toBe("<b>x</b>");
+    expect(root.querySelector("b")).toBeNull();
+  });
+
+  const hostile: [string, string][] = [
+    ["a script tag", "<script>alert(1)</script>"],
+    ["an image with a handler", 'hello <img src=x onerror="alert(1)"> **<svg onload=alert(1)>**'],
+    ["a script link", "[click](javascript:alert(document.cookie))"],
+    ["a data link", "[click](data:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg==)"],
+    ["a vbscript link", "[click](vbscript:msgbox(1))"],
+    ["an encoded scheme", "[click](&#106;avascript:alert(1)) [x](java&#x09;script:y)"],
+    ["a label full of markup", '[<a href="javascript:x">y</a>](https://ok.test/"onmouseover="alert(1))'],
+    ["html in headings, quotes and code", "# <iframe src=x>\n> <object data=x>\n- <style>*{}</style>\n`<script>`"],
+    ["an unclosed fence of markup", "```\n<script>alert(1)</script>\n[x](javascript:y)"],
+    ["nested emphasis", "***a*** **b *c* d** *e **f** g*"],
+  ];
+  it.each(hostile)("shows %s as text and lets nothing run", (_, text) => {
+    const root = view(text);
+    expect(dangers(root)).toEqual([]);
+  });
+
+  it("keeps markup and entities literally in the text", () => {
+    const root = view("<script>alert(1)</script> &lt;b&gt; &amp;");
+    expect(root.textContent).toBe("<script>alert(1)</script> &lt;b&gt; &amp;");
+    expect(root.querySelector("script")).toBeNull();
+  });
+
+  it("shows a refused link as its label and address", () => {
+    const root = view("go [here](javascript:alert(1)) now");
+    expect(root.querySelector("a")).toBeNull();
+    expect(root.textContent).toBe("go here (javascript:alert(1)) now");
+  });
+
+  it("hands a clicked link to the system instead of navigating, and ignores a failure", async () => {
+    const root = view("[docs](https://example.com/a b) and [mail](mailto:x@y.test)");
+    const links = [...root.querySelectorAll("a")];
+    expect(links.map((link) => link.getAttribute("href"))).toEqual(["https://example.com/a%20b", "mailto:x@y.test"]);
+    const first = links[0] as HTMLAnchorElement;
+    expect(fireEvent.click(first)).toBe(false);
+    opened.fail = true;
+    expect(fireEvent.click(links[1] as HTMLAnchorElement)).toBe(false);
+    await Promise.resolve();
+    expect(opened.addresses).toEqual(["https://example.com/a%20b", "mailto:x@y.test"]);
+  });
+
+  it("renders a very long line as one paragraph", () => {
+    const line = "word ".repeat(40_000);
+    const root = view(line);
+    expect(root.querySelectorAll("p")).toHaveLength(1);
+    expect(root.textContent).toBe(line.trim());
+  });
+});
