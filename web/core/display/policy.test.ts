@@ -1,9 +1,12 @@
 // @vitest-environment jsdom
 import { act, renderHook } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { decodeSessionPolicy } from "@/core/records/sessions";
 import { addWorkspaceRoot, removeWorkspaceRoot, usePolicySaver } from "./policy";
 
-const policy = { enabled: false, anyFolder: false, workspaceRoots: [] as string[], agents: ["codex"] };
+afterEach(() => vi.unstubAllGlobals());
+
+const policy = { ...decodeSessionPolicy({}), enabled: false, anyFolder: false, workspaceRoots: [] as string[], agents: ["codex"] };
 
 describe("addWorkspaceRoot", () => {
   it("returns the very same value for a blank or known root", () => {
@@ -36,6 +39,28 @@ describe("removeWorkspaceRoot", () => {
 });
 
 describe("usePolicySaver", () => {
+  it("puts the whole policy to the daemon by default", async () => {
+    const sent: { url: string; method: string | undefined; body: unknown }[] = [];
+    vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
+      sent.push({ url, method: init.method, body: JSON.parse(String(init.body)) });
+      return new Response(JSON.stringify(init.body ? JSON.parse(String(init.body)) : {}), { status: 200 });
+    });
+    const reloadSessions = vi.fn(async () => undefined);
+    const { result } = renderHook(() => usePolicySaver({ reloadSessions }));
+    const next = addWorkspaceRoot(policy, "~/code");
+    await act(() => result.current.save(next));
+    expect(sent).toEqual([{ url: "http://127.0.0.1:36121/api/sessions/policy", method: "PUT", body: next }]);
+    expect(reloadSessions).toHaveBeenCalledTimes(1);
+    expect(result.current.failure).toBeNull();
+  });
+
+  it("shows the daemon's refusal of the policy", async () => {
+    vi.stubGlobal("fetch", async () => new Response(JSON.stringify({ error: "that folder does not exist" }), { status: 400 }));
+    const { result } = renderHook(() => usePolicySaver({ reloadSessions: async () => undefined }));
+    await act(() => result.current.save(policy));
+    expect(result.current.failure).toBe("that folder does not exist");
+  });
+
   it("saves the whole policy, then reloads the sessions", async () => {
     const calls: string[] = [];
     const savePolicy = vi.fn(async () => void calls.push("save"));

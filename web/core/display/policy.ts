@@ -1,4 +1,6 @@
 import { useCallback, useState } from "react";
+import { apiSavePolicy } from "@/core/api/sessions";
+import type { SessionPolicy } from "@/core/records/sessions";
 import { errorMessageOr } from "./errors";
 
 // The fields of the session policy that folder editing touches; the rest travels unchanged.
@@ -22,23 +24,23 @@ export function removeWorkspaceRoot<P extends WorkspacePolicy>(policy: P, root: 
   return { ...policy, workspaceRoots: policy.workspaceRoots.filter((entry) => entry !== root) };
 }
 
-export interface PolicySaverOperations<P> {
-  // Sends the whole policy to the daemon.
-  savePolicy: (policy: P) => Promise<unknown>;
-  // Reloads the sessions answer so every screen sees the saved policy.
+export interface PolicySaverOperations {
+  // Reloads the sessions answer (the sessions slice's loader) so every screen sees the saved policy.
   reloadSessions: () => Promise<unknown>;
+  // Sends the whole policy to the daemon.
+  savePolicy?: (policy: SessionPolicy) => Promise<unknown>;
 }
 
-export interface PolicySaver<P> {
-  save: (policy: P) => Promise<void>;
+export interface PolicySaver {
+  save: (policy: SessionPolicy) => Promise<void>;
   failure: string | null;
   setFailure: (failure: string | null) => void;
 }
 
-export function usePolicySaver<P>({ savePolicy, reloadSessions }: PolicySaverOperations<P>): PolicySaver<P> {
+export function usePolicySaver({ reloadSessions, savePolicy = apiSavePolicy }: PolicySaverOperations): PolicySaver {
   const [failure, setFailure] = useState<string | null>(null);
   const save = useCallback(
-    async (policy: P) => {
+    async (policy: SessionPolicy) => {
       setFailure(null);
       try {
         await savePolicy(policy);
