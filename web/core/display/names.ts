@@ -1,3 +1,5 @@
+import type { ChatModelOption, EngineOffer } from "@/core/records/setup";
+import type { Capability, FleetNode } from "@/core/records/status";
 import {
   backendLabel,
   engineLabel,
@@ -7,22 +9,8 @@ import {
   speedWord,
 } from "./vocabulary";
 
-// The fields of a catalog option these helpers read; the decoded record carries more.
-export interface OptionNames {
-  name: string;
-  modelName: string;
-  describedBy: string;
-}
-
-// The fields of an engine offer these helpers read.
-export interface EngineOffer {
-  engine: string;
-  version: string;
-  backend: string;
-  variant: string;
-  nativeBackend: string;
-  fallbackReason: string;
-}
+// The fields of a catalog option these helpers read.
+type OptionNames = Pick<ChatModelOption, "name" | "modelName" | "describedBy">;
 
 export function gradeLine(modality: string, tier: string, speedColour: string): string {
   const quality = qualityWord(tier);
@@ -76,12 +64,12 @@ export function engineFallbackNote(offer: Pick<EngineOffer, "engine" | "nativeBa
   return `${native} would be faster on this machine`;
 }
 
-// The fields of the store and of a capability that tell which device serves it and how to reach it.
+// The part of the store that knows the user's devices; the store's whole state fits it.
 export interface NodesState {
-  nodes: readonly { hostname: string; overlayAddress: string }[];
+  nodes: readonly Pick<FleetNode, "hostname" | "overlayAddress">[];
 }
 
-export function overlayAddressOf(state: NodesState, capability: { node: string }): string | null {
+export function overlayAddressOf(state: NodesState, capability: Pick<Capability, "node">): string | null {
   const node = state.nodes.find((candidate) => candidate.hostname === capability.node);
   return node && node.overlayAddress !== "" ? node.overlayAddress : null;
 }

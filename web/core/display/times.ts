@@ -1,9 +1,7 @@
 // How long ago something happened, in the words the screens use.
+import type { RunnerStatus } from "@/core/records/setup";
 
-export interface RunnerActivity {
-  inFlight: number | null;
-  lastUsedAt: string | null;
-}
+type RunnerActivity = Pick<RunnerStatus, "inFlight" | "lastUsedAt">;
 
 const minute = 60_000;
 
