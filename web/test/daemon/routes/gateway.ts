@@ -1,13 +1,29 @@
 // The gateway's model directory and keys, and the coding agents.
 import { randomBytes } from "node:crypto";
 import { asBoolean, asString, asStringList } from "@/core/records/decode";
-import { gatewayScopes, type GatewayScope, type Integration } from "@/core/records/gateway";
+import { gatewayScopes, type GatewayKey, type GatewayScope, type Integration } from "@/core/records/gateway";
 import { bodyJson, json, type Reply, type RouteContext, type RouteTable } from "../route";
 import { ok } from "./devices";
 
 function withIntegration(context: RouteContext, handle: (integration: Integration) => Reply): Reply {
   const found = context.daemon.state.fixtures.integrations.find((i) => i.identifier === context.params.id);
   return found ? handle(found) : json({ error: `no agent named ${context.params.id}` }, 404);
+}
+
+function newKey(identifier: string, label: string, scopes: GatewayScope[], defaultModel: string): GatewayKey {
+  return {
+    identifier,
+    label,
+    integration: "",
+    scopes,
+    defaultModel,
+    allowedModels: [],
+    createdAt: new Date().toISOString(),
+    lastUsedAt: "",
+    idleExpirySeconds: 0,
+    revoked: false,
+    expired: false,
+  };
 }
 
 export const gatewayRoutes: RouteTable = [
@@ -21,19 +37,8 @@ export const gatewayRoutes: RouteTable = [
       const label = asString(body.label);
       if (label === "") return json({ error: "a key needs a name" }, 400);
       const fixtures = context.daemon.state.fixtures;
-      const key = {
-        identifier: `key-${++fixtures.nextNumber}`,
-        label,
-        integration: "",
-        scopes: asStringList(body.scopes).filter((s): s is GatewayScope => (gatewayScopes as readonly string[]).includes(s)),
-        defaultModel: asString(body.defaultModel),
-        allowedModels: [],
-        createdAt: new Date().toISOString(),
-        lastUsedAt: "",
-        idleExpirySeconds: 0,
-        revoked: false,
-        expired: false,
-      };
+      const scopes = asStringList(body.scopes).filter((s): s is GatewayScope => (gatewayScopes as readonly string[]).includes(s));
+      const key = newKey(`key-${++fixtures.nextNumber}`, label, scopes, asString(body.defaultModel));
       fixtures.keys.push(key);
       // The secret is handed out once and not kept, as the daemon keeps only its hash.
       return json({ key, secret: `tsk-${randomBytes(16).toString("hex")}` });
@@ -99,7 +104,10 @@ export const gatewayRoutes: RouteTable = [
         if (!qualifying.includes(model)) {
           return json({ error: `${model} cannot serve ${integration.displayName}`, qualifyingModels: qualifying }, 422);
         }
-        const keyIdentifier = `key-${++context.daemon.state.fixtures.nextNumber}`;
+        // A launch plan comes with a key of its own, which the key list shows afterwards.
+        const fixtures = context.daemon.state.fixtures;
+        const keyIdentifier = `key-${++fixtures.nextNumber}`;
+        fixtures.keys.push({ ...newKey(keyIdentifier, `${integration.displayName} launch`, ["models"], model), integration: integration.identifier });
         return json({
           model,
           shellCommand: `${integration.identifier} --model ${model}`,

@@ -60,7 +60,12 @@ export const runtimeRoutes: RouteTable = [
     if ("sharedInterface" in body) provider.sharedInterface = asBoolean(body.sharedInterface);
     if ("baseUrl" in body) provider.baseUrl = asString(body.baseUrl);
     // The key itself is never kept here; only whether one is set.
-    if ("apiKey" in body) provider.apiKeySet = asString(body.apiKey) !== "";
+    if ("apiKey" in body) {
+      provider.apiKeySet = asString(body.apiKey) !== "";
+      if (!provider.settings.some((s) => s.key === "apiKey")) {
+        provider.settings.push({ key: "apiKey", type: "secret", label: "API key", defaultValue: "", required: false, hint: "", value: null, set: false });
+      }
+    }
     if ("contextLength" in body) {
       provider.settings = provider.settings.map((s) => (s.key === "contextLength" ? { ...s, value: asNumber(body.contextLength) } : s));
     }
