@@ -6,3 +6,8 @@ export { applySessionUpdate } from "./sessionUpdate";
 export { ownToolKey, ownToolTitles, ownToolDisplayTitle } from "./ownTools";
 export { decodeBlobReference, decodeTextOrBlob, displayText, isBlobReference } from "./blob";
 export { decodeContentBlock, decodeContentBlocks } from "./content";
+export { classifyToolCall, type ToolClass } from "./toolClass";
+export { cleanTerminalText } from "./terminalText";
+export { rawValueText, toolOutputText } from "./toolOutput";
+export { diffHunks, lineCounts, parseUnifiedPatch, type DiffLine, type Hunk, type PatchFile } from "./diffs";
+export { filesTouched, type FileTouched } from "./filesTouched";
