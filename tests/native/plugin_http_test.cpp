@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+
+#include "agent_test_support.h"
+#include "config/permissions.h"
+#include "platform/plugins/http.h"
+#include "plugin_loopback_server.h"
+#include "plugin_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tesselyn::testing;
+using tesselyn::platform::App;
+using tesselyn::platform::Json;
+using Kind = tesselyn::platform::InvokeResult::Kind;
+
+// A gate a server handler waits at until the test opens it.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool open = false;
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    cv.notify_all();
+  }
+  bool wait(std::chrono::milliseconds limit = 10s) {
+    std::unique_lock lock(mutex);
+    return cv.wait_for(lock, limit, [this] { return open; });
+  }
+};
+
+Json allow_port(int port) {
+  return Json::array({Json{{"url", "http://127.0.0.1:" + std::to_string(port) + "/*"}}});
+}
+
+InvokeResult fetch(const std::string& url, const Json& allow, Json extra = Json::object()) {
+  Json config = Json{{"method", "GET"}, {"url", url}, {"headers", Json::array()}, {"data", nullptr}};
+  config.update(extra);
+  Answer answer;
+  tesselyn::platform::http_fetch(plugin_test_app(), plugin_request("plugin:http|fetch", {{"clientConfig", config}}),
+                                 answer.respond(), allow);
+  return answer.get();
+}
+
+InvokeResult rid_call(void (*handler)(App&, const InvokeRequest&, tesselyn::platform::Respond), const char* command,
+                      Json rid, std::chrono::milliseconds wait = 10s) {
+  Answer answer;
+  handler(plugin_test_app(), plugin_request(command, {{"rid", rid}}), answer.respond());
+  return answer.get(wait);
+}
+
+InvokeResult send(Json rid) { return rid_call(tesselyn::platform::http_fetch_send, "plugin:http|fetch_send", rid); }
+InvokeResult read_body(Json rid) {
+  return rid_call(tesselyn::platform::http_fetch_read_body, "plugin:http|fetch_read_body", rid);
+}
+InvokeResult cancel(Json rid) { return rid_call(tesselyn::platform::http_fetch_cancel, "plugin:http|fetch_cancel", rid); }
+
+std::string error_of(const InvokeResult& r) { return r.kind == Kind::error ? r.error : "<no error>"; }
+
+TEST(HttpPlugin, StreamsTheBodyInOrderWhileTheServerStillSends) {
+  Gate second;
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    if (!c.read_request(request)) return;
+    c.write("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\n\r\n");
+    c.write_chunk("data: first\n\n");
+    second.wait();
+    c.write_chunk("data: second\n\n");
+    c.write("0\r\n\r\n");
+  });
+  auto started = fetch(server.url("/api/events?channels=node"), allow_port(server.port()));
+  ASSERT_EQ(started.kind, Kind::json) << started.error;
+  Json rid = started.value;
+
+  auto head = send(rid);
+  ASSERT_EQ(head.kind, Kind::json) << head.error;
+  EXPECT_EQ(head.value["status"], 200);
+  EXPECT_EQ(head.value["statusText"], "OK");
+  EXPECT_EQ(head.value["url"], server.url("/api/events?channels=node"));
+  EXPECT_EQ(head.value["rid"], rid);
+  EXPECT_NE(head.value["headers"].dump().find(R"(["Content-Type","text/event-stream"])"), std::string::npos);
+
+  auto first = read_body(rid);  // the server holds back the rest until this arrived
+  ASSERT_EQ(first.kind, Kind::bytes) << first.error;
+  EXPECT_EQ(bytes_text(first), "data: first\n\n");
+  second.release();
+  std::string rest;
+  for (int i = 0; i < 10; ++i) {
+    auto next = read_body(rid);
+    ASSERT_EQ(next.kind, Kind::bytes) << next.error;
+    if (next.bytes.empty()) break;
+    rest += bytes_text(next);
+  }
+  EXPECT_EQ(rest, "data: second\n\n");
+  // The handle is gone once the body has ended.
+  EXPECT_NE(error_of(read_body(rid)).find("no HTTP request with id"), std::string::npos);
+}
+
+TEST(HttpPlugin, PassesMethodHeadersAndBodyThrough) {
+  std::mutex mutex;
+  ReceivedRequest seen;
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    if (!c.read_request(request)) return;
+    {
+      std::lock_guard lock(mutex);
+      seen = request;
+    }
+    c.write("HTTP/1.1 201 Created\r\nContent-Length: 2\r\nX-Answer: yes\r\n\r\nok");
+  });
+  Json headers = Json::array({Json::array({"Authorization", "Bearer secret-token"}),
+                              Json::array({"Content-Type", "application/json"})});
+  auto started = fetch(server.url("/api/sessions?x=1"), allow_port(server.port()),
+                       {{"method", "PATCH"}, {"headers", headers}, {"data", Json::array({123, 34, 97, 34, 125})}});
+  ASSERT_EQ(started.kind, Kind::json) << started.error;
+  auto head = send(started.value);
+  ASSERT_EQ(head.kind, Kind::json) << head.error;
+  EXPECT_EQ(head.value["status"], 201);
+  EXPECT_EQ(bytes_text(read_body(started.value)), "ok");
+  EXPECT_TRUE(read_body(started.value).bytes.empty());
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen.method, "PATCH");
+  EXPECT_EQ(seen.target, "/api/sessions?x=1");
+  EXPECT_EQ(seen.header("Authorization"), "Bearer secret-token");
+  EXPECT_EQ(seen.header("Content-Type"), "application/json");
+  EXPECT_EQ(seen.body, "{\"a\"}");
+  EXPECT_FALSE(seen.has_header("Expect"));
+}
+
+TEST(HttpPlugin, PostWithoutContentTypeGetsNoneAddedAndRawBodyBytesWin) {
+  std::mutex mutex;
+  ReceivedRequest seen;
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    if (!c.read_request(request)) return;
+    {
+      std::lock_guard lock(mutex);
+      seen = request;
+    }
+    c.write("HTTP/1.1 204 No Content\r\n\r\n");
+  });
+  Json config = {{"method", "POST"}, {"url", server.url("/api/shutdown")}, {"data", Json::array({1})}};
+  auto request = plugin_request("plugin:http|fetch", {{"clientConfig", config}});
+  request.body = {'r', 'a', 'w'};
+  Answer answer;
+  tesselyn::platform::http_fetch(plugin_test_app(), request, answer.respond(), allow_port(server.port()));
+  auto started = answer.get();
+  ASSERT_EQ(started.kind, Kind::json) << started.error;
+  EXPECT_EQ(send(started.value).value["status"], 204);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.body, "raw");
+  EXPECT_FALSE(seen.has_header("Content-Type"));
+}
+
+TEST(HttpPlugin, CancellingTheBodyMidStreamClosesTheConnection) {
+  std::atomic<bool> closed{false};
+  Gate streaming;
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    if (!c.read_request(request)) return;
+    c.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+    c.write_chunk("tick\n");
+    streaming.release();
+    closed = c.wait_for_close(5);  // an endless stream: nothing more until the client leaves
+  });
+  auto started = fetch(server.url("/api/events"), allow_port(server.port()));
+  ASSERT_EQ(started.kind, Kind::json);
+  ASSERT_EQ(send(started.value).kind, Kind::json);
+  ASSERT_TRUE(streaming.wait());
+  EXPECT_EQ(bytes_text(read_body(started.value)), "tick\n");
+
+  Answer pending;  // a read that waits for a chunk that never comes
+  tesselyn::platform::http_fetch_read_body(plugin_test_app(),
+                                           plugin_request("plugin:http|fetch_read_body", {{"rid", started.value}}),
+                                           pending.respond());
+  EXPECT_FALSE(pending.arrived_within(100ms));
+  auto cancelled = rid_call(tesselyn::platform::http_fetch_cancel, "plugin:http|fetch_cancel_body", started.value);
+  EXPECT_EQ(cancelled.kind, Kind::json);
+  auto late = pending.get(3s);
+  EXPECT_EQ(error_of(late), "the request was cancelled");
+  for (int i = 0; i < 300 && !closed; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(closed) << "the connection stayed open after cancelling";
+}
+
+TEST(HttpPlugin, CancellingBeforeTheHeadRejectsTheWaitingSend) {
+  Gate done;
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    c.read_request(request);
+    done.wait(5s);  // never answers
+  });
+  auto started = fetch(server.url("/slow"), allow_port(server.port()));
+  ASSERT_EQ(started.kind, Kind::json);
+  Answer head;
+  tesselyn::platform::http_fetch_send(plugin_test_app(),
+                                      plugin_request("plugin:http|fetch_send", {{"rid", started.value}}), head.respond());
+  EXPECT_FALSE(head.arrived_within(200ms));
+  EXPECT_EQ(cancel(started.value).kind, Kind::json);
+  EXPECT_EQ(error_of(head.get(3s)), "the request was cancelled");
+  done.release();
+}
+
+TEST(HttpPlugin, RedirectsAreAnsweredNotFollowed) {
+  std::atomic<int> requests{0};
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    while (c.read_request(request)) {
+      ++requests;
+      if (request.target == "/start")
+        c.write("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n");
+      else
+        c.write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfinal");
+    }
+  });
+  auto started = fetch(server.url("/start"), allow_port(server.port()));
+  auto head = send(started.value);
+  ASSERT_EQ(head.kind, Kind::json) << head.error;
+  EXPECT_EQ(head.value["status"], 302);
+  EXPECT_NE(head.value["headers"].dump().find(R"(["Location","/elsewhere"])"), std::string::npos);
+  EXPECT_TRUE(read_body(started.value).bytes.empty());
+  EXPECT_EQ(requests, 1);
+}
+
+TEST(HttpPlugin, IgnoresProxiesFromTheEnvironment) {
+  LoopbackServer proxy([](Connection& c) {
+    ReceivedRequest request;
+    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nproxy");
+  });
+  LoopbackServer server([](Connection& c) {
+    ReceivedRequest request;
+    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\ndaemon");
+  });
+  ScopedEnv lower("http_proxy", proxy.url());
+  ScopedEnv upper("HTTP_PROXY", proxy.url());
+  ScopedEnv all("ALL_PROXY", proxy.url());
+  ScopedEnv none("no_proxy", std::nullopt);
+  ScopedEnv none_upper("NO_PROXY", std::nullopt);
+  auto started = fetch(server.url("/api/status"), allow_port(server.port()));
+  ASSERT_EQ(send(started.value).kind, Kind::json);
+  EXPECT_EQ(bytes_text(read_body(started.value)), "daemon");
+  EXPECT_EQ(proxy.connections(), 0);
+}
+
+TEST(HttpPlugin, RefusedAddressesMakeNoConnection) {
+  LoopbackServer server([](Connection& c) {
+    ReceivedRequest request;
+    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  });
+  const std::string port = std::to_string(server.port());
+  const std::string refused[] = {
+      "http://localhost:" + port + "/", "http://[::1]:" + port + "/",
+      "https://127.0.0.1:" + port + "/", "http://user@127.0.0.1:" + port + "/",
+      "http://127.0.0.1:" + port + ".evil.example/", "http://127.0.0.1:" + port + "@127.0.0.1:" + port + "/"};
+  for (const auto& url : refused) {
+    auto result = fetch(url, allow_port(server.port()));
+    EXPECT_EQ(error_of(result), "url not allowed on the configured scope: " + url);
+  }
+  // The permission set's own scope: only the daemon's port.
+  const auto& daemon_scope = tesselyn::config::command_scope(2);
+  EXPECT_EQ(fetch(server.url("/api/status"), daemon_scope).kind, Kind::error);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(HttpPlugin, ConnectionFailureRejectsTheSend) {
+  int port;
+  {
+    LoopbackServer gone([](Connection&) {});
+    port = gone.port();
+  }
+  auto started = fetch("http://127.0.0.1:" + std::to_string(port) + "/api/status", allow_port(port));
+  ASSERT_EQ(started.kind, Kind::json);
+  EXPECT_NE(error_of(send(started.value)).find("error sending request for url"), std::string::npos);
+}
+
+TEST(HttpPlugin, MalformedArgumentsAreRejected) {
+  const Json allow = allow_port(9);
+  struct Case {
+    Json args;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {Json::object(), "invalid args `clientConfig`"},
+      {{{"clientConfig", "x"}}, "invalid args `clientConfig`"},
+      {{{"clientConfig", {{"url", 5}}}}, "invalid args `clientConfig.url`"},
+      {{{"clientConfig", {{"url", "http://127.0.0.1:9/"}, {"method", "GE T"}}}}, "invalid args `clientConfig.method`"},
+      {{{"clientConfig", {{"url", "http://127.0.0.1:9/"}, {"headers", {{"X-A", "1\r\nX-B: 2"}}}}}},
+       "invalid args `clientConfig.headers`"},
+      {{{"clientConfig", {{"url", "http://127.0.0.1:9/"}, {"headers", {{"X A", "1"}}}}}},
+       "invalid args `clientConfig.headers`"},
+      {{{"clientConfig", {{"url", "http://127.0.0.1:9/"}, {"data", {1, 256}}}}}, "invalid args `clientConfig.data`"},
+      {{{"clientConfig", {{"url", "http://127.0.0.1:9/"}, {"data", "text"}}}}, "invalid args `clientConfig.data`"},
+  };
+  for (const auto& c : cases) {
+    Answer answer;
+    tesselyn::platform::http_fetch(plugin_test_app(), plugin_request("plugin:http|fetch", c.args), answer.respond(),
+                                   allow);
+    EXPECT_NE(error_of(answer.get()).find(c.expect), std::string::npos) << c.args.dump();
+  }
+  EXPECT_NE(error_of(send("7")).find("invalid args `rid`"), std::string::npos);
+  EXPECT_NE(error_of(send(-1)).find("invalid args `rid`"), std::string::npos);
+  EXPECT_EQ(error_of(send(999999)), "no HTTP request with id 999999");
+  // A number that names another kind of native handle is not an HTTP request.
+  auto other = tesselyn::platform::add_resource(plugin_test_app(), std::make_shared<int>(5));
+  EXPECT_EQ(error_of(read_body(other)), "no HTTP request with id " + std::to_string(other));
+}
+
+}  // namespace
