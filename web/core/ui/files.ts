@@ -36,8 +36,8 @@ function downloadInBrowser(fileName: string, blob: Blob) {
     link.click();
   } finally {
     link.remove();
-    // The download has started from the click; the address may go once the event loop moves on.
-    setTimeout(() => URL.revokeObjectURL(address), 0);
+    // Some browsers read the address only after the click returns; give them time before it goes.
+    setTimeout(() => URL.revokeObjectURL(address), 30_000);
   }
 }
 
