@@ -129,11 +129,20 @@ describe("streamSessionEvents", () => {
   });
 
   it("raises a broken connection without an end text", async () => {
-    daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: ["data: {}\n"], chunkDelayMs: 20, finish: "cut" } });
+    daemon.sessions.append("n", "s", "notice", "before the break");
     const ends: string[] = [];
-    await expect(
-      streamSessionEvents("n", "s", 0, new AbortController().signal, () => undefined, (t) => ends.push(t)),
-    ).rejects.toThrow();
+    const events: string[] = [];
+    const streaming = streamSessionEvents(
+      "n",
+      "s",
+      0,
+      new AbortController().signal,
+      (e) => events.push(text(e.data)),
+      (t) => ends.push(t),
+    );
+    await vi.waitFor(() => expect(events).toHaveLength(1));
+    daemon.sessions.cut("n", "s");
+    await expect(streaming).rejects.toThrow();
     expect(ends).toEqual([]);
   });
 
