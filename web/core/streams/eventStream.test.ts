@@ -116,6 +116,21 @@ describe("subscribeEvents", () => {
     ]);
   });
 
+  it("survives a reachability handler that throws", async () => {
+    answers.push(() => new Response("", { status: 500 }));
+    const feed = openStream();
+    subscription = subscribeEvents(["node"], {
+      onChannel: (channel, payload) => seen.push([channel, payload]),
+      onReachability: () => {
+        throw new Error("subscriber broke");
+      },
+    });
+    await vi.advanceTimersByTimeAsync(500);
+    feed.push(snapshot("A", 1, { node: "still here" }));
+    await settle();
+    expect(seen).toEqual([["node", "still here"]]);
+  });
+
   it("backs off 500, 1000, 2000, 4000 ms over failed attempts, then reports the daemon reachable", async () => {
     for (let i = 0; i < 4; i++) answers.push(() => new Response("busy", { status: 503 }));
     openStream();

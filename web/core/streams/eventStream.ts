@@ -27,6 +27,15 @@ const UNSUPPORTED_STATUSES = new Set([400, 404, 405]);
 
 type Attempt = "ended" | "unsupported";
 
+/** A subscriber's failure must not end the subscription or escape as an unhandled rejection. */
+function quietly(report: () => void) {
+  try {
+    report();
+  } catch {
+    // The subscriber's own fault; the stream goes on.
+  }
+}
+
 export function subscribeEvents(channels: readonly string[], handlers: EventHandlers): EventSubscription {
   let stopped = false;
   let controller: AbortController | null = null;
@@ -75,7 +84,7 @@ export function subscribeEvents(channels: readonly string[], handlers: EventHand
       throw new Error(`the agent answered ${response.status}`);
     }
     if (stopped) return "ended";
-    handlers.onReachability?.(true);
+    quietly(() => handlers.onReachability?.(true));
     delay = FIRST_DELAY_MS;
     await readServerSentEvents(response.body, (name, value) => {
       if (stopped) return;
@@ -105,10 +114,10 @@ export function subscribeEvents(channels: readonly string[], handlers: EventHand
       if (stopped) return;
       if (outcome === "unsupported") {
         stopped = true;
-        handlers.onUnsupported?.();
+        quietly(() => handlers.onUnsupported?.());
         return;
       }
-      if (outcome === "failed") handlers.onReachability?.(false);
+      if (outcome === "failed") quietly(() => handlers.onReachability?.(false));
       if (stopped) return;
       await wait(delay);
       wakeEarly = null;
