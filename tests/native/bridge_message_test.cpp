@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/bridge_message.h"
+#include "platform/bridge_script.h"
+
+using namespace tesselyn::platform;
+
+namespace {
+
+constexpr const char* kKey = "0123456789abcdef";
+
+std::string rejection(std::string_view text, std::size_t max = kMaxBridgeMessageBytes) {
+  auto parsed = parse_bridge_message(text, kKey, max);
+  auto* error = std::get_if<std::string>(&parsed);
+  return error ? *error : std::string("(accepted)");
+}
+
+}  // namespace
+
+TEST(BridgeMessage, MalformedCallsAreRejectedWithAText) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"", "invalid bridge call: not a JSON object"},
+      {"{not json", "invalid bridge call: not a JSON object"},
+      {"[1,2]", "invalid bridge call: not a JSON object"},
+      {R"("text")", "invalid bridge call: not a JSON object"},
+      {R"({"cmd":"quit_app"})", std::string(kCallerRefused)},
+      {R"({"key":"wrong","cmd":"quit_app"})", std::string(kCallerRefused)},
+      {R"({"key":"0123456789abcdeF","cmd":"quit_app"})", std::string(kCallerRefused)},
+      {R"({"key":12,"cmd":"quit_app"})", std::string(kCallerRefused)},
+      {R"({"key":"0123456789abcdef"})", "invalid bridge call: missing command name"},
+      {R"({"key":"0123456789abcdef","cmd":""})", "invalid bridge call: missing command name"},
+      {R"({"key":"0123456789abcdef","cmd":7})", "invalid bridge call: missing command name"},
+      {R"({"key":"0123456789abcdef","cmd":"x","args":[1]})", "invalid args for command `x`: expected a JSON object"},
+      {R"({"key":"0123456789abcdef","cmd":"x","args":"a"})", "invalid args for command `x`: expected a JSON object"},
+      {R"({"key":"0123456789abcdef","cmd":"x","body":"@@@@"})", "invalid bridge call: the body must be base64 text"},
+      {R"({"key":"0123456789abcdef","cmd":"x","body":"QUJD"})", "(accepted)"},
+      {R"({"key":"0123456789abcdef","cmd":"x","body":"QUJ"})", "invalid bridge call: the body must be base64 text"},
+      {R"({"key":"0123456789abcdef","cmd":"x","body":5})", "invalid bridge call: the body must be base64 text"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rejection(c.text), c.expected) << c.text;
+}
+
+TEST(BridgeMessage, OversizedCallIsRefusedBeforeParsing) {
+  const std::string call = R"({"key":"0123456789abcdef","cmd":"x","args":{"pad":")" + std::string(200, 'a') + "\"}}";
+  EXPECT_EQ(rejection(call, call.size()), "(accepted)");
+  EXPECT_EQ(rejection(call, call.size() - 1), "invalid bridge call: the call is too large");
+}
+
+TEST(BridgeMessage, AcceptedCallKeepsArgumentOrderAndDecodesTheBody) {
+  auto parsed = parse_bridge_message(
+      R"({"key":"0123456789abcdef","cmd":"plugin:fs|write_file","args":{"zeta":1,"alpha":{"b":2,"a":1}},"body":"AP8QIA=="})",
+      kKey);
+  ASSERT_TRUE(std::holds_alternative<InvokeRequest>(parsed));
+  const auto& request = std::get<InvokeRequest>(parsed);
+  EXPECT_EQ(request.command, "plugin:fs|write_file");
+  EXPECT_EQ(request.args.dump(), R"({"zeta":1,"alpha":{"b":2,"a":1}})");
+  EXPECT_EQ(request.body, (std::vector<std::uint8_t>{0x00, 0xff, 0x10, 0x20}));
+
+  auto bare = parse_bridge_message(R"({"key":"0123456789abcdef","cmd":"quit_app","args":null})", kKey);
+  ASSERT_TRUE(std::holds_alternative<InvokeRequest>(bare));
+  EXPECT_EQ(std::get<InvokeRequest>(bare).args, Json::object());
+  EXPECT_TRUE(std::get<InvokeRequest>(bare).body.empty());
+}
+
+TEST(BridgeMessage, RepliesCarryJsonOrBase64Bytes) {
+  EXPECT_EQ(encode_reply(ok(nullptr)), R"({"json":null})");
+  EXPECT_EQ(encode_reply(ok(Json{{"z", 1}, {"a", "say \"hi\""}})), R"({"json":{"z":1,"a":"say \"hi\""}})");
+  EXPECT_EQ(encode_reply(ok_bytes({'A', 'B', 'C', 0})), R"({"bytes":"QUJDAA=="})");
+  // Text that is not UTF-8 must not throw on the main thread.
+  EXPECT_EQ(encode_reply(ok(std::string("a\xff"))), "{\"json\":\"a\xEF\xBF\xBD\"}");
+}
+
+TEST(BridgeMessage, ChannelArguments) {
+  EXPECT_EQ(channel_id_of(Json("__CHANNEL__:42")), 42u);
+  for (const Json& bad : {Json("__CHANNEL__:"), Json("__CHANNEL__:4x"), Json("__CHANNEL__:-1"), Json("channel:4"),
+                          Json(42), Json("__CHANNEL__:99999999999")})
+    EXPECT_FALSE(channel_id_of(bad).has_value()) << bad.dump();
+}
+
+TEST(BridgeMessage, ChannelDeliveryScriptQuotesTheMessageAsOneStringLiteral) {
+  const std::string script = channel_delivery_script(7, Json{{"b", "</script>\"'\n"}, {"a", 1}});
+  EXPECT_EQ(script, R"(window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(7, "{\"b\":\"</script>\\\"'\\n\",\"a\":1}");)");
+}
+
+TEST(BridgeMessage, Base64RoundTripAndStrictDecoding) {
+  std::vector<std::uint8_t> all;
+  for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
+  EXPECT_EQ(base64_decode(base64_encode(all)), all);
+  EXPECT_EQ(base64_decode(""), std::vector<std::uint8_t>{});
+  for (const char* bad : {"A", "AB=C", "A=BC", "QUJD QUJD", "QU=="  "="}) EXPECT_FALSE(base64_decode(bad)) << bad;
+}
+
+TEST(BridgeMessage, SecretsAreFreshAndComparedExactly) {
+  const std::string a = new_bridge_key(), b = new_bridge_key();
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_TRUE(same_secret(a, a));
+  EXPECT_FALSE(same_secret(a, b));
+  EXPECT_FALSE(same_secret(a, a.substr(0, 63)));
+}
+
+TEST(BridgeMessage, PageScriptCarriesTheKeyOnce) {
+  const std::string script = bridge_script("feedface");
+  EXPECT_NE(script.find("const KEY = \"feedface\";"), std::string::npos);
+  EXPECT_EQ(script.find("@KEY@"), std::string::npos);
+  EXPECT_NE(script.find("__TESSELYN_HOST__"), std::string::npos);
+}

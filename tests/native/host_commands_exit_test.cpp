@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "lib/panic.h"
+#include "lib/run.h"
+
+using namespace std::chrono;
+using tesselyn::wait_for_exit_work;
+
+TEST(ExitPath, EndsAsSoonAsTheWorkHasFinished) {
+  const auto start = steady_clock::now();
+  EXPECT_TRUE(wait_for_exit_work(
+      [](const auto& done) {
+        std::this_thread::sleep_for(milliseconds(30));
+        done->store(true);
+      },
+      50, milliseconds(10)));
+  EXPECT_LT(steady_clock::now() - start, milliseconds(400));
+}
+
+TEST(ExitPath, StopsWaitingForWorkThatHangs) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  const auto start = steady_clock::now();
+  EXPECT_FALSE(wait_for_exit_work(
+      [release](const auto&) {
+        while (!release->load()) std::this_thread::sleep_for(milliseconds(5));
+      },
+      5, milliseconds(10)));
+  const auto waited = steady_clock::now() - start;
+  EXPECT_GE(waited, milliseconds(50));
+  EXPECT_LT(waited, milliseconds(1000));
+  release->store(true);  // let the abandoned thread end
+}
+
+TEST(ExitPath, WorkThatNeverSignalsIsWaitedForTheFullBound) {
+  const auto start = steady_clock::now();
+  EXPECT_FALSE(wait_for_exit_work([](const auto&) {}, 3, milliseconds(10)));
+  EXPECT_GE(steady_clock::now() - start, milliseconds(30));
+}
+
+TEST(Panic, HookChainSeesMessageFileLineAndThread) {
+  std::vector<tesselyn::PanicInfo> seen;
+  int previous_runs = 0;
+  tesselyn::PanicHook previous = tesselyn::take_panic_hook();
+  tesselyn::set_panic_hook([&, prev = tesselyn::PanicHook([&](const tesselyn::PanicInfo&) { ++previous_runs; })](
+                               const tesselyn::PanicInfo& info) {
+    seen.push_back(info);
+    prev(info);
+  });
+  const int line = __LINE__ + 1;
+  EXPECT_THROW(tesselyn::panic("embedded icon decodes"), tesselyn::PanicUnwind);
+  std::thread([] {
+    try {
+      tesselyn::panic("on a worker");
+    } catch (const tesselyn::PanicUnwind&) {
+    }
+  }).join();
+  tesselyn::set_panic_hook(previous);
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(previous_runs, 2);
+  EXPECT_EQ(seen[0].message, "embedded icon decodes");
+  EXPECT_NE(seen[0].file.find("host_commands_exit_test.cpp"), std::string::npos);
+  EXPECT_EQ(seen[0].line, static_cast<unsigned>(line));
+  EXPECT_EQ(seen[1].thread, "unnamed");
+}
+
+TEST(Panic, NamedThreadsReportTheirName) {
+  std::string name;
+  std::thread([&] {
+    pthread_setname_np(pthread_self(), "app-context");
+    name = tesselyn::current_thread_name();
+  }).join();
+  EXPECT_EQ(name, "app-context");
+}
