@@ -8,6 +8,7 @@ import * as gateway from "./gateway";
 import * as reporting from "./reporting";
 import * as runtimes from "./runtimes";
 import * as sessions from "./sessions";
+import * as setupApi from "./setup";
 import * as status from "./status";
 import { useStandin } from "./standinHarness";
 
@@ -57,15 +58,14 @@ describe("answers and kept state", () => {
     ["a plain-text refusal", { status: 400, body: "bad request" }, "the agent answered 400"],
   ])("fails a transcription refused with %s", async (_name, reply, message) => {
     harness.daemon.script({ path: "/api/transcribe", reply });
-    const request = { node: "n", nodeAddress: "a", capability: "c", inputAudioBase64: "AA==", inputAudioMediaType: "audio/wav" };
-    await expect(conversations.apiTranscribe(request)).rejects.toThrow(new RegExp(`^${message}$`));
+    await expect(conversations.apiTranscribe("n", "a", "c", "AA==", "audio/wav")).rejects.toThrow(new RegExp(`^${message}$`));
   });
 
   it("reads a transcription's text, and the empty text when the answer has none", async () => {
-    const request = { node: "n", nodeAddress: "a", capability: "whisper", inputAudioBase64: "AAEC", inputAudioMediaType: "audio/wav" };
-    expect(await conversations.apiTranscribe(request)).toBe("transcribed 3 bytes with whisper");
+    const transcribe = () => conversations.apiTranscribe("n", "a", "whisper", "AAEC", "audio/wav");
+    expect(await transcribe()).toBe("transcribed 3 bytes with whisper");
     harness.daemon.script({ path: "/api/transcribe", reply: jsonReply(200, { words: [] }) });
-    expect(await conversations.apiTranscribe(request)).toBe("");
+    expect(await transcribe()).toBe("");
   });
 
   it("fetches an artifact's bytes and refuses an address that is not a daemon path", async () => {
@@ -123,6 +123,18 @@ describe("answers and kept state", () => {
     const loaded = await loadAvailable(gateway.apiListGatewayKeys);
     expect(loaded.availability).toBe(availability);
     if (loaded.availability === "missing") expect(loaded.error).toBe("this Tesselyn daemon has no /api/gateway/keys yet — update it");
+  });
+
+  it.each([
+    ["a model that climbs out of its runtime", () => runtimes.apiDeleteRuntimeModel("ollama", "../../../gateway/keys/key-1")],
+    ["a pull whose model is a dot segment", () => runtimes.apiCancelPull("ollama", "a/./b")],
+    ["a conversation named ..", () => conversations.apiDeleteConversation("..")],
+    ["a device named ..", () => setupApi.apiGetNodeSetup("..")],
+    ["a queued prompt named .", () => sessions.apiRemoveQueuedPrompt("standin", "s-agent-1", ".")],
+  ])("refuses %s without sending anything", async (_name, call) => {
+    await expect(call()).rejects.toThrow(/cannot be placed in a request path/);
+    expect(harness.daemon.log).toEqual([]);
+    expect(harness.daemon.state.fixtures.keys.every((key) => !key.revoked)).toBe(true);
   });
 
   it("tells a missing endpoint apart from other failures", async () => {

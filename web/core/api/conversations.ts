@@ -18,37 +18,36 @@ import {
 import type { BinaryAnswer } from "@/core/transport/apiClients";
 import { answered, coreGetDecoded, segments } from "./request";
 
-export const apiListConversations = (): Promise<ConversationSummary[]> =>
+export const apiListConversations = async (): Promise<ConversationSummary[]> =>
   coreGetDecoded("/api/conversations", (value) => asListAt(value, "conversations", decodeConversationSummary));
 
-export const apiGetConversationMessages = (id: string): Promise<ConversationMessage[]> =>
+export const apiGetConversationMessages = async (id: string): Promise<ConversationMessage[]> =>
   coreGetDecoded(segments("/api/conversations", id), (value) => asListAt(value, "messages", decodeConversationMessage));
 
 /** The caller trims the title. */
-export const apiRenameConversation = (id: string, title: string): Promise<void> =>
+export const apiRenameConversation = async (id: string, title: string): Promise<void> =>
   answered(corePatch(segments("/api/conversations", id), { title }));
 
-export const apiDeleteConversation = (id: string): Promise<void> =>
+export const apiDeleteConversation = async (id: string): Promise<void> =>
   answered(coreDelete(segments("/api/conversations", id)));
 
-export const apiListGenerations = (): Promise<StoredGenerations> =>
+export const apiListGenerations = async (): Promise<StoredGenerations> =>
   coreGetDecoded("/api/artifacts", decodeStoredGenerations);
 
-export const apiDeleteGeneration = (id: string): Promise<void> => answered(coreDelete(segments("/api/artifacts", id)));
-
-export interface TranscriptionRequest {
-  node: string;
-  nodeAddress: string;
-  capability: string;
-  inputAudioBase64: string;
-  inputAudioMediaType: string;
-}
+export const apiDeleteGeneration = async (id: string): Promise<void> => answered(coreDelete(segments("/api/artifacts", id)));
 
 /** The recognised text; a refusal fails with the daemon's `error` or "the agent answered {status}". */
-export async function apiTranscribe(request: TranscriptionRequest): Promise<string> {
+export async function apiTranscribe(
+  node: string,
+  nodeAddress: string,
+  capability: string,
+  inputAudioBase64: string,
+  inputAudioMediaType: string,
+): Promise<string> {
+  const body = { node, nodeAddress, capability, inputAudioBase64, inputAudioMediaType };
   const { response, value: text } = await timedFetch(
     "/api/transcribe",
-    jsonInit("POST", request),
+    jsonInit("POST", body),
     TRANSCRIPTION_TIMEOUT_MS,
     readText,
   );

@@ -42,21 +42,21 @@ export async function apiCreateGatewayKey(key: NewGatewayKey): Promise<CreatedGa
   return decodeCreatedGatewayKey(await gatewayRequest("POST", "/api/gateway/keys", body));
 }
 
-export const apiRevokeGatewayKey = (id: string): Promise<void> =>
+export const apiRevokeGatewayKey = async (id: string): Promise<void> =>
   answered(gatewayRequest("DELETE", segments("/api/gateway/keys", id)));
 
 export const apiListIntegrations = async (): Promise<Integration[]> =>
   asListAt(await gatewayRequest("GET", "/api/integrations"), "integrations", decodeIntegration);
 
 /** Progress arrives later in the agent's `installJob` or `adapterJob`. */
-export const apiInstallIntegration = (id: string, part: "agent" | "adapter"): Promise<void> =>
+export const apiInstallIntegration = async (id: string, part: "agent" | "adapter"): Promise<void> =>
   answered(gatewayRequest("POST", `${segments("/api/integrations", id)}/install`, { part }));
 
 /** `force` overwrites a configuration the user edited by hand (otherwise refused with 409 "edited since"). */
 export const apiWriteEditorConfig = async (id: string, model: string, force = false): Promise<EditorConfigAnswer> =>
   decodeEditorConfigAnswer(await gatewayRequest("POST", `${segments("/api/integrations", id)}/editor`, { model, force }));
 
-export const apiRemoveEditorConfig = (id: string, force = false): Promise<void> =>
+export const apiRemoveEditorConfig = async (id: string, force = false): Promise<void> =>
   answered(gatewayRequest("DELETE", `${segments("/api/integrations", id)}/editor${force ? "?force=true" : ""}`));
 
 export const apiGetLaunchPlan = async (id: string, model: string): Promise<LaunchPlan> =>

@@ -8,51 +8,51 @@ import { decodeRunner, type Runner } from "@/core/records/setup";
 import { answered, at, coreGetDecoded, segments } from "./request";
 
 const getDownloads = (node?: string): Promise<Downloads> => coreGetDecoded(at(node, "/api/downloads"), decodeDownloads);
-export const apiGetDownloads = () => getDownloads();
-export const apiGetNodeDownloads = (node: string) => getDownloads(node);
+export const apiGetDownloads = async () => getDownloads();
+export const apiGetNodeDownloads = async (node: string) => getDownloads(node);
 
 /** An empty modality dismisses the finished downloads of every modality. */
 const dismissDownloads = (modality: string, node?: string): Promise<void> =>
   answered(corePost(at(node, "/api/downloads/dismiss"), { modality }));
-export const apiDismissDownloads = (modality = "") => dismissDownloads(modality);
-export const apiDismissNodeDownloads = (node: string, modality = "") => dismissDownloads(modality, node);
+export const apiDismissDownloads = async (modality = "") => dismissDownloads(modality);
+export const apiDismissNodeDownloads = async (node: string, modality = "") => dismissDownloads(modality, node);
 
 const getRunners = (node?: string): Promise<Runner[]> =>
   coreGetDecoded(at(node, "/api/runners"), (value) => asListAt(value, "runners", decodeRunner));
-export const apiGetRunners = () => getRunners();
-export const apiGetNodeRunners = (node: string) => getRunners(node);
+export const apiGetRunners = async () => getRunners();
+export const apiGetNodeRunners = async (node: string) => getRunners(node);
 
 const stopRunner = (modality: string, node?: string): Promise<void> =>
   answered(corePost(at(node, `${segments("/api/runners", modality)}/stop`), {}));
-export const apiStopRunner = (modality: string) => stopRunner(modality);
-export const apiStopNodeRunner = (node: string, modality: string) => stopRunner(modality, node);
+export const apiStopRunner = async (modality: string) => stopRunner(modality);
+export const apiStopNodeRunner = async (node: string, modality: string) => stopRunner(modality, node);
 
 const getModels = (node?: string): Promise<InstalledModels> =>
   coreGetDecoded(at(node, "/api/models"), decodeInstalledModels);
-export const apiGetModels = () => getModels();
-export const apiGetNodeModels = (node: string) => getModels(node);
+export const apiGetModels = async () => getModels();
+export const apiGetNodeModels = async (node: string) => getModels(node);
 
 const modelRequest = (path: string, modality: string, model: string, node?: string): Promise<void> =>
   answered(corePost(at(node, path), { modality, model }));
 
-export const apiDownloadModel = (modality: string, model: string) =>
+export const apiDownloadModel = async (modality: string, model: string) =>
   modelRequest("/api/models/download", modality, model);
-export const apiDownloadNodeModel = (node: string, modality: string, model: string) =>
+export const apiDownloadNodeModel = async (node: string, modality: string, model: string) =>
   modelRequest("/api/models/download", modality, model, node);
 
-export const apiCancelDownload = (modality: string, model: string) =>
+export const apiCancelDownload = async (modality: string, model: string) =>
   modelRequest("/api/models/download/cancel", modality, model);
-export const apiCancelNodeDownload = (node: string, modality: string, model: string) =>
+export const apiCancelNodeDownload = async (node: string, modality: string, model: string) =>
   modelRequest("/api/models/download/cancel", modality, model, node);
 
 /** `group` is the group's identifier. */
-export const apiDeleteModelGroup = (modality: string, group: string) =>
+export const apiDeleteModelGroup = async (modality: string, group: string) =>
   modelRequest("/api/models/group/delete", modality, group);
-export const apiDeleteNodeModelGroup = (node: string, modality: string, group: string) =>
+export const apiDeleteNodeModelGroup = async (node: string, modality: string, group: string) =>
   modelRequest("/api/models/group/delete", modality, group, node);
 
 const deleteModelFile = (modality: string, fileName: string, node?: string): Promise<void> =>
   answered(coreDelete(at(node, segments("/api/models", modality, fileName))));
-export const apiDeleteModelFile = (modality: string, fileName: string) => deleteModelFile(modality, fileName);
-export const apiDeleteNodeModelFile = (node: string, modality: string, fileName: string) =>
+export const apiDeleteModelFile = async (modality: string, fileName: string) => deleteModelFile(modality, fileName);
+export const apiDeleteNodeModelFile = async (node: string, modality: string, fileName: string) =>
   deleteModelFile(modality, fileName, node);

@@ -76,7 +76,7 @@ const rows: Row[] = [
   ["apiDeleteConversation", () => conversations.apiDeleteConversation("conv-1"), "DELETE", "/api/conversations/conv-1", undefined, S],
   ["apiListGenerations", () => conversations.apiListGenerations(), "GET", "/api/artifacts", undefined, S],
   ["apiDeleteGeneration", () => conversations.apiDeleteGeneration("gen-2"), "DELETE", "/api/artifacts/gen-2", undefined, S],
-  ["apiTranscribe", () => conversations.apiTranscribe({ node: "studio", nodeAddress: "100.64.0.2", capability: "whisper", inputAudioBase64: "AAEC", inputAudioMediaType: "audio/wav" }), "POST", "/api/transcribe", { node: "studio", nodeAddress: "100.64.0.2", capability: "whisper", inputAudioBase64: "AAEC", inputAudioMediaType: "audio/wav" }, 300_000],
+  ["apiTranscribe", () => conversations.apiTranscribe("studio", "100.64.0.2", "whisper", "AAEC", "audio/wav"), "POST", "/api/transcribe", { node: "studio", nodeAddress: "100.64.0.2", capability: "whisper", inputAudioBase64: "AAEC", inputAudioMediaType: "audio/wav" }, 300_000],
   ["apiGetArtifactBlob", () => conversations.apiGetArtifactBlob("/api/artifacts/gen-1/lighthouse.png"), "GET", "/api/artifacts/gen-1/lighthouse.png", undefined, null],
 
   ["apiListProviders", () => runtimes.apiListProviders(), "GET", "/api/providers", undefined, S],

@@ -31,7 +31,7 @@ export interface ScreenProblem {
   appVersion: string;
 }
 
-export const apiSendScreenProblem = (problem: ScreenProblem): Promise<DeliveryOutcome> =>
+export const apiSendScreenProblem = async (problem: ScreenProblem): Promise<DeliveryOutcome> =>
   deliver("/api/problems", { kind: "screen", ...problem, surface: SURFACE });
 
 export interface AnalyticsEvent {
@@ -39,7 +39,7 @@ export interface AnalyticsEvent {
   properties?: Record<string, unknown>;
 }
 
-export const apiPostAnalytics = (events: readonly AnalyticsEvent[]): Promise<DeliveryOutcome> =>
+export const apiPostAnalytics = async (events: readonly AnalyticsEvent[]): Promise<DeliveryOutcome> =>
   deliver("/api/analytics", {
     surface: SURFACE,
     events: events.map(({ name, properties }) =>

@@ -2,6 +2,7 @@
 // the path of an operation on another device of the network.
 
 import { coreGet, corePost } from "@/core/transport/coreClient";
+import { encodeModelPath } from "@/core/transport/paths";
 
 /** GET through the core client, the answer decoded (an empty answer decodes as null). */
 export async function coreGetDecoded<T>(path: string, decode: (value: unknown) => T): Promise<T> {
@@ -18,15 +19,31 @@ export async function answered(request: Promise<unknown>): Promise<void> {
   await request;
 }
 
-/** A path that addresses another device: "/api/setup" on studio becomes "/api/nodes/studio/setup". */
-export function onNode(node: string, path: string): string {
-  return `/api/nodes/${encodeURIComponent(node)}${path.slice("/api".length)}`;
+/**
+ * One value as one path segment, encoded as a URI component. "." and ".." are refused: encoding
+ * leaves them as they are and the address would then climb to another endpoint of the daemon
+ * (a model named "../../gateway/keys/k" must not turn a delete into revoking a key).
+ */
+export function segment(value: string): string {
+  if (value === "." || value === "..") throw new Error(`"${value}" cannot be placed in a request path`);
+  return encodeURIComponent(value);
 }
 
-/** The path on this device (no node) or on the named device. */
-export const at = (node: string | undefined, path: string): string => (node === undefined ? path : onNode(node, path));
+/** A runtime's model name, whose "/" are kept, with each piece checked as a segment. */
+export function modelPath(model: string): string {
+  for (const piece of model.split("/")) segment(piece);
+  return encodeModelPath(model);
+}
+
+/** A path that addresses another device: "/api/setup" on studio becomes "/api/nodes/studio/setup". */
+export function onNode(node: string, path: string): string {
+  return `/api/nodes/${segment(node)}${path.slice("/api".length)}`;
+}
+
+/** The path on this device (no node, or an empty one) or on the named device. */
+export const at = (node: string | undefined, path: string): string => (node ? onNode(node, path) : path);
 
 /** Several path segments, each encoded as one URI component, joined behind a fixed prefix. */
 export function segments(prefix: string, ...values: string[]): string {
-  return [prefix, ...values.map((value) => encodeURIComponent(value))].join("/");
+  return [prefix, ...values.map(segment)].join("/");
 }

@@ -3,10 +3,9 @@
 
 import { gatewayRequest } from "@/core/transport/apiClients";
 import { corePost } from "@/core/transport/coreClient";
-import { encodeModelPath, nodeRoutedPath } from "@/core/transport/paths";
 import { asListAt, asNumber, asObject, asString } from "@/core/records/decode";
 import { decodeModelPull, decodeProvider, type ModelPull, type Provider } from "@/core/records/runtimes";
-import { answered, onNode, segments } from "./request";
+import { answered, at, modelPath, onNode, segments } from "./request";
 
 const providerPath = (name: string, rest = "") => segments("/api/providers", name) + rest;
 
@@ -32,15 +31,15 @@ export async function apiUpdateProvider(name: string, changes: ProviderChanges):
 }
 
 /** Progress arrives later in the runtime's `install`. */
-export const apiInstallProvider = (name: string): Promise<void> =>
+export const apiInstallProvider = async (name: string): Promise<void> =>
   answered(gatewayRequest("POST", providerPath(name, "/install"), {}));
 
 const lifecycleOutput = async (request: Promise<unknown>): Promise<string> => asString(asObject(await request).output);
 
-export const apiStartProvider = (name: string, model = ""): Promise<string> =>
+export const apiStartProvider = async (name: string, model = ""): Promise<string> =>
   lifecycleOutput(gatewayRequest("POST", providerPath(name, "/start"), model === "" ? {} : { model }));
 
-export const apiStopProvider = (name: string): Promise<string> =>
+export const apiStopProvider = async (name: string): Promise<string> =>
   lifecycleOutput(gatewayRequest("POST", providerPath(name, "/stop"), {}));
 
 export interface CustomProvider {
@@ -61,29 +60,29 @@ export async function apiAddCustomProvider(provider: CustomProvider): Promise<Pr
   return decodeProvider(await gatewayRequest("POST", "/api/providers/custom", body));
 }
 
-export const apiStartNodeProvider = (node: string, name: string): Promise<void> =>
+export const apiStartNodeProvider = async (node: string, name: string): Promise<void> =>
   answered(corePost(onNode(node, providerPath(name, "/start")), {}));
 
-export const apiStopNodeProvider = (node: string, name: string): Promise<void> =>
+export const apiStopNodeProvider = async (node: string, name: string): Promise<void> =>
   answered(corePost(onNode(node, providerPath(name, "/stop")), {}));
 
 export const apiPullModel = async (name: string, model: string, node = ""): Promise<ModelPull> =>
   decodeModelPull(
-    asObject(await gatewayRequest("POST", nodeRoutedPath(node, providerPath(name, "/models/pull")), { model })).pull,
+    asObject(await gatewayRequest("POST", at(node, providerPath(name, "/models/pull")), { model })).pull,
   );
 
-export const apiCancelPull = (name: string, model: string, node = ""): Promise<void> =>
-  answered(gatewayRequest("DELETE", nodeRoutedPath(node, providerPath(name, `/pulls/${encodeModelPath(model)}`))));
+export const apiCancelPull = async (name: string, model: string, node = ""): Promise<void> =>
+  answered(gatewayRequest("DELETE", at(node, providerPath(name, `/pulls/${modelPath(model)}`))));
 
 /** The context length the model was loaded with. */
 export const apiLoadModel = async (name: string, model: string, node = ""): Promise<number> =>
   asNumber(
-    asObject(await gatewayRequest("POST", nodeRoutedPath(node, providerPath(name, "/models/load")), { model }))
+    asObject(await gatewayRequest("POST", at(node, providerPath(name, "/models/load")), { model }))
       .contextLength,
   );
 
-export const apiUnloadModel = (name: string, model: string, node = ""): Promise<void> =>
-  answered(gatewayRequest("POST", nodeRoutedPath(node, providerPath(name, "/models/unload")), { model }));
+export const apiUnloadModel = async (name: string, model: string, node = ""): Promise<void> =>
+  answered(gatewayRequest("POST", at(node, providerPath(name, "/models/unload")), { model }));
 
-export const apiDeleteRuntimeModel = (name: string, model: string, node = ""): Promise<void> =>
-  answered(gatewayRequest("DELETE", nodeRoutedPath(node, providerPath(name, `/models/${encodeModelPath(model)}`))));
+export const apiDeleteRuntimeModel = async (name: string, model: string, node = ""): Promise<void> =>
+  answered(gatewayRequest("DELETE", at(node, providerPath(name, `/models/${modelPath(model)}`))));

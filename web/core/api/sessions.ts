@@ -17,7 +17,7 @@ import {
   type SessionPolicy,
   type SessionsAnswer,
 } from "@/core/records/sessions";
-import { answered, segments } from "./request";
+import { answered, segment, segments } from "./request";
 
 const BLOB_TIMEOUT_MS = 60_000;
 const FILE_TIMEOUT_MS = 120_000;
@@ -88,22 +88,22 @@ export function bytesToBase64(bytes: Uint8Array): string {
   return btoa(binary);
 }
 
-export const apiSendTerminalInput = (node: string, id: string, data: Uint8Array): Promise<void> =>
+export const apiSendTerminalInput = async (node: string, id: string, data: Uint8Array): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/input"), { data: bytesToBase64(data) }));
 
-export const apiResizeTerminal = (node: string, id: string, columns: number, rows: number): Promise<void> =>
+export const apiResizeTerminal = async (node: string, id: string, columns: number, rows: number): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/resize"), { columns, rows }));
 
-export const apiSetSessionConfig = (node: string, id: string, configId: string, value: unknown): Promise<void> =>
+export const apiSetSessionConfig = async (node: string, id: string, configId: string, value: unknown): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/config"), { configId, value }));
 
-export const apiSetSessionMode = (node: string, id: string, modeId: string): Promise<void> =>
+export const apiSetSessionMode = async (node: string, id: string, modeId: string): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/mode"), { modeId }));
 
 export type ElicitationAction = "accept" | "decline" | "cancel";
 
 /** The form's values travel only with "accept". */
-export function apiAnswerElicitation(
+export async function apiAnswerElicitation(
   node: string,
   id: string,
   request: string,
@@ -114,19 +114,19 @@ export function apiAnswerElicitation(
   return answered(sessionRequest("POST", sessionPath(node, id, "/elicitation"), body));
 }
 
-export const apiAnswerPermission = (node: string, id: string, request: string, option: string): Promise<void> =>
+export const apiAnswerPermission = async (node: string, id: string, request: string, option: string): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/permission"), { request, option }));
 
-export const apiCancelTurn = (node: string, id: string): Promise<void> =>
+export const apiCancelTurn = async (node: string, id: string): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/cancel"), {}));
 
-export const apiRemoveQueuedPrompt = (node: string, id: string, item: string): Promise<void> =>
-  answered(sessionRequest("DELETE", sessionPath(node, id, `/queue/${encodeURIComponent(item)}`)));
+export const apiRemoveQueuedPrompt = async (node: string, id: string, item: string): Promise<void> =>
+  answered(sessionRequest("DELETE", sessionPath(node, id, `/queue/${segment(item)}`)));
 
-export const apiEndSession = (node: string, id: string): Promise<void> =>
+export const apiEndSession = async (node: string, id: string): Promise<void> =>
   answered(sessionRequest("DELETE", sessionPath(node, id)));
 
-export const apiForgetSession = (node: string, id: string): Promise<void> =>
+export const apiForgetSession = async (node: string, id: string): Promise<void> =>
   answered(sessionRequest("POST", sessionPath(node, id, "/forget"), {}));
 
 /** How many sessions were ended. */
@@ -137,14 +137,14 @@ export const apiTerminateAllSessions = async (): Promise<number> =>
 export const apiSavePolicy = async (policy: SessionPolicy): Promise<SessionPolicy> =>
   decodeSessionPolicy(await sessionRequest("PUT", "/api/sessions/policy", policy));
 
-export const apiGetBlob = (node: string, id: string, blob: string): Promise<BinaryAnswer> =>
-  sessionBinaryGet(sessionPath(node, id, `/blobs/${encodeURIComponent(blob)}`), BLOB_TIMEOUT_MS);
+export const apiGetBlob = async (node: string, id: string, blob: string): Promise<BinaryAnswer> =>
+  sessionBinaryGet(sessionPath(node, id, `/blobs/${segment(blob)}`), BLOB_TIMEOUT_MS);
 
 /** A blob read as UTF-8 text; invalid sequences become replacement characters. */
 export const apiGetTextBlob = async (node: string, id: string, blob: string): Promise<string> =>
   new TextDecoder("utf-8").decode((await apiGetBlob(node, id, blob)).bytes);
 
-export const apiGetSessionFile = (node: string, id: string, path: string): Promise<BinaryAnswer> =>
+export const apiGetSessionFile = async (node: string, id: string, path: string): Promise<BinaryAnswer> =>
   sessionBinaryGet(sessionPath(node, id, `/file?path=${encodeURIComponent(path)}`), FILE_TIMEOUT_MS);
 
 export const apiListResumable = async (node: string, agent: string, workspace: string): Promise<ResumableSession[]> => {

@@ -5,43 +5,43 @@
 import { corePost } from "@/core/transport/coreClient";
 import { decodeSetupAnswer, decodeStartPlan, type SetupAnswer, type StartPlan } from "@/core/records/setup";
 import { decodeTelemetry, type Telemetry } from "@/core/records/telemetry";
-import { answered, at, coreGetDecoded, corePostDecoded } from "./request";
+import { answered, at, coreGetDecoded, corePostDecoded, segments } from "./request";
 
-const modalityPath = (modality: string, rest = "") => `/api/setup/${encodeURIComponent(modality)}${rest}`;
+const modalityPath = (modality: string, rest = "") => segments("/api/setup", modality) + rest;
 
 const getSetup = (node?: string): Promise<SetupAnswer> => coreGetDecoded(at(node, "/api/setup"), decodeSetupAnswer);
-export const apiGetSetup = () => getSetup();
-export const apiGetNodeSetup = (node: string) => getSetup(node);
+export const apiGetSetup = async () => getSetup();
+export const apiGetNodeSetup = async (node: string) => getSetup(node);
 
 /** `model` names the chosen model (a tag, an identifier or a file name); empty when none. */
 const startSetup = (modality: string, model: string, node?: string): Promise<void> =>
   answered(corePost(at(node, modalityPath(modality)), { model }));
-export const apiStartSetup = (modality: string, model = "") => startSetup(modality, model);
-export const apiStartNodeSetup = (node: string, modality: string, model = "") => startSetup(modality, model, node);
+export const apiStartSetup = async (modality: string, model = "") => startSetup(modality, model);
+export const apiStartNodeSetup = async (node: string, modality: string, model = "") => startSetup(modality, model, node);
 
 const planStart = (modality: string, model: string, node?: string): Promise<StartPlan> =>
   corePostDecoded(at(node, modalityPath(modality, "/plan")), { model }, decodeStartPlan);
-export const apiPlanStart = (modality: string, model = "") => planStart(modality, model);
-export const apiPlanNodeStart = (node: string, modality: string, model = "") => planStart(modality, model, node);
+export const apiPlanStart = async (modality: string, model = "") => planStart(modality, model);
+export const apiPlanNodeStart = async (node: string, modality: string, model = "") => planStart(modality, model, node);
 
 const dismissSetup = (modality: string, node?: string): Promise<void> =>
   answered(corePost(at(node, modalityPath(modality, "/dismiss")), {}));
-export const apiDismissSetup = (modality: string) => dismissSetup(modality);
-export const apiDismissNodeSetup = (node: string, modality: string) => dismissSetup(modality, node);
+export const apiDismissSetup = async (modality: string) => dismissSetup(modality);
+export const apiDismissNodeSetup = async (node: string, modality: string) => dismissSetup(modality, node);
 
 const refreshCatalog = (node?: string): Promise<void> =>
   answered(corePost(at(node, "/api/setup/catalog/refresh"), {}));
-export const apiRefreshCatalog = () => refreshCatalog();
-export const apiRefreshNodeCatalog = (node: string) => refreshCatalog(node);
+export const apiRefreshCatalog = async () => refreshCatalog();
+export const apiRefreshNodeCatalog = async (node: string) => refreshCatalog(node);
 
 /** With `history` the answer carries the week's history as well. */
 const getTelemetry = (history: boolean, node?: string): Promise<Telemetry> =>
   coreGetDecoded(at(node, "/api/telemetry") + (history ? "?history=week" : ""), decodeTelemetry);
-export const apiGetTelemetry = (history = false) => getTelemetry(history);
-export const apiGetNodeTelemetry = (node: string, history = false) => getTelemetry(history, node);
+export const apiGetTelemetry = async (history = false) => getTelemetry(history);
+export const apiGetNodeTelemetry = async (node: string, history = false) => getTelemetry(history, node);
 
 /** An empty list selects every card. */
 const setGpuSelection = (selectedGpuIndices: number[], node?: string): Promise<Telemetry> =>
   corePostDecoded(at(node, "/api/gpus/selection"), { selectedGpuIndices }, decodeTelemetry);
-export const apiSetGpuSelection = (indices: number[]) => setGpuSelection(indices);
-export const apiSetNodeGpuSelection = (node: string, indices: number[]) => setGpuSelection(indices, node);
+export const apiSetGpuSelection = async (indices: number[]) => setGpuSelection(indices);
+export const apiSetNodeGpuSelection = async (node: string, indices: number[]) => setGpuSelection(indices, node);

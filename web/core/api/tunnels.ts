@@ -16,11 +16,11 @@ export const apiGetTunnels = async (): Promise<TunnelsOverview> =>
 export const apiOpenTunnel = async (node: string, forwardable: string): Promise<TunnelForward> =>
   decodeTunnelForward(await sessionRequest("POST", "/api/tunnels", { node, forwardable }));
 
-export const apiCloseTunnel = (node: string, forwardable: string): Promise<void> =>
+export const apiCloseTunnel = async (node: string, forwardable: string): Promise<void> =>
   answered(sessionRequest("POST", "/api/tunnels/close", { key: `${node}/${forwardable}` }));
 
-export const apiPublishPort = (port: number, label: string): Promise<void> =>
+export const apiPublishPort = async (port: number, label: string): Promise<void> =>
   answered(sessionRequest("POST", "/api/ports", { port, label }));
 
-export const apiUnpublishPort = (port: number): Promise<void> =>
+export const apiUnpublishPort = async (port: number): Promise<void> =>
   answered(sessionRequest("DELETE", `/api/ports/${port}`));
