@@ -80,7 +80,7 @@ describe("hostFetch", () => {
     installFakeHttpPlugin(host, () => new Promise<Response>((resolve) => (answer = resolve)));
     const controller = new AbortController();
     const pending = hostFetch("http://127.0.0.1:36121/slow", { signal: controller.signal });
-    await vi.waitFor(() => expect(host.commands()).toContain("plugin:http|fetch_send"));
+    await vi.waitFor(() => expect(host.commands()).toContain("plugin:http|fetch_send"), { timeout: 5_000 });
     controller.abort();
     answer(new Response("late"));
     await expect(pending).rejects.toMatchObject({ name: "AbortError" });

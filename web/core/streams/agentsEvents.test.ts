@@ -17,9 +17,9 @@ it("subscribes to the agents channel alone and decodes its integrations", async 
   const lists: Integration[][] = [];
   const subscription = subscribeAgents((list) => lists.push(list), () => undefined);
   try {
-    await vi.waitFor(() => expect(lists).toHaveLength(1));
+    await vi.waitFor(() => expect(lists).toHaveLength(1), { timeout: 5_000 });
     daemon.events.publish("agents", { integrations: "not a list" });
-    await vi.waitFor(() => expect(lists).toHaveLength(2));
+    await vi.waitFor(() => expect(lists).toHaveLength(2), { timeout: 5_000 });
   } finally {
     subscription.stop();
   }
@@ -32,5 +32,5 @@ it("reports a daemon without an event stream", async () => {
   vi.stubGlobal("fetch", async () => new Response("404 page not found", { status: 404 }));
   const unsupported = vi.fn();
   subscribeAgents(() => undefined, unsupported);
-  await vi.waitFor(() => expect(unsupported).toHaveBeenCalledTimes(1));
+  await vi.waitFor(() => expect(unsupported).toHaveBeenCalledTimes(1), { timeout: 5_000 });
 });

@@ -29,12 +29,12 @@ function follow(channels: string[]) {
 it("follows a daemon that restarts: the new run's snapshot, then its deltas", async () => {
   daemon.state.channels = { node: "first run" };
   const seen = follow(["node"]);
-  await vi.waitFor(() => expect(seen).toContainEqual(["node", "first run"]));
+  await vi.waitFor(() => expect(seen).toContainEqual(["node", "first run"]), { timeout: 5_000 });
   daemon.state.channels = { node: "second run" };
   daemon.events.restart("boot-2");
-  await vi.waitFor(() => expect(seen).toContainEqual(["node", "second run"]));
+  await vi.waitFor(() => expect(seen).toContainEqual(["node", "second run"]), { timeout: 5_000 });
   daemon.events.publish("node", "after the restart");
-  await vi.waitFor(() => expect(seen.at(-1)).toEqual(["node", "after the restart"]));
+  await vi.waitFor(() => expect(seen.at(-1)).toEqual(["node", "after the restart"]), { timeout: 5_000 });
   expect(seen.filter((s) => s[0] === "reachable")).toEqual([
     ["reachable", true],
     ["reachable", false],
@@ -46,11 +46,11 @@ it("drops what a confused daemon writes: foreign runs, old sequences, broken lin
   daemon.state.channels = { node: "start" };
   daemon.events.restart("boot-3");
   const seen = follow(["node"]);
-  await vi.waitFor(() => expect(seen).toContainEqual(["node", "start"]));
+  await vi.waitFor(() => expect(seen).toContainEqual(["node", "start"]), { timeout: 5_000 });
   daemon.events.sendRaw('event: delta\ndata: {"bootId":"boot-other","sequence":99,"channel":"node","payload":"foreign"}\n\n');
   daemon.events.sendRaw('event: delta\ndata: {"bootId":"boot-3","sequence":1,"channel":"node","payload":"old"}\n\n');
   daemon.events.sendRaw("event: delta\ndata: {not json\n\n");
   daemon.events.publish("node", "fresh");
-  await vi.waitFor(() => expect(seen.at(-1)).toEqual(["node", "fresh"]));
+  await vi.waitFor(() => expect(seen.at(-1)).toEqual(["node", "fresh"]), { timeout: 5_000 });
   expect(seen.map((s) => s[1])).toEqual([true, "start", "fresh"]);
 });

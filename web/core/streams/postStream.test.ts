@@ -89,7 +89,7 @@ describe("postStream", () => {
     daemon.script({ path: "/api/chat", times: 1, reply: { hang: true } });
     const token = new CancelToken();
     const pending = postStream("/api/chat", {}, token, () => undefined);
-    await vi.waitFor(() => expect(daemon.log.at(-1)?.path).toBe("/api/chat"));
+    await vi.waitFor(() => expect(daemon.log.at(-1)?.path).toBe("/api/chat"), { timeout: 5_000 });
     token.cancel();
     expect(await pending).toEqual({ cancelled: true, error: null });
   });

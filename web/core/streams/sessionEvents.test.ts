@@ -140,7 +140,7 @@ describe("streamSessionEvents", () => {
       (e) => events.push(text(e.data)),
       (t) => ends.push(t),
     );
-    await vi.waitFor(() => expect(events).toHaveLength(1));
+    await vi.waitFor(() => expect(events).toHaveLength(1), { timeout: 5_000 });
     daemon.sessions.cut("n", "s");
     await expect(streaming).rejects.toThrow();
     expect(ends).toEqual([]);

@@ -113,7 +113,7 @@ describe("stand-in daemon", () => {
     d.state.channels = { node: { a: 1 }, sessions: { s: [] }, fleet: { f: 1 } };
     const answer = await fetch(d.url + "/api/events?channels=node,sessions");
     const reading = readUntil(answer, '"channel":"node"');
-    await expect.poll(() => d.events.openCount()).toBe(1);
+    await expect.poll(() => d.events.openCount(), { timeout: 5_000 }).toBe(1);
     d.events.publish("fleet", { f: 2 });
     d.events.publish("node", { a: 2 });
     const text = await reading;

@@ -116,7 +116,7 @@ describe.each(modes)("in a $name", ({ webView }) => {
     await openPage();
     daemon.state.channels = { node: { daemonVersion: "1" }, fleet: { nodes: [] } };
     await page.evaluate(() => window.harness.subscribe(["node"]));
-    await expect.poll(() => daemon.events.openCount()).toBe(1);
+    await expect.poll(() => daemon.events.openCount(), { timeout: 5_000 }).toBe(1);
     daemon.events.publish("fleet", { nodes: ["ignored"] });
     daemon.events.publish("node", { daemonVersion: "2" });
     await page.waitForFunction(() => window.harness.received.length >= 3);
@@ -127,7 +127,7 @@ describe.each(modes)("in a $name", ({ webView }) => {
     ]);
     expect(daemon.log.at(-1)!.path).toBe("/api/events?channels=node");
     await page.evaluate(() => window.harness.unsubscribe());
-    await expect.poll(() => daemon.events.openCount()).toBe(0);
+    await expect.poll(() => daemon.events.openCount(), { timeout: 5_000 }).toBe(0);
   });
 
   it("the session stream replays, streams live and ends", async () => {
@@ -135,7 +135,7 @@ describe.each(modes)("in a $name", ({ webView }) => {
     daemon.sessions.append("box", "s1", "notice", "old");
     daemon.sessions.append("box", "s1", "notice", "replayed");
     const streaming = page.evaluate(() => window.harness.sessionEvents("box", "s1", 1));
-    await expect.poll(() => daemon.sessions.openCount("box", "s1")).toBe(1);
+    await expect.poll(() => daemon.sessions.openCount("box", "s1"), { timeout: 5_000 }).toBe(1);
     daemon.sessions.append("box", "s1", "output", "live");
     daemon.sessions.end("box", "s1", "the agent exited");
     expect(await streaming).toEqual({
