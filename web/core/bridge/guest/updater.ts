@@ -3,7 +3,7 @@
 import { createChannel, hostResource, invoke } from "../host";
 
 export type DownloadEvent =
-  | { event: "Started"; data: { contentLength?: number } }
+  | { event: "Started"; data: { contentLength?: number | null } }
   | { event: "Progress"; data: { chunkLength: number } }
   | { event: "Finished" };
 
