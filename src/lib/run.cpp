@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "agent/daemon_link.h"
 #include "config/app_context.h"
 #include "lib/host_commands.h"
 #include "lib/panic.h"
 #include "lib/setup.h"
+#include "platform/plugins/http.h"
 #include "platform/single_instance.h"
 
 namespace tesselyn {
@@ -17,9 +19,6 @@ namespace tesselyn {
 namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
-
-// The daemon's shutdown request; sets the flag once it has finished.
-void shutdown_daemon(const std::shared_ptr<std::atomic<bool>>& done) { done->store(true); }
 
 struct ContextJob {
   platform::EmbeddedAssets assets;
@@ -75,7 +74,7 @@ bool wait_for_exit_work(ExitWork work, int rounds, std::chrono::milliseconds ste
 
 void on_run_event(platform::App&, const platform::RunEvent& event) {
   if (event.kind != platform::RunEvent::Kind::exit) return;
-  wait_for_exit_work(shutdown_daemon);
+  wait_for_exit_work(agent::shutdown_and_signal);
 }
 
 void focus_on_second_instance(platform::App& app, const std::vector<std::string>&, const std::string&) {
@@ -86,7 +85,9 @@ void run(int argc, char** argv) {
   route_uncaught_exceptions_to_panic_hook();
 
   platform::App& app = platform::create_app(std::vector<std::string>(argv + 1, argv + argc));
+  // Single instance first: a second start hands over before anything else is set up.
   platform::register_single_instance(app, config::app_identifier(), focus_on_second_instance);
+  platform::register_http_plugin(app);
 
   platform::set_invoke_handler(app, invoke_handler);
   platform::set_setup_hook(app, setup_app);

@@ -1,0 +1,225 @@
+// Drives the real program in one scenario and exits non-zero on the first failed check.
+// Usage (under Xvfb and a D-Bus session): node window_e2e.mjs page|bridge|second-instance <program>
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, writeFileSync, rmSync, chmodSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import assert from "node:assert/strict";
+
+const [scenario, program] = process.argv.slice(2);
+const home = mkdtempSync(join(tmpdir(), "tesselyn-e2e-"));
+const runtime = join(home, "run");
+execFileSync("mkdir", ["-p", runtime]);
+chmodSync(runtime, 0o700);
+const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: runtime, XDG_CONFIG_HOME: join(home, ".config"),
+  XDG_DATA_HOME: join(home, ".local/share"), XDG_CACHE_HOME: join(home, ".cache") };
+delete env.APPIMAGE;
+
+// A loopback server standing in for local services the page may frame, and for a foreign origin.
+const hits = [];
+const server = createServer((req, res) => {
+  hits.push(req.url);
+  if (req.url === "/frame.html") {
+    res.writeHead(200, { "content-type": "text/html" });
+    res.end(`<!doctype html><script>
+      (async () => {
+        const out = { hasHost: typeof window.__TESSELYN_HOST__ !== "undefined", results: [] };
+        const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.invoke;
+        out.hasHandler = !!handler;
+        if (handler) {
+          for (const call of [{ cmd: "agent_control_token", args: {} }, { key: "guess", cmd: "agent_control_token" },
+                              { key: "", cmd: "plugin:app|version" }]) {
+            try { await handler.postMessage(JSON.stringify(call)); out.results.push("accepted"); }
+            catch (e) { out.results.push(e.message); }
+          }
+        }
+        parent.postMessage(out, "*");
+      })();
+    </script>`);
+  } else {
+    res.writeHead(200, { "content-type": "text/javascript" });
+    res.end("window.foreignRan = true;");
+  }
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const port = server.address().port;
+
+const children = [];
+function start(args, script) {
+  const scriptPath = join(home, `script-${children.length}.js`);
+  writeFileSync(scriptPath, script ?? "return null;");
+  const child = spawn(program, args, { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
+  const state = { child, lines: [], exit: null, waiters: [] };
+  let buffer = "";
+  child.stdout.on("data", (chunk) => {
+    buffer += chunk;
+    let at;
+    while ((at = buffer.indexOf("\n")) >= 0) {
+      state.lines.push(buffer.slice(0, at));
+      buffer = buffer.slice(at + 1);
+      state.waiters.forEach((w) => w());
+    }
+  });
+  child.on("exit", (code, signal) => {
+    state.exit = { code, signal };
+    state.waiters.forEach((w) => w());
+  });
+  children.push(state);
+  return state;
+}
+
+function waitFor(state, test, what, ms = 60000) {
+  return new Promise((resolve, reject) => {
+    const check = () => {
+      const found = test(state);
+      if (found !== undefined && found !== false) {
+        clearTimeout(timer);
+        resolve(found);
+      }
+    };
+    const timer = setTimeout(() => reject(new Error(`timed out waiting for ${what}; output: ${state.lines.join(" | ")}`)), ms);
+    state.waiters.push(check);
+    check();
+  });
+}
+
+const line = (prefix) => (s) => s.lines.find((l) => l.startsWith(prefix));
+async function result(state) {
+  const found = await waitFor(state, (s) => line("TESSELYN-TEST-RESULT ")(s) ?? line("TESSELYN-TEST-ERROR ")(s) ??
+    (s.exit ? `EXIT ${JSON.stringify(s.exit)}` : undefined), "the page script's result");
+  assert.ok(found.startsWith("TESSELYN-TEST-RESULT "), found);
+  return JSON.parse(found.slice("TESSELYN-TEST-RESULT ".length));
+}
+const exited = (state, what) => waitFor(state, (s) => s.exit ?? undefined, what, 20000);
+
+function visibleWindows() {
+  try {
+    return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^Tesselyn$"], { encoding: "utf8" })
+      .trim().split("\n").filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+const pageChecks = `
+  const r = {};
+  r.title = document.title;
+  r.root = !!document.getElementById("root");
+  r.origin = location.origin + location.pathname;
+  const answer = await fetch("/");
+  r.contentType = answer.headers.get("content-type");
+  r.policy = answer.headers.get("content-security-policy");
+  const inline = document.createElement("script");
+  inline.textContent = "window.inlineRan = true;";
+  document.head.appendChild(inline);
+  const foreign = document.createElement("script");
+  foreign.src = "http://127.0.0.1:${port}/foreign.js";
+  r.foreign = await new Promise((res) => { foreign.onload = () => res("loaded"); foreign.onerror = () => res("refused");
+    document.head.appendChild(foreign); });
+  await new Promise((res) => setTimeout(res, 100));
+  r.inlineRan = !!window.inlineRan;
+  r.foreignRan = !!window.foreignRan;
+  return r;`;
+
+const bridgeChecks = `
+  const h = window.__TESSELYN_HOST__;
+  const settle = (p) => p.then((v) => ({ ok: v }), (e) => ({ error: e.message }));
+  const r = {};
+  r.frozen = Object.isFrozen(h) && Object.getOwnPropertyDescriptor(window, "__TESSELYN_HOST__").writable === false;
+  r.updaterKey = await settle(h.invoke("updater_key_present"));
+  r.appimage = await settle(h.invoke("installed_as_appimage", { ignored: [1, 2] }));
+  r.crash = await settle(h.invoke("take_window_crash"));
+  r.dark = await settle(h.invoke("os_panel_is_dark"));
+  r.missing = await settle(h.invoke("set_start_at_login", {}));
+  r.wrongType = await settle(h.invoke("set_start_at_login", { enabled: "yes" }));
+  r.unknown = await settle(h.invoke("Quit_app"));
+  r.fetchInScope = await settle(h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
+    url: "http://127.0.0.1:36121/api/status", headers: [], data: null } }));
+  r.fetchOutOfScope = await settle(h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
+    url: "http://127.0.0.1:${port}/outside", headers: [], data: null } }));
+  r.processExit = await settle(h.invoke("plugin:process|exit", { code: 0 }));
+  r.badArgs = await settle(h.invoke("updater_key_present", 5));
+  r.unserialisable = await settle(h.invoke("updater_key_present", { n: 10n }));
+  r.rawObject = await settle(window.webkit.messageHandlers.invoke.postMessage({ cmd: "quit_app" }));
+  r.rawText = await settle(window.webkit.messageHandlers.invoke.postMessage("{oops"));
+  r.parallel = await Promise.all(Array.from({ length: 20 }, () => h.invoke("os_panel_is_dark")));
+  const framed = new Promise((res) => window.addEventListener("message", (e) => res(e.data), { once: true }));
+  const frame = document.createElement("iframe");
+  frame.src = "http://127.0.0.1:${port}/frame.html";
+  document.body.appendChild(frame);
+  r.frame = await Promise.race([framed, new Promise((res) => setTimeout(() => res("no answer from the frame"), 20000))]);
+  r.stillServing = await settle(h.invoke("updater_key_present"));
+  return r;`;
+
+const refused = "call refused: the caller is not the application's page";
+
+async function main() {
+  if (scenario === "page") {
+    const app = start([], pageChecks);
+    const r = await result(app);
+    assert.equal(r.title, "Tesselyn");
+    assert.equal(r.root, true);
+    assert.equal(r.origin, "tesselyn://localhost/index.html");
+    assert.equal(r.contentType, "text/html");
+    assert.match(r.policy, /^default-src 'self'; script-src 'self'( 'sha256-[A-Za-z0-9+/]+=*')+; style-src /);
+    assert.equal(r.inlineRan, false, "an inline script ran");
+    assert.equal(r.foreign, "refused");
+    assert.equal(r.foreignRan, false, "a foreign script ran");
+    assert.ok(!hits.includes("/foreign.js"), "the foreign script was requested at all");
+    const windows = visibleWindows();
+    assert.equal(windows.length, 1, "one visible window");
+    const geometry = execFileSync("xdotool", ["getwindowgeometry", windows[0]], { encoding: "utf8" });
+    assert.match(geometry, /Geometry: 1160x780/);
+    app.child.kill("SIGTERM");
+    assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
+  } else if (scenario === "bridge") {
+    const app = start([], bridgeChecks);
+    const r = await result(app);
+    assert.equal(r.frozen, true);
+    assert.deepEqual(r.updaterKey, { ok: false });
+    assert.deepEqual(r.appimage, { ok: false });
+    assert.deepEqual(r.crash, { ok: null });
+    assert.deepEqual(r.dark, { ok: true });
+    assert.deepEqual(r.missing, { error: "invalid args `enabled` for command `set_start_at_login`: command set_start_at_login missing required key enabled" });
+    assert.deepEqual(r.wrongType, { error: "invalid args `enabled` for command `set_start_at_login`: invalid type: string \"yes\", expected a boolean" });
+    assert.deepEqual(r.unknown, { error: "Command Quit_app not found" });
+    assert.equal(typeof r.fetchInScope.ok, "number", JSON.stringify(r.fetchInScope));
+    assert.ok(r.fetchOutOfScope.error, JSON.stringify(r.fetchOutOfScope));
+    assert.ok(!hits.includes("/outside"), "a fetch outside the scope reached the server");
+    assert.ok(r.processExit.error, "process exit was not refused");
+    assert.ok(r.badArgs.error && r.unserialisable.error && r.rawObject.error && r.rawText.error, JSON.stringify(r));
+    assert.deepEqual(r.parallel, Array(20).fill(true));
+    assert.equal(r.frame.hasHost, false, "the framed page saw the host global");
+    assert.deepEqual(r.frame.results, [refused, refused, refused]);
+    assert.deepEqual(r.stillServing, { ok: false });
+    app.child.kill("SIGINT");
+    assert.deepEqual(await exited(app, "exit after SIGINT"), { code: 0, signal: null });
+  } else if (scenario === "second-instance") {
+    const first = start([], "return document.title;");
+    assert.equal(await result(first), "Tesselyn");
+    const second = start(["--hidden", "extra"]);
+    assert.deepEqual(await exited(second, "the second start to end"), { code: 0, signal: null });
+    await waitFor(first, line("TESSELYN-TEST-EVENT second-instance"), "the hand-over", 20000);
+    assert.equal(second.lines.filter((l) => l.startsWith("TESSELYN-TEST-EVENT loaded")).length, 0,
+      "the second start opened a page");
+    assert.equal(visibleWindows().length, 1, "one visible window");
+    assert.equal(first.exit, null, "the first instance ended");
+    first.child.kill("SIGTERM");
+    assert.deepEqual(await exited(first, "exit after SIGTERM"), { code: 0, signal: null });
+  } else {
+    throw new Error(`unknown scenario ${scenario}`);
+  }
+}
+
+try {
+  await main();
+  console.log(`${scenario}: passed`);
+} catch (error) {
+  console.error(`${scenario}: FAILED: ${error.stack ?? error}`);
+  process.exitCode = 1;
+} finally {
+  for (const c of children) if (!c.exit) c.child.kill("SIGKILL");
+  server.close();
+  rmSync(home, { recursive: true, force: true });
+}
