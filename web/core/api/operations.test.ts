@@ -10,6 +10,7 @@ import * as setup from "./setup";
 import * as status from "./status";
 import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
+import { ApiError } from "@/core/transport/errors";
 import { useStandin } from "./standinHarness";
 
 const harness = useStandin();
@@ -164,6 +165,37 @@ describe("daemon operations on the wire", () => {
       expect(sent!.headers["content-type"]).toBe("application/json");
     }
     expect(harness.timeouts).toEqual([timeout]);
+  });
+
+  // Which client carries an operation shows in how it fails: the gateway and session clients
+  // raise ApiError in the daemon's words, the core client names the path and the raw body.
+  function failureOf(name: string, path: string): RegExp | "ApiError" | "answered" {
+    if (name === "apiSendScreenProblem" || name === "apiPostAnalytics") return "answered";
+    if (name === "apiTranscribe") return /^refused here$/;
+    const escaped = path.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+    if (name === "apiGetArtifactBlob") return new RegExp(`^agent answered 500 on ${escaped}$`);
+    if (name === "apiApplyNodeUpdate") return /^refused here$/;
+    const gatewayOrSession = /^\/api\/(providers|gateway|integrations|sessions|tunnels|ports)(\/|$)/;
+    const routedRuntimeModel = /^\/api\/nodes\/[^/]+\/providers\/[^/]+\/(models|pulls)\//;
+    if (gatewayOrSession.test(path) || routedRuntimeModel.test(path)) return "ApiError";
+    return new RegExp(`^agent answered 500 on ${escaped}: \\{"error":"refused here"\\}$`);
+  }
+
+  it.each(rows)("%s fails as its client does", async (name, call, _method, path) => {
+    harness.daemon.script({ path: /./, reply: { status: 500, body: '{"error":"refused here"}', contentType: "application/json" } });
+    const expected = failureOf(name.split(" ")[0]!, path);
+    if (expected === "answered") return expect(await call()).toBe("answered");
+    const failure = await call().then(
+      () => new Error("it did not fail"),
+      (error: unknown) => error as Error,
+    );
+    if (expected === "ApiError") {
+      expect(failure).toBeInstanceOf(ApiError);
+      expect([failure.message, (failure as ApiError).status]).toEqual(["refused here", 500]);
+    } else {
+      expect(failure).not.toBeInstanceOf(ApiError);
+      expect(failure.message).toMatch(expected);
+    }
   });
 
   it("covers every exported operation", () => {
