@@ -9,6 +9,9 @@ import * as reporting from "./reporting";
 import * as runtimes from "./runtimes";
 import * as sessions from "./sessions";
 import * as setupApi from "./setup";
+import * as models from "./models";
+import * as tunnels from "./tunnels";
+import * as workspaces from "./workspaces";
 import * as status from "./status";
 import { useStandin } from "./standinHarness";
 
@@ -140,6 +143,31 @@ describe("answers and kept state", () => {
   it("tells a missing endpoint apart from other failures", async () => {
     harness.daemon.script({ path: "/api/integrations", reply: { status: 404, body: "" } });
     await expect(gateway.apiListIntegrations()).rejects.toBeInstanceOf(MissingEndpointError);
+  });
+});
+
+describe("state the stand-in keeps where a user expects it", () => {
+  it.each([
+    ["a started download is listed", () => models.apiDownloadModel("video", "wan-5b"), async () => (await models.apiGetDownloads()).downloadJobs.map((j) => j.model), ["flux-schnell", "wan-5b"]],
+    ["a cancelled download reads as canceled", () => models.apiCancelNodeDownload("studio", "coding", "qwen3-coder:30b"), async () => (await models.apiGetNodeDownloads("studio")).downloadJobs.map((j) => j.phase), ["canceled"]],
+    ["a stopped runner is gone", () => models.apiStopRunner("chat"), async () => (await models.apiGetRunners()).length, 0],
+    ["a deleted model file is gone", () => models.apiDeleteModelFile("voice", "kokoro-v1.onnx"), async () => (await models.apiGetModels()).models.map((m) => m.fileName), ["qwen3-8b-q4_k_m.gguf"]],
+    ["a deleted model group takes its files", () => models.apiDeleteNodeModelGroup("studio", "image", "flux-schnell"), async () => (await models.apiGetNodeModels("studio")).models.length, 1],
+    ["a GPU selection marks the other card unused", () => setupApi.apiSetNodeGpuSelection("studio", [1]), async () => (await setupApi.apiGetNodeTelemetry("studio")).gpus.map((g) => g.selected), [false, true]],
+    ["an opened tunnel is listed", () => tunnels.apiOpenTunnel("studio", "session:s-remote-3:8188"), async () => (await tunnels.apiGetTunnels()).forwards.map((f) => f.localPort), [8188, 8189]],
+    ["a closed tunnel is gone", () => tunnels.apiCloseTunnel("studio", "runtime:comfyui"), async () => (await tunnels.apiGetTunnels()).forwards.length, 0],
+    ["a published port is listed", () => tunnels.apiPublishPort(8080, "API"), async () => (await tunnels.apiGetTunnels()).published.map((p) => p.port), [3000, 8080]],
+    ["a removed device is no longer listed", () => status.apiRemoveNode("laptop"), async () => (await status.apiListNodes()).map((n) => n.hostname), ["standin", "studio"]],
+    ["an enrolled device says so", () => status.apiEnrollWithKey("https://control.example.test", "k", "atlas"), async () => (await status.apiGetStatus()).hostname, "atlas"],
+    ["a saved policy is what the list shows", () => sessions.apiSavePolicy({ enabled: false, agents: [], terminalAllowed: false, workspaceRoots: [], allowedDevices: [], autoApproveFromRemote: false, approvals: "nothing" }), async () => (await sessions.apiListSessions()).policy.approvals, "nothing"],
+    ["a forgotten session is gone", () => sessions.apiForgetSession("standin", "s-term-2"), async () => (await sessions.apiListSessions()).devices[0]!.sessions.map((s) => s.identifier), ["s-agent-1"]],
+    ["an answered permission no longer waits", () => sessions.apiAnswerPermission("standin", "s-agent-1", "p1", "allow"), async () => (await sessions.apiListSessions()).devices[0]!.sessions[0]!.needsYou, false],
+    ["a created folder is listed in its parent", () => workspaces.apiCreateFolder("standin", "/home/ada/code/new"), async () => (await workspaces.apiListFolders("standin")).entries.map((e) => e.name), ["site", "notes", "new"]],
+    ["a removed editor configuration is gone", () => gateway.apiRemoveEditorConfig("codex"), async () => (await gateway.apiListIntegrations())[0]!.editor, null],
+    ["a deleted generation is gone", () => conversations.apiDeleteGeneration("gen-1"), async () => (await conversations.apiListGenerations()).generations.map((g) => g.identifier), ["gen-2"]],
+  ] as const)("%s", async (_name, act, read, expected) => {
+    await act();
+    expect(await read()).toEqual(expected);
   });
 });
 
