@@ -13,10 +13,6 @@ import {
   asStringMap,
 } from "./decode";
 
-/** Modalities in their order of display. */
-export const modalities = ["chat", "coding", "image", "video", "3d", "music", "voice", "speechToText"] as const;
-export type Modality = (typeof modalities)[number];
-
 export interface ModalityAssessment {
   modality: string;
   grade: string;
