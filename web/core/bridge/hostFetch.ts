@@ -18,6 +18,11 @@ function abortError(signal: AbortSignal | null | undefined): unknown {
   return signal?.reason ?? new DOMException("The operation was aborted.", "AbortError");
 }
 
+/** Lets the native side drop a body nobody will read; it may already be gone. */
+function releaseBody(rid: number) {
+  invoke("plugin:http|fetch_cancel_body", { rid }).catch(() => undefined);
+}
+
 /** Turns whatever the bridge delivered for a body chunk into bytes. */
 export function chunkBytes(value: unknown): Uint8Array {
   if (value instanceof Uint8Array) return value;
@@ -32,7 +37,7 @@ function bodyStream(rid: number, signal: AbortSignal | null | undefined): Readab
   const cancelBody = () => {
     if (finished) return;
     finished = true;
-    invoke("plugin:http|fetch_cancel_body", { rid }).catch(() => undefined);
+    releaseBody(rid);
   };
   return new ReadableStream<Uint8Array>({
     start(controller) {
@@ -107,17 +112,17 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
     signal?.removeEventListener("abort", cancelRequest);
   }
   if (signal?.aborted) {
-    invoke("plugin:http|fetch_cancel_body", { rid: sent.rid }).catch(() => undefined);
+    releaseBody(sent.rid);
     throw abortError(signal);
   }
 
   const status = sent.status;
   if (status < 200 || status > 599) {
-    invoke("plugin:http|fetch_cancel_body", { rid: sent.rid }).catch(() => undefined);
+    releaseBody(sent.rid);
     throw new TypeError(`the host answered with an unusable status ${status}`);
   }
   const nullBody = NULL_BODY_STATUSES.has(status) || request.method === "HEAD";
-  if (nullBody) invoke("plugin:http|fetch_cancel_body", { rid: sent.rid }).catch(() => undefined);
+  if (nullBody) releaseBody(sent.rid);
   return new Response(nullBody ? null : bodyStream(sent.rid, signal), {
     status,
     statusText: sent.statusText ?? "",
