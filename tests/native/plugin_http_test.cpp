@@ -37,6 +37,31 @@ Json allow_port(int port) {
   return Json::array({Json{{"url", "http://127.0.0.1:" + std::to_string(port) + "/*"}}});
 }
 
+// Answers every request with one fixed response and keeps the last request it saw.
+class RecordingServer {
+ public:
+  explicit RecordingServer(std::string response)
+      : server_([this, response](Connection& c) {
+          ReceivedRequest request;
+          if (!c.read_request(request)) return;
+          {
+            std::lock_guard lock(mutex_);
+            seen_ = request;
+          }
+          c.write(response);
+        }) {}
+  ReceivedRequest last() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+  LoopbackServer& server() { return server_; }
+
+ private:
+  std::mutex mutex_;
+  ReceivedRequest seen_;
+  LoopbackServer server_;
+};
+
 InvokeResult fetch(const std::string& url, const Json& allow, Json extra = Json::object()) {
   Json config = Json{{"method", "GET"}, {"url", url}, {"headers", Json::array()}, {"data", nullptr}};
   config.update(extra);
@@ -101,17 +126,8 @@ TEST(HttpPlugin, StreamsTheBodyInOrderWhileTheServerStillSends) {
 }
 
 TEST(HttpPlugin, PassesMethodHeadersAndBodyThrough) {
-  std::mutex mutex;
-  ReceivedRequest seen;
-  LoopbackServer server([&](Connection& c) {
-    ReceivedRequest request;
-    if (!c.read_request(request)) return;
-    {
-      std::lock_guard lock(mutex);
-      seen = request;
-    }
-    c.write("HTTP/1.1 201 Created\r\nContent-Length: 2\r\nX-Answer: yes\r\n\r\nok");
-  });
+  RecordingServer recording("HTTP/1.1 201 Created\r\nContent-Length: 2\r\nX-Answer: yes\r\n\r\nok");
+  auto& server = recording.server();
   Json headers = Json::array({Json::array({"Authorization", "Bearer secret-token"}),
                               Json::array({"Content-Type", "application/json"})});
   auto started = fetch(server.url("/api/sessions?x=1"), allow_port(server.port()),
@@ -123,7 +139,7 @@ TEST(HttpPlugin, PassesMethodHeadersAndBodyThrough) {
   EXPECT_EQ(bytes_text(read_body(started.value)), "ok");
   EXPECT_TRUE(read_body(started.value).bytes.empty());
 
-  std::lock_guard lock(mutex);
+  auto seen = recording.last();
   EXPECT_EQ(seen.method, "PATCH");
   EXPECT_EQ(seen.target, "/api/sessions?x=1");
   EXPECT_EQ(seen.header("Authorization"), "Bearer secret-token");
@@ -133,17 +149,8 @@ TEST(HttpPlugin, PassesMethodHeadersAndBodyThrough) {
 }
 
 TEST(HttpPlugin, PostWithoutContentTypeGetsNoneAddedAndRawBodyBytesWin) {
-  std::mutex mutex;
-  ReceivedRequest seen;
-  LoopbackServer server([&](Connection& c) {
-    ReceivedRequest request;
-    if (!c.read_request(request)) return;
-    {
-      std::lock_guard lock(mutex);
-      seen = request;
-    }
-    c.write("HTTP/1.1 204 No Content\r\n\r\n");
-  });
+  RecordingServer recording("HTTP/1.1 204 No Content\r\n\r\n");
+  auto& server = recording.server();
   Json config = {{"method", "POST"}, {"url", server.url("/api/shutdown")}, {"data", Json::array({1})}};
   auto request = plugin_request("plugin:http|fetch", {{"clientConfig", config}});
   request.body = {'r', 'a', 'w'};
@@ -152,7 +159,7 @@ TEST(HttpPlugin, PostWithoutContentTypeGetsNoneAddedAndRawBodyBytesWin) {
   auto started = answer.get();
   ASSERT_EQ(started.kind, Kind::json) << started.error;
   EXPECT_EQ(send(started.value).value["status"], 204);
-  std::lock_guard lock(mutex);
+  auto seen = recording.last();
   EXPECT_EQ(seen.method, "POST");
   EXPECT_EQ(seen.body, "raw");
   EXPECT_FALSE(seen.has_header("Content-Type"));
@@ -228,14 +235,10 @@ TEST(HttpPlugin, RedirectsAreAnsweredNotFollowed) {
 }
 
 TEST(HttpPlugin, IgnoresProxiesFromTheEnvironment) {
-  LoopbackServer proxy([](Connection& c) {
-    ReceivedRequest request;
-    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nproxy");
-  });
-  LoopbackServer server([](Connection& c) {
-    ReceivedRequest request;
-    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\ndaemon");
-  });
+  RecordingServer proxy_recording("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nproxy");
+  RecordingServer daemon("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\ndaemon");
+  auto& proxy = proxy_recording.server();
+  auto& server = daemon.server();
   ScopedEnv lower("http_proxy", proxy.url());
   ScopedEnv upper("HTTP_PROXY", proxy.url());
   ScopedEnv all("ALL_PROXY", proxy.url());
@@ -248,10 +251,8 @@ TEST(HttpPlugin, IgnoresProxiesFromTheEnvironment) {
 }
 
 TEST(HttpPlugin, RefusedAddressesMakeNoConnection) {
-  LoopbackServer server([](Connection& c) {
-    ReceivedRequest request;
-    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-  });
+  RecordingServer recording("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  auto& server = recording.server();
   const std::string port = std::to_string(server.port());
   const std::string refused[] = {
       "http://localhost:" + port + "/", "http://[::1]:" + port + "/",

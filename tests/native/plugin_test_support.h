@@ -47,6 +47,9 @@ class Answer {
   std::future<InvokeResult> future_;
 };
 
+// Runs the handler registered under the request's command and waits for its answer.
+InvokeResult call_registered(const InvokeRequest& request);
+
 inline std::string bytes_text(const InvokeResult& result) { return {result.bytes.begin(), result.bytes.end()}; }
 
 }  // namespace tesselyn::testing

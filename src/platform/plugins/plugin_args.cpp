@@ -36,10 +36,4 @@ std::optional<std::vector<std::uint8_t>> bytes_arg(const Json& value) {
   return out;
 }
 
-void register_unimplemented(App& app, std::string full_name) {
-  register_plugin_command(app, full_name, [name = full_name](App&, const InvokeRequest&, Respond respond) {
-    respond(fail("command " + name + " is not implemented by this program"));
-  });
-}
-
 }  // namespace tesselyn::platform

@@ -23,7 +23,4 @@ std::optional<std::uint32_t> rid_arg(const Json& args);
 // Bytes given as a JSON list of numbers 0 to 255; nothing for any other value.
 std::optional<std::vector<std::uint8_t>> bytes_arg(const Json& value);
 
-// "not implemented" rejection for allowed commands the page never calls.
-void register_unimplemented(App& app, std::string full_name);
-
 }  // namespace tesselyn::platform

@@ -1,0 +1,138 @@
+#include "platform/plugins/path.h"
+
+#include <glib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/app_run.h"
+#include "platform/plugins/plugin_args.h"
+
+namespace tesselyn::platform {
+
+namespace {
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? value : "";
+}
+
+std::string special(GUserDirectory which) {
+  const char* value = g_get_user_special_dir(which);
+  return value ? value : "";
+}
+
+// A folder below `base`, unless the base is unknown.
+std::string below(const std::string& base, const std::string& name) {
+  return base.empty() || name.empty() ? "" : base + "/" + name;
+}
+
+std::string normal(std::filesystem::path path) {
+  std::string text = path.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text.empty() ? "." : text;
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_base_folder(int number, const BaseFolders& f) {
+  std::string folder;
+  switch (number) {
+    case 1: folder = f.audio; break;
+    case 2: folder = f.cache; break;
+    case 3: folder = f.config; break;
+    case 4:
+    case 5: folder = f.data; break;
+    case 6: folder = f.document; break;
+    case 7: folder = f.download; break;
+    case 8: folder = f.picture; break;
+    case 9: folder = f.public_share; break;
+    case 10: folder = f.video; break;
+    case 11: folder = f.resource; break;
+    case 12: folder = f.temp; break;
+    case 13: folder = below(f.config, f.identifier); break;
+    case 14:
+    case 15: folder = below(f.data, f.identifier); break;
+    case 16: folder = below(f.cache, f.identifier); break;
+    case 17: folder = below(below(f.data, f.identifier), "logs"); break;
+    case 18: folder = f.desktop; break;
+    case 19: folder = f.executable; break;
+    case 20: folder = below(f.data, "fonts"); break;
+    case 21: folder = f.home; break;
+    case 22: folder = f.runtime; break;
+    case 23: folder = f.templates; break;
+    default: return std::nullopt;
+  }
+  if (folder.empty()) return std::nullopt;
+  return folder;
+}
+
+BaseFolders system_base_folders(const std::string& identifier) {
+  BaseFolders f;
+  f.home = env("HOME");
+  if (f.home.empty()) f.home = g_get_home_dir();
+  f.config = g_get_user_config_dir();
+  f.data = g_get_user_data_dir();
+  f.cache = g_get_user_cache_dir();
+  f.runtime = env("XDG_RUNTIME_DIR");
+  f.temp = g_get_tmp_dir();
+  f.resource = resource_folder();
+  f.executable = env("XDG_BIN_HOME");
+  if (f.executable.empty()) f.executable = below(f.home, ".local/bin");
+  f.identifier = identifier;
+  f.audio = special(G_USER_DIRECTORY_MUSIC);
+  f.document = special(G_USER_DIRECTORY_DOCUMENTS);
+  f.download = special(G_USER_DIRECTORY_DOWNLOAD);
+  f.picture = special(G_USER_DIRECTORY_PICTURES);
+  f.public_share = special(G_USER_DIRECTORY_PUBLIC_SHARE);
+  f.video = special(G_USER_DIRECTORY_VIDEOS);
+  f.desktop = special(G_USER_DIRECTORY_DESKTOP);
+  f.templates = special(G_USER_DIRECTORY_TEMPLATES);
+  return f;
+}
+
+std::string resource_folder() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "" : exe.parent_path().string();
+}
+
+std::string join_paths(const std::vector<std::string>& parts) {
+  std::filesystem::path joined;
+  for (const auto& part : parts)
+    if (!part.empty()) joined /= part;
+  return normal(joined);
+}
+
+void path_resolve_directory(App& app, const InvokeRequest& request, Respond respond) {
+  const Json& args = request.args;
+  if (!args.is_object() || !args.contains("directory") || !args["directory"].is_number_integer())
+    return respond(invalid_arg(request, "directory", "expected a base-folder number"));
+  const auto number = args["directory"].get<long long>();
+  if (number < 1 || number > 23) return respond(invalid_arg(request, "directory", "unknown base folder " + std::to_string(number)));
+  auto folder = resolve_base_folder(static_cast<int>(number),
+                                    system_base_folders(app_context(app).config.identifier));
+  if (!folder) return respond(fail("base folder " + std::to_string(number) + " is not known on this system"));
+  std::string rest = string_arg(args, "path").value_or("");
+  respond(ok(rest.empty() ? *folder : join_paths({*folder, rest})));
+}
+
+void path_join(App& app, const InvokeRequest& request, Respond respond) {
+  const Json& args = request.args;
+  if (!args.is_object() || !args.contains("paths") || !args["paths"].is_array())
+    return respond(invalid_arg(request, "paths", "expected a list of texts"));
+  std::vector<std::string> parts;
+  for (const auto& part : args["paths"]) {
+    if (!part.is_string()) return respond(invalid_arg(request, "paths", "expected a list of texts"));
+    parts.push_back(part.get<std::string>());
+  }
+  respond(ok(join_paths(parts)));
+}
+
+void register_path_plugin(App& app) {
+  register_plugin_command(app, "plugin:path|resolve_directory", path_resolve_directory);
+  register_plugin_command(app, "plugin:path|join", path_join);
+}
+
+}  // namespace tesselyn::platform
