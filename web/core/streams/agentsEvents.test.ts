@@ -1,29 +1,22 @@
-import { afterAll, afterEach, beforeAll, expect, it, vi } from "vitest";
+import { expect, it, vi } from "vitest";
 import type { Integration } from "@/core/records/gateway";
-import { fetchToStandin } from "@/test/daemon/redirectFetch";
-import { startStandin, type Standin } from "@/test/daemon/server";
+import { useStandin } from "@/test/daemon/useStandin";
 import { subscribeAgents } from "./agentsEvents";
 
-let daemon: Standin;
-beforeAll(async () => {
-  daemon = await startStandin({ port: 0 });
-});
-afterAll(() => daemon.close());
-afterEach(() => vi.unstubAllGlobals());
+const standin = useStandin();
 
 it("subscribes to the agents channel alone and decodes its integrations", async () => {
-  vi.stubGlobal("fetch", fetchToStandin(daemon));
-  daemon.state.channels = { agents: { integrations: [{ identifier: "coder", installed: true }] }, node: {} };
+  standin().state.channels = { agents: { integrations: [{ identifier: "coder", installed: true }] }, node: {} };
   const lists: Integration[][] = [];
   const subscription = subscribeAgents((list) => lists.push(list), () => undefined);
   try {
     await vi.waitFor(() => expect(lists).toHaveLength(1), { timeout: 5_000 });
-    daemon.events.publish("agents", { integrations: "not a list" });
+    standin().events.publish("agents", { integrations: "not a list" });
     await vi.waitFor(() => expect(lists).toHaveLength(2), { timeout: 5_000 });
   } finally {
     subscription.stop();
   }
-  expect(daemon.log.at(-1)!.path).toBe("/api/events?channels=agents");
+  expect(standin().log.at(-1)!.path).toBe("/api/events?channels=agents");
   expect(lists[0]!.map((i) => [i.identifier, i.displayName, i.installed])).toEqual([["coder", "coder", true]]);
   expect(lists[1]).toEqual([]);
 });

@@ -1,6 +1,5 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { fetchToStandin } from "@/test/daemon/redirectFetch";
-import { startStandin, type Standin } from "@/test/daemon/server";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useStandin } from "@/test/daemon/useStandin";
 import {
   CONNECTION_CLOSED,
   sessionDataFromBase64,
@@ -10,17 +9,8 @@ import {
 } from "./sessionEvents";
 import { manualStream } from "./testStreams";
 
-let daemon: Standin;
-beforeAll(async () => {
-  daemon = await startStandin({ port: 0 });
-});
-afterAll(() => daemon.close());
-beforeEach(() => {
-  daemon.state.sessions.clear();
-  daemon.clearScripts();
-  vi.stubGlobal("fetch", fetchToStandin(daemon));
-});
-afterEach(() => vi.unstubAllGlobals());
+const standin = useStandin();
+beforeEach(() => standin().state.sessions.clear());
 
 async function run(from: number, options: { node?: string; id?: string; compact?: boolean; signal?: AbortSignal } = {}) {
   const events: SessionEvent[] = [];
@@ -44,16 +34,16 @@ describe("streamSessionEvents", () => {
     [0, true, "/api/sessions/my%20node/s%2F1/events?from=0&compact=1"],
     [0, false, "/api/sessions/my%20node/s%2F1/events?from=0"],
   ])("from %i with compact %s asks for %s", async (from, compact, path) => {
-    daemon.sessions.end("my node", "s/1", "done");
+    standin().sessions.end("my node", "s/1", "done");
     await run(from, { node: "my node", id: "s/1", compact });
-    expect(daemon.log.at(-1)!.path).toBe(path);
+    expect(standin().log.at(-1)!.path).toBe(path);
   });
 
   it("replays the history after `from`, then ends once with the reason", async () => {
-    daemon.sessions.append("n", "s", "notice", "one");
-    daemon.sessions.append("n", "s", "output", new Uint8Array([0, 200, 255]));
-    daemon.sessions.append("n", "s", "agent-update", '{"a":1}');
-    daemon.sessions.end("n", "s", "the agent exited");
+    standin().sessions.append("n", "s", "notice", "one");
+    standin().sessions.append("n", "s", "output", new Uint8Array([0, 200, 255]));
+    standin().sessions.append("n", "s", "agent-update", '{"a":1}');
+    standin().sessions.end("n", "s", "the agent exited");
     const { events, ends } = await run(1);
     expect(events.map((e) => [e.sequence, e.kind, Array.from(e.data)])).toEqual([
       [2, "output", [0, 200, 255]],
@@ -63,14 +53,14 @@ describe("streamSessionEvents", () => {
   });
 
   it("streams live events until the session ends", async () => {
-    daemon.sessions.append("n", "s", "notice", "first");
+    standin().sessions.append("n", "s", "notice", "first");
     const events: string[] = [];
     const ends: string[] = [];
     const done = streamSessionEvents("n", "s", 0, new AbortController().signal, (e) => {
       events.push(text(e.data));
       if (events.length === 1) {
-        daemon.sessions.append("n", "s", "notice", "second");
-        daemon.sessions.end("n", "s", "finished");
+        standin().sessions.append("n", "s", "notice", "second");
+        standin().sessions.end("n", "s", "finished");
       }
     }, (t) => ends.push(t));
     await done;
@@ -83,19 +73,19 @@ describe("streamSessionEvents", () => {
     ["a number", { reason: 7 }, "the session ended"],
     ["an empty text", { reason: "" }, ""],
   ])("an end event with %s gives %j", async (_n, data, expected) => {
-    daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: [`event: end\ndata: ${JSON.stringify(data)}\n\n`] } });
+    standin().script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: [`event: end\ndata: ${JSON.stringify(data)}\n\n`] } });
     expect((await run(0)).ends).toEqual([expected]);
   });
 
   it("tells a stream that closed without an end event", async () => {
-    daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: ['data: {"sequence":4,"kind":"notice","data":"aGk="}\n'] } });
+    standin().script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: ['data: {"sequence":4,"kind":"notice","data":"aGk="}\n'] } });
     const { events, ends } = await run(3);
     expect(events.map((e) => [e.sequence, text(e.data)])).toEqual([[4, "hi"]]);
     expect(ends).toEqual([CONNECTION_CLOSED]);
   });
 
   it("decodes missing fields as defaults and drops an event whose data is not base64", async () => {
-    daemon.script({
+    standin().script({
       path: "/api/sessions/n/s/events",
       times: 1,
       reply: { stream: ['data: {"kind":"resync"}\n', 'data: {"sequence":2,"kind":"output","data":"*not base64*"}\n', 'data: {"sequence":3}\n'] },
@@ -112,7 +102,7 @@ describe("streamSessionEvents", () => {
     ["a JSON error", { status: 403, body: '{"error":"not shared with you"}', contentType: "application/json" }, "not shared with you"],
     ["broken JSON", { status: 500, body: "{", contentType: "application/json" }, "the daemon answered 500"],
   ])("a refusal with %s ends with its text", async (_n, reply, expected) => {
-    daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply });
+    standin().script({ path: "/api/sessions/n/s/events", times: 1, reply });
     expect(await run(0)).toEqual({ events: [], ends: [expected] });
   });
 
@@ -121,15 +111,15 @@ describe("streamSessionEvents", () => {
   });
 
   it("says when the asked position is outside the replay window", async () => {
-    for (let i = 0; i < 6; i++) daemon.sessions.append("n", "s", "notice", `e${i}`);
-    daemon.sessions.forget("n", "s", 4);
+    for (let i = 0; i < 6; i++) standin().sessions.append("n", "s", "notice", `e${i}`);
+    standin().sessions.forget("n", "s", 4);
     const { ends } = await run(2);
     expect(ends).toHaveLength(1);
     expect(ends[0]).toContain("replay window");
   });
 
   it("raises a broken connection without an end text", async () => {
-    daemon.sessions.append("n", "s", "notice", "before the break");
+    standin().sessions.append("n", "s", "notice", "before the break");
     const ends: string[] = [];
     const events: string[] = [];
     const streaming = streamSessionEvents(
@@ -141,7 +131,7 @@ describe("streamSessionEvents", () => {
       (t) => ends.push(t),
     );
     await vi.waitFor(() => expect(events).toHaveLength(1), { timeout: 5_000 });
-    daemon.sessions.cut("n", "s");
+    standin().sessions.cut("n", "s");
     await expect(streaming).rejects.toThrow();
     expect(ends).toEqual([]);
   });
