@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "agent/daemon_link.h"
+#include "agent/supervision.h"
 #include "config/app_context.h"
 #include "lib/panic.h"
 #include "platform/app_run.h"
@@ -100,14 +102,19 @@ const std::vector<HostCommand>& host_commands() {
          if (auto* error = std::get_if<std::string>(&enabled)) return respond(platform::fail(*error));
          respond(platform::ok(false));
        }},
-      {"agent_control_token", [](App&, const Json&, Respond respond) { respond(platform::ok(nullptr)); }},
+      {"agent_control_token",
+       [](App&, const Json&, Respond respond) {
+         const auto token = agent::read_control_token();
+         respond(token ? platform::ok(*token) : platform::ok(nullptr));
+       }},
       {"updater_key_present",
        [](App& app, const Json&, Respond respond) {
          respond(platform::ok(config::updater_key_present(platform::app_context(app).config)));
        }},
       {"ensure_agent_running",
        [](App& app, const Json&, Respond respond) {
-         run_blocking(app, std::move(respond), [] { return platform::ok(false); }, fail_with);
+         run_blocking(app, std::move(respond), [&app] { return platform::ok(agent::ensure_daemon_running(app)); },
+                      fail_with);
        }},
       {"installed_as_appimage",
        [](App&, const Json&, Respond respond) { respond(platform::ok(installed_as_appimage())); }},

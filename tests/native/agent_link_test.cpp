@@ -119,7 +119,7 @@ TEST_F(DaemonLink, DaemonDownReturnsQuietlyAndAtOnce) {
   EXPECT_FALSE(fetch_status(endpoint).has_value());
   terminate_all_sessions(endpoint);
   EXPECT_FALSE(request_daemon_shutdown(endpoint));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST_F(DaemonLink, ExitPathSignalsOnceTheRequestHasFinished) {

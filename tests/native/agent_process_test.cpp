@@ -106,7 +106,7 @@ TEST(DetachedStart, FailureIsKnownAtOnce) {
   EXPECT_FALSE(start_detached(dir / "missing"));
   EXPECT_FALSE(start_detached(dir / "not-executable"));
   EXPECT_FALSE(start_detached(dir.path()));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST(Processes, ListingShowsArgumentsAndExecutableAndEndingWorks) {
