@@ -8,6 +8,7 @@
 
 #include "agent/daemon_link.h"
 #include "config/app_context.h"
+#include "lib/crash_record.h"
 #include "lib/host_commands.h"
 #include "lib/panic.h"
 #include "lib/setup.h"
@@ -82,6 +83,8 @@ void focus_on_second_instance(platform::App& app, const std::vector<std::string>
 }
 
 void run(int argc, char** argv) {
+  // First of all, so that every later panic, on any thread, leaves a crash record.
+  install_crash_record_hook();
   route_uncaught_exceptions_to_panic_hook();
 
   platform::App& app = platform::create_app(std::vector<std::string>(argv + 1, argv + argc));
