@@ -1,0 +1,157 @@
+// The user's devices, what they serve or could start, their profiles, the conversation list, the
+// manager of another device whose panel is open, and the start flows.
+
+import { apiListConversations } from "@/core/api/conversations";
+import { apiStartNodeSetup, apiStartSetup } from "@/core/api/setup";
+import { apiGetStatus, apiListAllCapabilities, apiListCapabilities, apiListNodes } from "@/core/api/status";
+import type { ConversationSummary } from "@/core/records/conversations";
+import type { Capability, FleetNode, NodeProfile } from "@/core/records/status";
+import type { NodeManager } from "./nodeManager";
+import { reconcileSelections, type SelectionSlot } from "./selections";
+import { requestSequence } from "./sequence";
+import { isThisDevice } from "./setupSlice";
+import { startFlowActions, type StartFlow, type StartFlowActions } from "./startFlows";
+import type { GetState, SetState, SliceCreator, StoreDeps } from "./types";
+
+export interface FleetSlice extends StartFlowActions {
+  conversations: ConversationSummary[];
+  nodes: FleetNode[];
+  capabilities: Capability[];
+  /** Known but not serving: installed, available or unsupported. */
+  startableCapabilities: Capability[];
+  profiles: Record<string, NodeProfile>;
+  managedNode: NodeManager | null;
+  /** Raised whenever the open manager reports a change, so that views selecting it re-render. */
+  managedNodeVersion: number;
+  startFlows: Record<string, StartFlow>;
+  selectCapability: (slot: SelectionSlot, capability: Capability) => void;
+  refresh: () => Promise<void>;
+  refreshStartable: () => Promise<void>;
+  applyFleet: (nodes: FleetNode[], capabilities: Capability[], profiles?: NodeProfile[]) => void;
+  applyConversations: (list: ConversationSummary[]) => void;
+  toggleNodeManagement: (hostname: string) => void;
+}
+
+async function listOrEmpty<T>(request: () => Promise<T[]>): Promise<T[]> {
+  try {
+    return await request();
+  } catch {
+    return [];
+  }
+}
+
+/** The managers of other devices, kept for the page's lifetime with whatever watches they run. */
+export interface ManagerRegistry {
+  /** The open manager when it is the device's, else the registered one, else a new one. */
+  managerFor: (hostname: string, onChange: () => void) => NodeManager | null;
+}
+
+function managerRegistry(get: GetState, deps: StoreDeps): ManagerRegistry {
+  const managers = new Map<string, NodeManager>();
+  return {
+    managerFor: (hostname, onChange) => {
+      const open = get().managedNode;
+      if (open?.hostname === hostname) return open;
+      const known = managers.get(hostname);
+      if (known) return known;
+      if (!deps.createNodeManager) return null;
+      const created = deps.createNodeManager(hostname, onChange, () => void get().refresh());
+      managers.set(hostname, created);
+      return created;
+    },
+  };
+}
+
+function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
+  // Two refreshes may overlap; the one asked for later decides, whichever answers last.
+  const refreshes = requestSequence();
+  // The fleet channel is fresher than the devices and capabilities a refresh is still fetching.
+  const fleetReads = requestSequence();
+  const startables = requestSequence();
+  const bumpVersion = () => set({ managedNodeVersion: get().managedNodeVersion + 1 });
+
+  return {
+    selectCapability: (slot: SelectionSlot, capability: Capability) => {
+      if (slot !== "chat") {
+        set({ [slot]: { ...get()[slot], selected: capability } });
+        return;
+      }
+      set({ selectedCapability: capability });
+      if (capability.residency !== "ready") return;
+      // A model that is on the device but idle is warmed for chat; the answer does not matter.
+      const { node, identifier } = capability;
+      const request = isThisDevice(get, node) ? apiStartSetup("chat", identifier) : apiStartNodeSetup(node, "chat", identifier);
+      request.catch(() => undefined);
+    },
+
+    refresh: async () => {
+      const ticket = refreshes.next();
+      const fleetTicket = fleetReads.next();
+      let status = null;
+      try {
+        status = await apiGetStatus();
+      } catch {
+        // No answer: the last status stays and the daemon counts as unreachable.
+      }
+      const conversations = await listOrEmpty(apiListConversations);
+      const enrolled = status?.enrolled === true;
+      const nodes = enrolled ? await listOrEmpty(apiListNodes) : [];
+      const capabilities = enrolled ? await listOrEmpty(apiListCapabilities) : [];
+      if (!refreshes.isCurrent(ticket)) return;
+      get().reportReachability(status !== null);
+      set({
+        ...(status ? { status } : {}),
+        conversations,
+        ...(fleetReads.isCurrent(fleetTicket) ? { nodes, capabilities, ...reconcileSelections(get(), capabilities) } : {}),
+      });
+    },
+
+    refreshStartable: async () => {
+      const ticket = startables.next();
+      const startable = get().status?.enrolled
+        ? (await listOrEmpty(apiListAllCapabilities)).filter((c) => c.state !== undefined && c.state !== "serving")
+        : [];
+      if (startables.isCurrent(ticket)) set({ startableCapabilities: startable });
+    },
+
+    applyFleet: (nodes: FleetNode[], capabilities: Capability[], profiles?: NodeProfile[]) => {
+      fleetReads.invalidate();
+      set({
+        nodes,
+        capabilities,
+        ...reconcileSelections(get(), capabilities),
+        ...(profiles ? { profiles: Object.fromEntries(profiles.map((p) => [p.hostname, p])) } : {}),
+      });
+    },
+
+    applyConversations: (list: ConversationSummary[]) => set({ conversations: list }),
+
+    toggleNodeManagement: (hostname: string) => {
+      if (get().managedNode?.hostname === hostname) {
+        set({ managedNode: null });
+        return;
+      }
+      const manager = registry.managerFor(hostname, bumpVersion);
+      if (!manager) return;
+      manager.onChange = bumpVersion;
+      set({ managedNode: manager });
+      manager.refresh().catch(() => undefined);
+    },
+  };
+}
+
+export const fleetSlice: SliceCreator<FleetSlice> = (set, get, deps) => {
+  const registry = managerRegistry(get, deps);
+  return {
+    conversations: [],
+    nodes: [],
+    capabilities: [],
+    startableCapabilities: [],
+    profiles: {},
+    managedNode: null,
+    managedNodeVersion: 0,
+    startFlows: {},
+    ...fleetCore(set, get, registry),
+    ...startFlowActions(set, get, deps, registry),
+  };
+};

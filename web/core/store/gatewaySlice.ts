@@ -1,0 +1,54 @@
+// The lists that newer daemons add: runtimes, the model directory, gateway keys and coding-agent
+// integrations, each with where its loading stands.
+
+import type { Availability } from "@/core/api/availability";
+import { apiGetModelDirectory, apiListGatewayKeys, apiListIntegrations } from "@/core/api/gateway";
+import { apiListProviders } from "@/core/api/runtimes";
+import type { GatewayKey, Integration, ModelDirectory } from "@/core/records/gateway";
+import type { Provider } from "@/core/records/runtimes";
+import { availableList } from "./availableList";
+import type { SliceCreator } from "./types";
+
+export { failureAvailability as availabilityOf } from "@/core/api/availability";
+
+export interface GatewaySlice {
+  runtimes: Provider[];
+  runtimesAvailability: Availability;
+  modelDirectory: ModelDirectory | null;
+  modelsAvailability: Availability;
+  gatewayKeys: GatewayKey[];
+  keysAvailability: Availability;
+  integrations: Integration[];
+  integrationsAvailability: Availability;
+  applyRuntimes: (list: Provider[]) => void;
+  applyModelDirectory: (directory: ModelDirectory) => void;
+  applyIntegrations: (list: Integration[]) => void;
+  loadRuntimes: () => Promise<void>;
+  loadModels: () => Promise<void>;
+  loadGatewayKeys: () => Promise<void>;
+  loadIntegrations: () => Promise<void>;
+}
+
+export const gatewaySlice: SliceCreator<GatewaySlice> = (set) => {
+  const runtimes = availableList(set, "runtimes", "runtimesAvailability", apiListProviders);
+  const directory = availableList(set, "modelDirectory", "modelsAvailability", apiGetModelDirectory);
+  const keys = availableList(set, "gatewayKeys", "keysAvailability", apiListGatewayKeys);
+  const integrations = availableList(set, "integrations", "integrationsAvailability", apiListIntegrations);
+  return {
+    runtimes: [],
+    runtimesAvailability: "loading",
+    modelDirectory: null,
+    modelsAvailability: "loading",
+    gatewayKeys: [],
+    keysAvailability: "loading",
+    integrations: [],
+    integrationsAvailability: "loading",
+    applyRuntimes: runtimes.apply,
+    applyModelDirectory: directory.apply,
+    applyIntegrations: integrations.apply,
+    loadRuntimes: runtimes.load,
+    loadModels: directory.load,
+    loadGatewayKeys: keys.load,
+    loadIntegrations: integrations.load,
+  };
+};

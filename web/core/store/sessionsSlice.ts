@@ -1,0 +1,109 @@
+// What the page knows about agent and terminal sessions on all devices, the tunnels overview,
+// the session screen's target, the new-session composer and the grouping of session lists.
+
+import type { Availability } from "@/core/api/availability";
+import { apiForgetSession, apiListSessions } from "@/core/api/sessions";
+import { apiGetTunnels } from "@/core/api/tunnels";
+import type { SessionsAnswer } from "@/core/records/sessions";
+import type { TunnelsOverview } from "@/core/records/tunnels";
+import { availableList } from "./availableList";
+import { requestSequence } from "./sequence";
+import { readStored, SESSION_GROUPING_KEY, writeStored } from "./storage";
+import type { SliceCreator } from "./types";
+
+export interface SessionRef {
+  node: string;
+  identifier: string;
+}
+
+export type SessionKind = "agent" | "terminal";
+export type SessionGrouping = "device" | "project";
+
+export interface SessionsSlice {
+  sessions: SessionsAnswer | null;
+  /** "missing": the daemon is older than sessions. */
+  sessionsAvailability: Availability;
+  tunnels: TunnelsOverview | null;
+  openSession: SessionRef | null;
+  composingSession: boolean;
+  newSessionKind: SessionKind;
+  newSessionNode: string | null;
+  sessionGrouping: SessionGrouping;
+  applySessions: (answer: SessionsAnswer) => void;
+  applyTunnels: (overview: TunnelsOverview) => void;
+  loadSessions: () => Promise<void>;
+  loadTunnels: () => Promise<void>;
+  showSession: (ref: SessionRef) => void;
+  startNewSession: (kind?: SessionKind, node?: string) => void;
+  closeNewSession: () => void;
+  setSessionGrouping: (grouping: SessionGrouping) => void;
+  /** Rejects with the daemon's words when it refuses; the caller shows them. */
+  forgetSession: (ref: SessionRef) => Promise<void>;
+}
+
+/** Only the exact text "project" chooses grouping by project. */
+export const groupingFromStored = (stored: string | null): SessionGrouping => (stored === "project" ? "project" : "device");
+
+function withoutSession(answer: SessionsAnswer, ref: SessionRef): SessionsAnswer {
+  return {
+    ...answer,
+    devices: answer.devices.map((device) =>
+      device.node === ref.node
+        ? { ...device, sessions: device.sessions.filter((session) => session.identifier !== ref.identifier) }
+        : device,
+    ),
+  };
+}
+
+export const sessionsSlice: SliceCreator<SessionsSlice> = (set, get, deps) => {
+  // A channel payload is newer than any load still in flight, and so is a later load.
+  const sessionList = availableList(set, "sessions", "sessionsAvailability", apiListSessions);
+  const tunnelLoads = requestSequence();
+  return {
+    sessions: null,
+    sessionsAvailability: "loading",
+    tunnels: null,
+    openSession: null,
+    composingSession: false,
+    newSessionKind: "agent",
+    newSessionNode: null,
+    sessionGrouping: groupingFromStored(readStored(deps.storage, SESSION_GROUPING_KEY)),
+
+    applySessions: sessionList.apply,
+    applyTunnels: (overview) => {
+      tunnelLoads.invalidate();
+      set({ tunnels: overview });
+    },
+    loadSessions: sessionList.load,
+    loadTunnels: async () => {
+      const ticket = tunnelLoads.next();
+      try {
+        const tunnels = await apiGetTunnels();
+        if (tunnelLoads.isCurrent(ticket)) set({ tunnels });
+      } catch {
+        // The last overview stays shown.
+      }
+    },
+    showSession: (ref) => set({ openSession: ref, screen: "session", composingSession: false }),
+    startNewSession: (kind = "agent", node) =>
+      set({ screen: "sessions", composingSession: true, newSessionKind: kind, newSessionNode: node ?? null }),
+    closeNewSession: () => set({ composingSession: false }),
+    setSessionGrouping: (grouping) => {
+      writeStored(deps.storage, SESSION_GROUPING_KEY, grouping);
+      set({ sessionGrouping: grouping });
+    },
+    forgetSession: async (ref) => {
+      await apiForgetSession(ref.node, ref.identifier);
+      const { openSession, screen, sessions } = get();
+      if (openSession?.node === ref.node && openSession.identifier === ref.identifier && screen === "session") {
+        set({ openSession: null, screen: "sessions" });
+      }
+      // Only this device's list is known to have lost the session; other devices report it
+      // themselves with the next answer.
+      if (sessions?.devices.some((device) => device.node === ref.node && device.thisDevice)) {
+        sessionList.invalidate();
+        set({ sessions: withoutSession(sessions, ref) });
+      }
+    },
+  };
+};

@@ -1,0 +1,47 @@
+// The store's whole state, the setter and getter every slice is built from, and what a store
+// needs from the world around it (injected, so that each test builds its own).
+
+import type { Artifact } from "@/core/records/conversations";
+import type { AccountSlice } from "./accountSlice";
+import type { ChatSlice } from "./chatSlice";
+import type { FleetSlice } from "./fleetSlice";
+import type { GatewaySlice } from "./gatewaySlice";
+import type { NavigationSlice } from "./navigationSlice";
+import type { NodeManagerFactory } from "./nodeManager";
+import type { SessionsSlice } from "./sessionsSlice";
+import type { SetupSlice } from "./setupSlice";
+import type { KeyValueStorage } from "./storage";
+import type { StudioSlice } from "./studioSlice";
+import type { TelemetrySlice } from "./telemetrySlice";
+import type { GeneratedFile } from "./artifactFiles";
+
+export type AppState = NavigationSlice &
+  FleetSlice &
+  ChatSlice &
+  StudioSlice &
+  SetupSlice &
+  TelemetrySlice &
+  AccountSlice &
+  GatewaySlice &
+  SessionsSlice;
+
+/** Shallow-merges the fields named into the state and notifies subscribers. */
+export type SetState = (partial: Partial<AppState>) => void;
+export type GetState = () => AppState;
+
+export interface StoreDeps {
+  /** Where the sessions grouping is remembered; null when the page has no storage. */
+  storage: KeyValueStorage | null;
+  /** Opens a sign-in address in the system's browser. */
+  openUrl: (address: string) => Promise<void>;
+  /** A desktop notification, shown only while the window is hidden or without focus. */
+  notifyWhenAway: (title: string, body: string) => Promise<void>;
+  /** The pause between the passes of the polling loops. */
+  sleep: (ms: number) => Promise<void>;
+  /** The page's shared cache of generated files. */
+  loadArtifactFile: (artifact: Artifact) => Promise<GeneratedFile>;
+  /** Builds the manager of another device; absent until that manager is part of the page. */
+  createNodeManager: NodeManagerFactory | null;
+}
+
+export type SliceCreator<S> = (set: SetState, get: GetState, deps: StoreDeps) => S;
