@@ -1,0 +1,139 @@
+import { describe, expect, it } from "vitest";
+import { useStandin } from "@/core/api/standinHarness";
+import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
+import { memoryStorage, testStore } from "./storeTesting";
+import { SESSION_GROUPING_KEY } from "./storage";
+
+const harness = useStandin();
+const here = () => harness.daemon.state.status.hostname;
+const sessionIds = (store: ReturnType<typeof testStore>["store"], node: string) =>
+  store.getState().sessions?.devices.find((d) => d.node === node)?.sessions.map((s) => s.identifier);
+
+describe("session grouping", () => {
+  it.each([
+    ["project", "project"],
+    ["device", "device"],
+    ["Project", "device"],
+    ["folders", "device"],
+    [null, "device"],
+  ])("the stored text %s reads as %s", (stored, grouping) => {
+    const storage = memoryStorage(stored === null ? {} : { [SESSION_GROUPING_KEY]: stored });
+    expect(testStore({ storage }).store.getState().sessionGrouping).toBe(grouping);
+  });
+
+  it("a storage that refuses reads and writes counts as no choice and keeps the new one for this page", () => {
+    const broken = {
+      getItem: () => {
+        throw new Error("denied");
+      },
+      setItem: () => {
+        throw new Error("full");
+      },
+    };
+    const { store } = testStore({ storage: broken });
+    expect(store.getState().sessionGrouping).toBe("device");
+    store.getState().setSessionGrouping("project");
+    expect(store.getState().sessionGrouping).toBe("project");
+  });
+
+  it("a chosen grouping is remembered under its key", () => {
+    const storage = memoryStorage();
+    testStore({ storage }).store.getState().setSessionGrouping("project");
+    expect(storage.values.get(SESSION_GROUPING_KEY)).toBe("project");
+  });
+});
+
+describe("loading sessions and tunnels", () => {
+  it.each([
+    [{ status: 404, body: "404 page not found" }, "missing"],
+    [{ status: 500, body: '{"error":"broken"}', contentType: "application/json" }, "failed"],
+  ])("a failed load after a success keeps the sessions (%#)", async (reply, availability) => {
+    const { store } = testStore();
+    await store.getState().loadSessions();
+    const loaded = store.getState().sessions;
+    expect(store.getState().sessionsAvailability).toBe("ready");
+    harness.daemon.script({ method: "GET", path: "/api/sessions", reply });
+    await store.getState().loadSessions();
+    expect(store.getState().sessionsAvailability).toBe(availability);
+    expect(store.getState().sessions).toBe(loaded);
+  });
+
+  it("a load answered after the sessions channel delivered does not overwrite the channel's answer", async () => {
+    const { store } = testStore();
+    harness.daemon.script({ method: "GET", path: "/api/sessions", times: 1, reply: { delayMs: 120 } });
+    const slow = store.getState().loadSessions();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    const pushed = { policy: store.getState().sessions?.policy ?? ({} as never), devices: [] };
+    store.getState().applySessions(pushed);
+    await slow;
+    expect(store.getState().sessions).toBe(pushed);
+    expect(store.getState().sessionsAvailability).toBe("ready");
+  });
+
+  it("tunnels load, and a failed load leaves them as they were", async () => {
+    const { store } = testStore();
+    await store.getState().loadTunnels();
+    const tunnels = store.getState().tunnels;
+    expect(tunnels?.forwards).toHaveLength(1);
+    harness.daemon.script({ method: "GET", path: "/api/tunnels", reply: { status: 500, body: "" } });
+    await store.getState().loadTunnels();
+    expect(store.getState().tunnels).toBe(tunnels);
+  });
+});
+
+describe("the composer and the session screen", () => {
+  it("a new session without arguments is an agent session with no device chosen", () => {
+    const { store } = testStore();
+    store.getState().showSession({ node: "x", identifier: "y" });
+    store.getState().startNewSession();
+    expect(store.getState()).toMatchObject({ screen: "sessions", composingSession: true, newSessionKind: "agent", newSessionNode: null });
+    store.getState().startNewSession("terminal", REMOTE_DEVICE);
+    expect(store.getState()).toMatchObject({ newSessionKind: "terminal", newSessionNode: REMOTE_DEVICE });
+    store.getState().closeNewSession();
+    expect(store.getState()).toMatchObject({ screen: "sessions", composingSession: false });
+  });
+
+  it("showing a session closes the composer", () => {
+    const { store } = testStore();
+    store.getState().startNewSession();
+    store.getState().showSession({ node: "n", identifier: "i" });
+    expect(store.getState()).toMatchObject({ screen: "session", composingSession: false, openSession: { node: "n", identifier: "i" } });
+  });
+});
+
+describe("forgetting a session", () => {
+  it("forgetting the open session of this device returns to the list and drops it there", async () => {
+    const { store } = testStore();
+    await store.getState().loadSessions();
+    store.getState().showSession({ node: here(), identifier: "s-term-2" });
+    await store.getState().forgetSession({ node: here(), identifier: "s-term-2" });
+    expect(store.getState()).toMatchObject({ screen: "sessions", openSession: null });
+    expect(sessionIds(store, here())).toEqual(["s-agent-1"]);
+  });
+
+  it("a session of another device leaves the screen but stays listed until the daemon's next answer", async () => {
+    const { store } = testStore();
+    await store.getState().loadSessions();
+    store.getState().showSession({ node: REMOTE_DEVICE, identifier: "s-remote-3" });
+    await store.getState().forgetSession({ node: REMOTE_DEVICE, identifier: "s-remote-3" });
+    expect(store.getState().screen).toBe("sessions");
+    expect(sessionIds(store, REMOTE_DEVICE)).toEqual(["s-remote-3"]);
+  });
+
+  it("forgetting the open session from another screen leaves it open", async () => {
+    const { store } = testStore();
+    store.getState().showSession({ node: here(), identifier: "s-term-2" });
+    store.getState().setScreen("chat");
+    await store.getState().forgetSession({ node: here(), identifier: "s-term-2" });
+    expect(store.getState()).toMatchObject({ screen: "chat", openSession: { identifier: "s-term-2" } });
+  });
+
+  it("a refusal reaches the caller with the daemon's words and changes nothing", async () => {
+    const { store } = testStore();
+    await store.getState().loadSessions();
+    const before = store.getState().sessions;
+    store.getState().showSession({ node: here(), identifier: "gone" });
+    await expect(store.getState().forgetSession({ node: here(), identifier: "gone" })).rejects.toThrow("no such session");
+    expect(store.getState()).toMatchObject({ screen: "session", sessions: before });
+  });
+});
