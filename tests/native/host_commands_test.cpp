@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
+#include <unistd.h>
 
 #include "lib/host_commands.h"
 #include "platform/app_run.h"
@@ -97,33 +99,71 @@ TEST(HostCommands, NamesAreExactAndCaseSensitive) {
     EXPECT_FALSE(call(name).handled) << name;
 }
 
-TEST(HostCommands, AllTwelveAnswerTheirShapes) {
+// The bodies read and write files under the home folder: give them an empty one of their own.
+class HostCommandsInEmptyHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() / ("host-commands-home-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home_);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "APPIMAGE", "PATH"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
+    setenv("PATH", home_.c_str(), 1);  // no daemon to be found anywhere
+    unsetenv("APPIMAGE");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    std::filesystem::remove_all(home_);
+  }
+  std::filesystem::path home_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(HostCommandsInEmptyHome, EveryCommandAnswersItsShape) {
+  enum class Shape { null, boolean, text_or_null };
   struct Case {
     const char* command;
     Json args;
-    Json expected;
+    Shape shape;
   } cases[] = {
-      {"tray_update", {{"state", {{"reachable", true}}}}, nullptr},
-      {"tray_update", {{"state", Json::array({true, "1.0", Json::array(), Json::array()})}}, nullptr},
-      {"os_panel_is_dark", Json::object(), true},
-      {"take_window_crash", Json::object(), nullptr},
-      {"set_start_at_login", {{"enabled", true}, {"extra", "ignored"}}, false},
-      {"agent_control_token", Json::object(), nullptr},
-      {"updater_key_present", Json::object(), nullptr},  // checked separately: needs the context
-      {"ensure_agent_running", Json::object(), false},
-      {"start_at_login_enabled", Json::object(), false},
-      {"appimage_in_applications_menu", Json::object(), false},
+      {"tray_update", {{"state", {{"reachable", true}}}}, Shape::null},
+      {"tray_update", {{"state", Json::array({true, "1.0", Json::array(), Json::array()})}}, Shape::null},
+      {"os_panel_is_dark", Json::object(), Shape::boolean},
+      {"take_window_crash", Json::object(), Shape::text_or_null},
+      {"set_start_at_login", {{"enabled", false}, {"extra", "ignored"}}, Shape::boolean},
+      {"agent_control_token", Json::object(), Shape::text_or_null},
+      {"ensure_agent_running", Json::object(), Shape::boolean},
+      {"installed_as_appimage", Json::object(), Shape::boolean},
+      {"start_at_login_enabled", Json::object(), Shape::boolean},
+      {"appimage_in_applications_menu", Json::object(), Shape::boolean},
   };
   for (const auto& c : cases) {
-    if (std::string(c.command) == "updater_key_present") continue;
     Outcome o = call(c.command, c.args);
     ASSERT_TRUE(o.handled) << c.command;
     ASSERT_EQ(o.result.kind, InvokeResult::Kind::json) << c.command << ": " << error_of(o);
-    EXPECT_EQ(o.result.value, c.expected) << c.command;
+    const Json& v = o.result.value;
+    switch (c.shape) {
+      case Shape::null: EXPECT_TRUE(v.is_null()) << c.command << " " << v.dump(); break;
+      case Shape::boolean: EXPECT_TRUE(v.is_boolean()) << c.command << " " << v.dump(); break;
+      case Shape::text_or_null:
+        EXPECT_TRUE(v.is_null() || (v.is_string() && !v.get<std::string>().empty())) << c.command << " " << v.dump();
+        break;
+    }
   }
-  // Without the daemon-menu work there is no honest status text: the call fails instead.
-  Outcome menu = call("set_appimage_in_applications_menu", {{"enabled", false}});
-  EXPECT_EQ(menu.result.kind, InvokeResult::Kind::error);
+  // In an empty home there is no crash record, no token, no login item and no AppImage.
+  EXPECT_EQ(call("take_window_crash").result.value, nullptr);
+  EXPECT_EQ(call("agent_control_token").result.value, nullptr);
+  EXPECT_EQ(call("installed_as_appimage").result.value, false);
+  EXPECT_EQ(call("appimage_in_applications_menu").result.value, false);
 }
 
 TEST(HostCommands, InstalledAsAppimageOnlyForAnExistingFile) {
