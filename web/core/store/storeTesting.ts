@@ -1,4 +1,4 @@
-// Stores for tests: no real pauses, notifications and opened addresses recorded, storage in
+// Stores for tests: pauses of a millisecond, notifications and opened addresses recorded, storage in
 // memory, and pauses that a test releases one by one when it must act between two passes.
 
 import { vi } from "vitest";
@@ -42,7 +42,8 @@ export function testStore(overrides: Partial<StoreDeps> = {}) {
     storage: memoryStorage(),
     openUrl,
     notifyWhenAway,
-    sleep: async () => undefined,
+    // A real turn of the event loop, so that loops waiting on the daemon's answers never starve them.
+    sleep: () => new Promise<void>((resolve) => setTimeout(resolve, 1)),
     createNodeManager: null,
     ...overrides,
   });

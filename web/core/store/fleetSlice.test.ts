@@ -1,0 +1,204 @@
+import { describe, expect, it, vi } from "vitest";
+import { useStandin } from "@/core/api/standinHarness";
+import { CAPABILITY_KIND_CHAT, CAPABILITY_KIND_IMAGE_GENERATION, type Capability } from "@/core/records/status";
+import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
+import type { NodeManager, NodeManagerFactory } from "./nodeManager";
+import { reconcileSelections } from "./selections";
+import { emptyStudioSlot } from "./studioSlot";
+import { testStore } from "./storeTesting";
+
+const harness = useStandin();
+const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
+const enrol = () => (harness.daemon.state.status = { ...harness.daemon.state.status, enrolled: true });
+
+const capability = (node: string, identifier: string, kind: string, canStop = true): Capability => ({
+  node,
+  identifier,
+  kind,
+  canStop,
+  voices: [],
+  modality: "",
+  displayName: identifier,
+  startSeconds: 0,
+  downloadGigabytes: 0,
+  reason: "",
+  specialty: "",
+  provenance: "",
+  residency: "",
+  contextLength: 0,
+});
+
+describe("refresh", () => {
+  it("a device that is not enrolled asks for no devices or capabilities and empties both", async () => {
+    const { store } = testStore();
+    store.setState({ nodes: [{ hostname: "old" } as never], capabilities: [capability("old", "m", CAPABILITY_KIND_CHAT)] });
+    await store.getState().refresh();
+    expect(requests()).toEqual(["GET /api/status", "GET /api/conversations"]);
+    expect(store.getState()).toMatchObject({ nodes: [], capabilities: [], selectedCapability: null });
+    expect(store.getState().conversations.length).toBeGreaterThan(0);
+  });
+
+  it("an enrolled device loads its network and selects the first chat model that can stop", async () => {
+    enrol();
+    const { store } = testStore();
+    await store.getState().refresh();
+    expect(requests()).toEqual(["GET /api/status", "GET /api/conversations", "GET /api/nodes", "GET /api/capabilities"]);
+    expect(store.getState().nodes.map((n) => n.hostname)).toEqual(["standin", REMOTE_DEVICE, "laptop"]);
+    expect(store.getState().selectedCapability?.identifier).toBe("qwen3:8b");
+  });
+
+  it("a daemon that does not answer keeps the last status, empties the lists and reports it unreachable", async () => {
+    enrol();
+    const { store } = testStore();
+    store.getState().markStartupSettled(true);
+    await store.getState().refresh();
+    const status = store.getState().status;
+    harness.daemon.script({ path: /^\/api\//, reply: { status: 503, body: "" } });
+    await store.getState().refresh();
+    expect(store.getState()).toMatchObject({ status, agentReachable: false, conversations: [], nodes: [], capabilities: [] });
+  });
+
+  it("a refresh overtaken by a later one does not overwrite it", async () => {
+    enrol();
+    const { store } = testStore();
+    const every = harness.daemon.state.fixtures.capabilities;
+    harness.daemon.script({ method: "GET", path: "/api/status", times: 1, reply: { delayMs: 150 } });
+    const earlier = store.getState().refresh();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    harness.daemon.state.fixtures.capabilities = [];
+    await store.getState().refresh();
+    harness.daemon.state.fixtures.capabilities = every;
+    await earlier;
+    expect(store.getState().capabilities).toEqual([]);
+  });
+
+  it("devices from the fleet channel are not overwritten by a refresh that was already running", async () => {
+    enrol();
+    const { store } = testStore();
+    harness.daemon.script({ method: "GET", path: "/api/status", times: 1, reply: { delayMs: 120 } });
+    const running = store.getState().refresh();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    store.getState().applyFleet([], []);
+    await running;
+    expect(store.getState()).toMatchObject({ nodes: [], capabilities: [], status: { enrolled: true } });
+  });
+});
+
+describe("selections follow the capability list", () => {
+  const chatA = capability("a", "chat-a", CAPABILITY_KIND_CHAT, false);
+  const chatB = capability("b", "chat-b", CAPABILITY_KIND_CHAT, true);
+  const image = capability("b", "flux", CAPABILITY_KIND_IMAGE_GENERATION);
+  const none = { selectedCapability: null, image: emptyStudioSlot(), video: emptyStudioSlot(), threeDimensional: emptyStudioSlot(), music: emptyStudioSlot(), voice: emptyStudioSlot(), transcription: emptyStudioSlot() };
+
+  it.each([
+    ["prefers a chat model that can stop", null, [chatA, chatB], "chat-b"],
+    ["falls back to the first chat model", null, [chatA], "chat-a"],
+    ["is empty without a chat model", chatA, [image], null],
+    ["keeps a selection still offered", chatA, [chatB, { ...chatA }], "chat-a"],
+    ["drops a selection whose device no longer offers it", { ...chatB, node: "c" }, [chatA, chatB], "chat-b"],
+  ])("the chat selection %s", (_what, selected, list, expected) => {
+    const next = reconcileSelections({ ...none, selectedCapability: selected }, list);
+    expect(next.selectedCapability?.identifier ?? null).toBe(expected);
+  });
+
+  it("studio slots keep their other fields and an unchanged slot keeps its identity", () => {
+    const busy = { ...emptyStudioSlot(), generating: true, status: "rendering" };
+    const next = reconcileSelections({ ...none, image: busy }, [image]);
+    expect(next.image).toEqual({ ...busy, selected: image });
+    const again = reconcileSelections(next, [image]);
+    expect(again.image).toBe(next.image);
+    expect(again.video.selected).toBeNull();
+  });
+
+  it("applyFleet stores profiles by host name, the later entry winning", () => {
+    const { store } = testStore();
+    const profile = (hostname: string, gpuName: string) => ({ hostname, gpuName, backend: "", usableMemoryGigabytes: 0, runtimes: [] });
+    store.getState().applyFleet([], [chatA], [profile("a", "old"), profile("b", "x"), profile("a", "new")]);
+    expect(store.getState().profiles.a?.gpuName).toBe("new");
+    expect(store.getState().selectedCapability).toBe(chatA);
+    store.getState().applyFleet([], []);
+    expect(Object.keys(store.getState().profiles)).toEqual(["a", "b"]);
+  });
+});
+
+describe("startable capabilities", () => {
+  it("are not asked for on a device that is not enrolled", async () => {
+    const { store } = testStore();
+    store.setState({ startableCapabilities: [capability("x", "y", CAPABILITY_KIND_CHAT)] });
+    await store.getState().refreshStartable();
+    expect(requests()).toEqual([]);
+    expect(store.getState().startableCapabilities).toEqual([]);
+  });
+
+  it("hold every capability that has a state other than serving", async () => {
+    enrol();
+    const { store } = testStore();
+    store.setState({ status: harness.daemon.state.status });
+    await store.getState().refreshStartable();
+    expect(requests()).toEqual(["GET /api/capabilities?state=all"]);
+    expect(store.getState().startableCapabilities.map((c) => c.identifier)).toEqual(["kokoro", "flux-schnell", "wan-14b"]);
+  });
+});
+
+describe("choosing a model", () => {
+  it.each([
+    ["this device", "standin", "/api/setup/chat"],
+    ["another device", REMOTE_DEVICE, `/api/nodes/${REMOTE_DEVICE}/setup/chat`],
+  ])("a chat model ready on %s is warmed there", async (_where, node, path) => {
+    const { store } = testStore();
+    store.setState({ status: harness.daemon.state.status });
+    store.getState().selectCapability("chat", { ...capability(node, "qwen3:8b", CAPABILITY_KIND_CHAT), residency: "ready" });
+    await vi.waitFor(() => expect(requests()).toEqual([`POST ${path}`]));
+    expect(JSON.parse(harness.daemon.log[0]!.body)).toEqual({ model: "qwen3:8b" });
+    expect(store.getState().selectedCapability?.node).toBe(node);
+  });
+
+  it("a studio choice only sets that slot", async () => {
+    const { store } = testStore();
+    const flux = { ...capability(REMOTE_DEVICE, "flux", CAPABILITY_KIND_IMAGE_GENERATION), residency: "ready" };
+    store.getState().selectCapability("image", flux);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+    expect(requests()).toEqual([]);
+    expect(store.getState().image.selected).toBe(flux);
+    expect(store.getState().selectedCapability).toBeNull();
+  });
+});
+
+describe("managing another device", () => {
+  function fakeManagers() {
+    const made: (NodeManager & { servingChanged: () => void })[] = [];
+    const factory: NodeManagerFactory = (hostname, onChange, onServingChanged) => {
+      const manager = { hostname, downloads: null, chosenSetupModels: {}, onChange, servingChanged: onServingChanged, refresh: vi.fn(async () => undefined), watchModalitySetup: vi.fn(async () => undefined) };
+      made.push(manager);
+      return manager;
+    };
+    return { made, factory };
+  }
+
+  it("opens, closes and reopens the same manager, whose changes raise the version", () => {
+    const { made, factory } = fakeManagers();
+    const { store } = testStore({ createNodeManager: factory });
+    store.getState().toggleNodeManagement(REMOTE_DEVICE);
+    const manager = store.getState().managedNode!;
+    expect(manager.hostname).toBe(REMOTE_DEVICE);
+    expect(manager.refresh).toHaveBeenCalledTimes(1);
+    manager.onChange();
+    expect(store.getState().managedNodeVersion).toBe(1);
+    store.getState().toggleNodeManagement(REMOTE_DEVICE);
+    expect(store.getState().managedNode).toBeNull();
+    manager.onChange = () => undefined;
+    store.getState().toggleNodeManagement(REMOTE_DEVICE);
+    expect(store.getState().managedNode).toBe(manager);
+    expect(made).toHaveLength(1);
+    manager.onChange();
+    expect(store.getState().managedNodeVersion).toBe(2);
+  });
+
+  it("a manager's report that serving changed refreshes the fleet", async () => {
+    const { made, factory } = fakeManagers();
+    const { store } = testStore({ createNodeManager: factory });
+    store.getState().toggleNodeManagement(REMOTE_DEVICE);
+    made[0]!.servingChanged();
+    await vi.waitFor(() => expect(requests()).toContain("GET /api/status"));
+  });
+});
