@@ -18,11 +18,9 @@ delete env.APPIMAGE;
 
 // A loopback server standing in for local services the page may frame, and for a foreign origin.
 const hits = [];
-const server = createServer((req, res) => {
-  hits.push(req.url);
-  if (req.url === "/frame.html") {
-    res.writeHead(200, { "content-type": "text/html" });
-    res.end(`<!doctype html><script>
+const reports = [];
+// What a page of another origin tries: find the host global, call the bridge without the key.
+const probe = (report) => `<!doctype html><script>
       (async () => {
         const out = { hasHost: typeof window.__TESSELYN_HOST__ !== "undefined", results: [] };
         const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.invoke;
@@ -34,9 +32,19 @@ const server = createServer((req, res) => {
             catch (e) { out.results.push(e.message); }
           }
         }
-        parent.postMessage(out, "*");
+        ${report}
       })();
-    </script>`);
+    </script>`;
+const server = createServer((req, res) => {
+  hits.push(req.url);
+  if (req.url === "/frame.html" || req.url === "/top.html") {
+    res.writeHead(200, { "content-type": "text/html" });
+    res.end(probe(req.url === "/frame.html" ? `parent.postMessage(out, "*");`
+      : `fetch("/report", { method: "POST", body: JSON.stringify(out) });`));
+  } else if (req.url === "/report") {
+    let body = "";
+    req.on("data", (chunk) => (body += chunk));
+    req.on("end", () => { reports.push(JSON.parse(body)); res.end(); });
   } else {
     res.writeHead(200, { "content-type": "text/javascript" });
     res.end("window.foreignRan = true;");
@@ -195,6 +203,17 @@ async function main() {
     assert.deepEqual(r.stillServing, { ok: false });
     app.child.kill("SIGINT");
     assert.deepEqual(await exited(app, "exit after SIGINT"), { code: 0, signal: null });
+  } else if (scenario === "foreign-page") {
+    // The page navigates itself away; the foreign page it lands on must get no way in.
+    const app = start([], `setTimeout(() => { location.href = "http://127.0.0.1:${port}/top.html"; }, 0); return "leaving";`);
+    assert.equal(await result(app), "leaving");
+    const deadline = Date.now() + 60000;
+    while (!reports.length && Date.now() < deadline) await new Promise((res) => setTimeout(res, 100));
+    assert.equal(reports.length, 1, "the foreign page did not report");
+    assert.equal(reports[0].hasHost, false, "the foreign page saw the host global");
+    assert.deepEqual(reports[0].results, [refused, refused, refused]);
+    app.child.kill("SIGTERM");
+    assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
   } else if (scenario === "second-instance") {
     const first = start([], "return document.title;");
     assert.equal(await result(first), "Tesselyn");
