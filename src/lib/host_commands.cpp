@@ -9,8 +9,13 @@
 #include "agent/daemon_link.h"
 #include "agent/supervision.h"
 #include "config/app_context.h"
+#include "lib/applications_menu.h"
+#include "lib/crash_record.h"
 #include "lib/panic.h"
+#include "lib/start_at_login.h"
 #include "platform/app_run.h"
+#include "tray/theme.h"
+#include "tray/tray_icon.h"
 
 namespace tesselyn {
 
@@ -84,23 +89,29 @@ const std::vector<HostCommand>& host_commands() {
          respond(platform::ok(nullptr));
        }},
       {"tray_update",
-       [](App&, const Json& args, Respond respond) {
+       [](App& app, const Json& args, Respond respond) {
          auto state = decode_tray_state(args, "tray_update");
          if (auto* error = std::get_if<std::string>(&state)) return respond(platform::fail(*error));
-         respond(platform::ok(nullptr));  // no tray in this build yet
+         respond(tray::tray_update(app, std::get<Json>(state)));
        }},
       {"os_panel_is_dark",
        [](App& app, const Json&, Respond respond) {
          // A failed probe counts as dark.
-         run_blocking(app, std::move(respond), [] { return platform::ok(true); },
+         run_blocking(app, std::move(respond), [] { return platform::ok(tray::probe_dark_theme()); },
                       [](const std::string&) { return platform::ok(true); });
        }},
-      {"take_window_crash", [](App&, const Json&, Respond respond) { respond(platform::ok(nullptr)); }},
+      {"take_window_crash",
+       [](App&, const Json&, Respond respond) {
+         const auto record = take_window_crash();
+         respond(record ? platform::ok(*record) : platform::ok(nullptr));
+       }},
       {"set_start_at_login",
        [](App&, const Json& args, Respond respond) {
          auto enabled = decode_bool_arg(args, "enabled", "set_start_at_login");
          if (auto* error = std::get_if<std::string>(&enabled)) return respond(platform::fail(*error));
-         respond(platform::ok(false));
+         auto state = set_start_at_login(config::app_identifier(), std::get<bool>(enabled));
+         if (auto* error = std::get_if<std::string>(&state)) return respond(platform::fail(*error));
+         respond(platform::ok(std::get<bool>(state)));
        }},
       {"agent_control_token",
        [](App&, const Json&, Respond respond) {
@@ -118,16 +129,23 @@ const std::vector<HostCommand>& host_commands() {
        }},
       {"installed_as_appimage",
        [](App&, const Json&, Respond respond) { respond(platform::ok(installed_as_appimage())); }},
-      {"start_at_login_enabled", [](App&, const Json&, Respond respond) { respond(platform::ok(false)); }},
+      {"start_at_login_enabled",
+       [](App&, const Json&, Respond respond) { respond(platform::ok(start_at_login_enabled())); }},
       {"appimage_in_applications_menu",
-       [](App&, const Json&, Respond respond) { respond(platform::ok(false)); }},
+       [](App&, const Json&, Respond respond) {
+         respond(platform::ok(appimage_in_applications_menu(appimage_environment())));
+       }},
       {"set_appimage_in_applications_menu",
        [](App& app, const Json& args, Respond respond) {
          auto enabled = decode_bool_arg(args, "enabled", "set_appimage_in_applications_menu");
          if (auto* error = std::get_if<std::string>(&enabled)) return respond(platform::fail(*error));
          run_blocking(
              app, std::move(respond),
-             [] { return platform::fail("the applications-menu entry is not available in this build"); },
+             [on = std::get<bool>(enabled)] {
+               const MenuOutcome outcome = on ? install_applications_menu_entry(appimage_environment())
+                                              : remove_applications_menu_entry(appimage_environment());
+               return outcome.ok ? platform::ok(outcome.text) : platform::fail(outcome.text);
+             },
              fail_with);
        }},
   };

@@ -2,24 +2,15 @@
 
 #include <optional>
 
+#include "lib/host_commands.h"
+
 namespace tesselyn::tray {
 namespace {
 
 using platform::Json;
 
-std::string kind_of(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "boolean";
-    case Json::value_t::string: return "string";
-    case Json::value_t::array: return "array";
-    case Json::value_t::object: return "object";
-    default: return "number";
-  }
-}
-
 std::string mismatch(const Json& got, const std::string& expected, const std::string& where) {
-  return "invalid type: " + kind_of(got) + ", expected " + expected + " at `" + where + "`";
+  return wrong_type_message(got, expected) + " at `" + where + "`";
 }
 
 // Each reader fills `out` or answers the reason it could not.

@@ -37,16 +37,16 @@ TEST(TrayStateDecode, RejectedFormsNameTheMismatch) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"version":null})", "invalid type: null, expected a string at `version`"},
       {R"({"sessions":null})", "invalid type: null, expected a list of strings at `sessions`"},
-      {R"({"reachable":"yes"})", "invalid type: string, expected a boolean at `reachable`"},
-      {R"({"reachable":1})", "invalid type: number, expected a boolean at `reachable`"},
-      {R"({"sessions":["ok",5]})", "invalid type: number, expected a string at `sessions[1]`"},
-      {R"({"runners":[{"state":false}]})", "invalid type: boolean, expected a string at `runners[0].state`"},
-      {R"({"runners":{}})", "invalid type: object, expected a list of tray runners at `runners`"},
-      {R"({"runners":["Chat"]})", "invalid type: string, expected a tray runner at `runners[0]`"},
+      {R"({"reachable":"yes"})", "invalid type: string \"yes\", expected a boolean at `reachable`"},
+      {R"({"reachable":1})", "invalid type: integer `1`, expected a boolean at `reachable`"},
+      {R"({"sessions":["ok",5]})", "invalid type: integer `5`, expected a string at `sessions[1]`"},
+      {R"({"runners":[{"state":false}]})", "invalid type: boolean `false`, expected a string at `runners[0].state`"},
+      {R"({"runners":{}})", "invalid type: map, expected a list of tray runners at `runners`"},
+      {R"({"runners":["Chat"]})", "invalid type: string \"Chat\", expected a tray runner at `runners[0]`"},
       {R"({"runners":[["a","b","c","d"]]})", "invalid length 4, expected at most 3 at `runners[0]`"},
       {R"([true,"v",[],[],5])", "invalid length 5, expected at most 4 at `state`"},
       {R"([null])", "invalid type: null, expected a boolean at `reachable`"},
-      {R"("text")", "invalid type: string, expected a tray state (object or array) at `state`"},
+      {R"("text")", "invalid type: string \"text\", expected a tray state (object or array) at `state`"},
       {"null", "invalid type: null, expected a tray state (object or array) at `state`"},
   };
   for (const auto& [json, text] : cases) {
