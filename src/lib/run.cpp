@@ -12,7 +12,16 @@
 #include "lib/host_commands.h"
 #include "lib/panic.h"
 #include "lib/setup.h"
+#include "platform/plugins/app_info.h"
+#include "platform/plugins/dialog.h"
+#include "platform/plugins/fs.h"
 #include "platform/plugins/http.h"
+#include "platform/updater/updater_plugin.h"
+#include "platform/plugins/notification.h"
+#include "platform/plugins/opener.h"
+#include "platform/plugins/path.h"
+#include "platform/plugins/process.h"
+#include "platform/plugins/resources.h"
 #include "platform/single_instance.h"
 
 namespace tesselyn {
@@ -90,7 +99,18 @@ void run(int argc, char** argv) {
   platform::App& app = platform::create_app(std::vector<std::string>(argv + 1, argv + argc));
   // Single instance first: a second start hands over before anything else is set up.
   platform::register_single_instance(app, config::app_identifier(), focus_on_second_instance);
+  platform::register_opener_plugin(app);
+  platform::register_dialog_plugin(app);
+  platform::register_fs_plugin(app);
   platform::register_http_plugin(app);
+  updater::register_updater_plugin(app);
+  platform::register_process_plugin(app);
+  platform::register_notification_plugin(app);
+  // Start at login needs no registration: the host commands and the setup hook use it directly.
+  // The shell's own modules the page may call.
+  platform::register_app_plugin(app);
+  platform::register_path_plugin(app);
+  platform::register_resources_plugin(app);
 
   platform::set_invoke_handler(app, invoke_handler);
   platform::set_setup_hook(app, setup_app);

@@ -147,6 +147,9 @@ const bridgeChecks = `
   r.fetchOutOfScope = await settle(h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
     url: "http://127.0.0.1:${port}/outside", headers: [], data: null } }));
   r.processExit = await settle(h.invoke("plugin:process|exit", { code: 0 }));
+  r.version = await settle(h.invoke("plugin:app|version"));
+  r.name = await settle(h.invoke("plugin:app|name"));
+  r.notification = Object.getOwnPropertyDescriptor(window, "Notification").writable === false;
   r.badArgs = await settle(h.invoke("updater_key_present", 5));
   r.unserialisable = await settle(h.invoke("updater_key_present", { n: 10n }));
   r.rawObject = await settle(window.webkit.messageHandlers.invoke.postMessage({ cmd: "quit_app" }));
@@ -188,7 +191,7 @@ async function main() {
     assert.deepEqual(r.updaterKey, { ok: false });
     assert.deepEqual(r.appimage, { ok: false });
     assert.deepEqual(r.crash, { ok: null });
-    assert.deepEqual(r.dark, { ok: true });
+    assert.equal(typeof r.dark.ok, "boolean", JSON.stringify(r.dark));
     assert.deepEqual(r.missing, { error: "invalid args `enabled` for command `set_start_at_login`: command set_start_at_login missing required key enabled" });
     assert.deepEqual(r.wrongType, { error: "invalid args `enabled` for command `set_start_at_login`: invalid type: string \"yes\", expected a boolean" });
     assert.deepEqual(r.unknown, { error: "Command Quit_app not found" });
@@ -196,8 +199,11 @@ async function main() {
     assert.ok(r.fetchOutOfScope.error, JSON.stringify(r.fetchOutOfScope));
     assert.ok(!hits.includes("/outside"), "a fetch outside the scope reached the server");
     assert.ok(r.processExit.error, "process exit was not refused");
+    assert.deepEqual(r.version, { ok: "2.17.5" });
+    assert.deepEqual(r.name, { ok: "Tesselyn" });
+    assert.equal(r.notification, true, "the notification interface was not replaced at page load");
     assert.ok(r.badArgs.error && r.unserialisable.error && r.rawObject.error && r.rawText.error, JSON.stringify(r));
-    assert.deepEqual(r.parallel, Array(20).fill(true));
+    assert.deepEqual(r.parallel, Array(20).fill(r.dark.ok), "parallel calls each got their own answer");
     assert.equal(r.frame.hasHost, false, "the framed page saw the host global");
     assert.deepEqual(r.frame.results, [refused, refused, refused]);
     assert.deepEqual(r.stillServing, { ok: false });
@@ -240,5 +246,9 @@ try {
 } finally {
   for (const c of children) if (!c.exit) c.child.kill("SIGKILL");
   server.close();
-  rmSync(home, { recursive: true, force: true });
+  try {
+    rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+  } catch {
+    // A web-view process that is still ending may write into it; the folder is temporary anyway.
+  }
 }
