@@ -1,7 +1,7 @@
 // Drives the real program in one scenario and exits non-zero on the first failed check.
 // Usage (under Xvfb and a D-Bus session): node window_e2e.mjs page|bridge|second-instance <program>
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync, rmSync, chmodSync } from "node:fs";
+import { mkdtempSync, writeFileSync, rmSync, chmodSync, existsSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -173,7 +173,10 @@ async function main() {
     assert.equal(r.root, true);
     assert.equal(r.origin, "tesselyn://localhost/index.html");
     assert.equal(r.contentType, "text/html");
-    assert.match(r.policy, /^default-src 'self'; script-src 'self'( 'sha256-[A-Za-z0-9+/]+=*')+; style-src /);
+    // The placeholder page of a build without the web application has no script to hash.
+    const webBuilt = existsSync(new URL("../../web/dist/index.html", import.meta.url));
+    assert.match(r.policy, webBuilt ? /^default-src 'self'; script-src 'self'( 'sha256-[A-Za-z0-9+/]+=*')+; style-src /
+      : /^default-src 'self'; script-src 'self'; style-src /);
     assert.equal(r.inlineRan, false, "an inline script ran");
     assert.equal(r.foreign, "refused");
     assert.equal(r.foreignRan, false, "a foreign script ran");
