@@ -39,6 +39,9 @@ struct HostileCase {
   TestListener::Behaviour behaviour;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileListener : public ::testing::TestWithParam<HostileCase> {
  protected:
   TempDir home;

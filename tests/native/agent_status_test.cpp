@@ -11,6 +11,9 @@ struct StatusCase {
   std::optional<std::string> version;  // nothing: undecodable
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
 class StatusTable : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusTable, DecodesStrictly) {

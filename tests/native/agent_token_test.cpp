@@ -18,6 +18,9 @@ struct TokenCase {
   std::optional<std::string> expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const TokenCase& c, std::ostream* out) { *out << c.name; }
+
 class TokenTable : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(TokenTable, ReadsTheTrimmedToken) {

@@ -32,6 +32,9 @@ struct CaptureCase {
   std::optional<std::string> expected;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const CaptureCase& c, std::ostream* out) { *out << c.name; }
+
 class CaptureTable : public ::testing::TestWithParam<CaptureCase> {};
 
 TEST_P(CaptureTable, FoldsTheOutcomeIntoOneValue) {
