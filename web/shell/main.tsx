@@ -1,20 +1,32 @@
+// The page's bootstrap: problem reports and usage analytics first, so that nothing the first
+// render does goes unnoticed or uncounted, then the root gate.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { apiPostAnalytics } from "@/core/api/reporting";
+import { useAppStore } from "@/core/store";
+import { createAnalyticsQueue } from "./analytics/analyticsQueue";
+import { startAnalytics } from "./analytics/startAnalytics";
+import { RootGate } from "./gate/RootGate";
+import { installProblemHooks } from "./problems/problemHooks";
+import { pageOutbox, reportProblem } from "./problems/reportProblem";
+import { startUpdateChecks, updaterNotYetPresent } from "./updates/updateChecks";
+import { pagePollDeps } from "./wiring/polls";
+import { startUp } from "./wiring/startUp";
 import "./styles.css";
 
-function App() {
-  return (
-    <main className="flex h-screen items-center justify-center text-lg" data-testid="app-root">
-      Tesselyn
-    </main>
-  );
+installProblemHooks({ store: useAppStore, outbox: pageOutbox(), report: reportProblem });
+startAnalytics(useAppStore, createAnalyticsQueue(apiPostAnalytics));
+
+function startBackgroundWork() {
+  startUp(useAppStore, pagePollDeps());
+  startUpdateChecks(useAppStore, updaterNotYetPresent, { every: (ms, run) => void setInterval(run, ms) });
 }
 
 const container = document.getElementById("root");
 if (container) {
   createRoot(container).render(
     <StrictMode>
-      <App />
+      <RootGate startBackgroundWork={startBackgroundWork} />
     </StrictMode>,
   );
 }

@@ -1,0 +1,49 @@
+// The page's root: starts the background work once and shows, in order of precedence, the
+// unreachable screen, nothing under the connecting veil, sign-in, the set-up guide, the account
+// step, the main layout or onboarding.
+import { useEffect } from "react";
+import { useAppStore } from "@/core/store";
+import { ConnectingVeil } from "@/core/ui/connecting-veil";
+import { TooltipProvider } from "@/core/ui/tooltip";
+import { MainLayout } from "../layout/MainLayout";
+import { NotAvailableYet } from "../router/NotAvailableYet";
+import { UnreachableScreen } from "../unreachable/UnreachableScreen";
+import { gateChoice, veilShown, type GateChoice } from "./gateChoice";
+
+export interface RootGateProps {
+  /** Starts the page's background work; the callee makes sure it runs once per page. */
+  startBackgroundWork: () => void;
+}
+
+function GateContent({ choice }: { choice: GateChoice }) {
+  switch (choice) {
+    case "unreachable":
+      return <UnreachableScreen />;
+    case "connecting":
+      return null;
+    case "signIn":
+      return <NotAvailableYet name="Sign in" />;
+    case "setupGuide":
+      return <NotAvailableYet name="Set-up guide" />;
+    case "accountStep":
+      return <NotAvailableYet name="Account" />;
+    case "main":
+      return <MainLayout />;
+    case "onboarding":
+      return <NotAvailableYet name="Onboarding" />;
+  }
+}
+
+export function RootGate({ startBackgroundWork }: RootGateProps) {
+  const choice = useAppStore(gateChoice);
+  const veil = useAppStore(veilShown);
+  useEffect(startBackgroundWork, [startBackgroundWork]);
+  return (
+    <TooltipProvider delayDuration={0}>
+      <div className="relative h-screen" data-gate={choice}>
+        <GateContent choice={choice} />
+        <ConnectingVeil visible={veil} />
+      </div>
+    </TooltipProvider>
+  );
+}

@@ -1,0 +1,42 @@
+// Catches the page's own failures once per page: uncaught errors and rejections, and the crash
+// record the native side left behind. The outbox is flushed at start and whenever the daemon
+// answers again after the start-up check.
+import { takeWindowCrash } from "@/core/bridge/commands";
+import { inWebView } from "@/core/bridge/host";
+import type { AppStore } from "@/core/store";
+import { describeError } from "./describeError";
+import type { ProblemOutbox } from "./problemOutbox";
+
+export interface ProblemHookDeps {
+  store: AppStore;
+  outbox: ProblemOutbox;
+  report: (text: string, location: string) => void;
+}
+
+let installed = false;
+
+export function installProblemHooks({ store, outbox, report }: ProblemHookDeps): void {
+  if (installed) return;
+  installed = true;
+
+  window.addEventListener("error", (event) => {
+    report(describeError(event.error ?? event.message), "window");
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    report(describeError(event.reason), "window: unhandled rejection");
+  });
+  if (inWebView()) {
+    takeWindowCrash().then(
+      (crash) => {
+        if (typeof crash === "string" && crash !== "") report(crash, "window: crash");
+      },
+      () => undefined,
+    );
+  }
+  void outbox.flush();
+  store.subscribe((state, previous) => {
+    const answering = state.agentReachable && state.startupSettled;
+    const wasAnswering = previous.agentReachable && previous.startupSettled;
+    if (answering && !wasAnswering) void outbox.flush();
+  });
+}

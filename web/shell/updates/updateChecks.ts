@@ -1,0 +1,34 @@
+// When the application looks for an update of itself: at start, every 6 hours, and whenever the
+// daemon reports that an update of this application was asked for. What a check does belongs to
+// the updater, which hands its operations in.
+import type { AppState, AppStore } from "@/core/store";
+
+export const UPDATE_CHECK_INTERVAL_MS = 21_600_000;
+
+export interface UpdaterOperations {
+  /** A regular check for a newer version. */
+  check: () => void;
+  /** The daemon asked for an update: check, install or restart as the updater's state says. */
+  requested: () => void;
+}
+
+export interface UpdateCheckDeps {
+  every: (ms: number, run: () => void) => void;
+}
+
+const updateRequested = (state: AppState) => state.status?.update?.requested === true;
+
+let started = false;
+
+export function startUpdateChecks(store: AppStore, updater: UpdaterOperations, deps: UpdateCheckDeps): void {
+  if (started) return;
+  started = true;
+  updater.check();
+  deps.every(UPDATE_CHECK_INTERVAL_MS, updater.check);
+  store.subscribe((state, previous) => {
+    if (updateRequested(state) && !updateRequested(previous)) updater.requested();
+  });
+}
+
+/** Until the updater joins the page the schedule runs with nothing to check. */
+export const updaterNotYetPresent: UpdaterOperations = { check: () => undefined, requested: () => undefined };

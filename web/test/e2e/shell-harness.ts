@@ -1,0 +1,127 @@
+// The real application page, built as the program embeds it, in Chromium against the stand-in
+// daemon: in a plain browser, and in the simulated web view extended with the host commands the
+// shell uses (daemon supervision, tray, crash record, home folder, save dialog).
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { build } from "vite";
+import { launchBrowser, type Browser } from "./browser";
+import { redirectDaemon } from "./plainBrowser";
+import { simulateHost } from "./simulatedHost";
+import { serveFolder } from "./staticServer";
+
+const webRoot = fileURLToPath(new URL("../..", import.meta.url));
+
+export interface ShellHostAnswers {
+  /** What `ensure_agent_running` answers; "reject" fails the call. */
+  ensure: boolean | "reject";
+  /** How long `ensure_agent_running` takes, in milliseconds. */
+  ensureDelayMs: number;
+  crash: string | null;
+  /** The path the save dialog answers; null is a cancelled dialog. */
+  savePath: string | null;
+}
+
+export interface ShellCall {
+  cmd: string;
+  args: unknown;
+}
+
+export interface Site {
+  url: string;
+  browser: Browser;
+  close(): Promise<void>;
+}
+
+export async function openSite(): Promise<Site> {
+  const outDir = mkdtempSync(join(tmpdir(), "tesselyn-shell-"));
+  await build({ configFile: join(webRoot, "vite.config.ts"), logLevel: "silent", build: { outDir, emptyOutDir: true } });
+  const server = await serveFolder(outDir);
+  const browser = await launchBrowser();
+  return {
+    url: server.url,
+    browser,
+    close: async () => {
+      await browser.close();
+      await server.close();
+      rmSync(outDir, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Runs in the page before the host global is defined: answers the shell's commands, hands the rest on. */
+function extendHost(answers: ShellHostAnswers): void {
+  const calls: { cmd: string; args: unknown }[] = [];
+  Object.defineProperty(window, "__shellCalls", { value: calls });
+  Object.defineProperty(window, "__shellAnswers", { value: answers });
+  const realDefine = Object.defineProperty;
+  const own: Record<string, (args: Record<string, unknown>) => unknown> = {
+    ensure_agent_running: async () => {
+      await new Promise((resolve) => setTimeout(resolve, answers.ensureDelayMs));
+      if (answers.ensure === "reject") throw new Error("supervision broke");
+      return answers.ensure;
+    },
+    tray_update: () => null,
+    take_window_crash: () => answers.crash,
+    "plugin:path|resolve_directory": () => "/home/e2e",
+    "plugin:path|join": (args) => (args.paths as string[]).join("/"),
+    "plugin:opener|open_path": () => null,
+    "plugin:dialog|save": () => answers.savePath,
+    "plugin:fs|write_file": () => null,
+  };
+  Object.defineProperty = function (target: object, key: PropertyKey, descriptor: PropertyDescriptor) {
+    if (target === window && key === "__TESSELYN_HOST__") {
+      const inner = descriptor.value as { invoke: (cmd: string, args?: unknown, options?: unknown) => Promise<unknown> };
+      const invoke = async (cmd: string, args: Record<string, unknown> = {}, options?: unknown) => {
+        const handler = own[cmd];
+        if (!handler) return inner.invoke(cmd, args, options);
+        const recorded = cmd === "plugin:fs|write_file" ? { ...args, text: new TextDecoder().decode((options as { body: Uint8Array }).body) } : args;
+        calls.push({ cmd, args: JSON.parse(JSON.stringify(recorded)) });
+        return handler(args);
+      };
+      descriptor = { value: Object.freeze({ ...inner, invoke }) };
+    }
+    return realDefine(target, key, descriptor);
+  } as typeof Object.defineProperty;
+}
+
+export interface OpenOptions {
+  webView: boolean;
+  daemonUrl: string;
+  token: string;
+  answers?: Partial<ShellHostAnswers>;
+  /** Stored values placed in local storage before the page's scripts run. */
+  storage?: Record<string, string>;
+}
+
+export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
+  const page = await site.browser.context.newPage();
+  // The browser profile is shared by every page: each page starts from a clean storage, seeded
+  // with what the test asks for, and keeps it across its own reloads.
+  await page.addInitScript((values: Record<string, string>) => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    localStorage.clear();
+    for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+  }, options.storage ?? {});
+  if (options.webView) {
+    const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, ...options.answers };
+    const config = { daemonUrl: options.daemonUrl, token: options.token, version: "9.9.9-e2e" };
+    await page.addInitScript(
+      `(${extendHost.toString()})(${JSON.stringify(answers)});(${simulateHost.toString()})(${JSON.stringify(config)});`,
+    );
+  } else {
+    await page.addInitScript(redirectDaemon, options.daemonUrl);
+  }
+  await page.goto(site.url + "/index.html");
+  return page;
+}
+
+export const shellCalls = (page: Page) => page.evaluate(() => (window as unknown as { __shellCalls: ShellCall[] }).__shellCalls);
+
+export const setAnswers = (page: Page, answers: Partial<ShellHostAnswers>) =>
+  page.evaluate((changes) => {
+    Object.assign((window as unknown as { __shellAnswers: object }).__shellAnswers, changes);
+  }, answers);
