@@ -63,7 +63,7 @@ describe("refreshing this device", () => {
     await store.getState().refreshModelCatalog();
     await first;
     expect(store.getState().catalogRefreshing).toBe(false);
-    await until(() => requests().includes("GET /api/runners"), "the set-up reload");
+    await until(() => requests().filter((r) => r === "GET /api/downloads").length === 2, "both reloads");
     expect(requests().filter((r) => r === "POST /api/setup/catalog/refresh")).toHaveLength(1);
     expect(requests()).toContain("GET /api/models");
   });
@@ -115,11 +115,12 @@ describe("watching a set-up", () => {
 
 describe("actions on this device's models", () => {
   it("a download remembers the chosen model and watches its modality", async () => {
-    const { store } = testStore();
+    const pauses = heldPauses();
+    const { store } = testStore({ sleep: pauses.sleep });
     await store.getState().downloadModel("video", "wan-5b");
     expect(store.getState().chosenSetupModels).toEqual({ video: "wan-5b" });
     expect(JSON.parse(harness.daemon.log[0]!.body)).toEqual({ modality: "video", model: "wan-5b" });
-    await until(() => requests().includes("GET /api/downloads"), "the watch");
+    expect(pauses.waiting).toBe(1);
   });
 
   it.each([

@@ -1,7 +1,7 @@
 // Stores for tests: pauses of a millisecond, notifications and opened addresses recorded, storage in
 // memory, and pauses that a test releases one by one when it must act between two passes.
 
-import { vi } from "vitest";
+import { onTestFinished, vi } from "vitest";
 import { createAppStore } from "./createAppStore";
 import type { KeyValueStorage } from "./storage";
 import type { StoreDeps } from "./types";
@@ -35,17 +35,24 @@ export async function until(condition: () => boolean, what = "the condition"): P
   throw new Error(`waited in vain for ${what}`);
 }
 
+/**
+ * A store for the running test. Once the test has finished its pauses never end, so that loops it
+ * left following the daemon (a set-up still busy, a sign-in) stop instead of reaching the next test.
+ */
 export function testStore(overrides: Partial<StoreDeps> = {}) {
+  let finished = false;
+  onTestFinished(() => void (finished = true));
+  const pause = overrides.sleep ?? ((ms: number) => new Promise<void>((resolve) => setTimeout(resolve, Math.min(ms, 1))));
   const notifyWhenAway = vi.fn(async (_title: string, _body: string) => undefined);
   const openUrl = vi.fn(async (_address: string) => undefined);
   const store = createAppStore({
     storage: memoryStorage(),
     openUrl,
     notifyWhenAway,
-    // A real turn of the event loop, so that loops waiting on the daemon's answers never starve them.
-    sleep: () => new Promise<void>((resolve) => setTimeout(resolve, 1)),
     createNodeManager: null,
     ...overrides,
+    // A real turn of the event loop by default, so that loops waiting on the daemon never starve it.
+    sleep: (ms) => (finished ? new Promise<void>(() => undefined) : pause(ms)),
   });
   return { store, notifyWhenAway, openUrl };
 }
