@@ -1,0 +1,131 @@
+import { describe, expect, it, vi } from "vitest";
+import type { Runner } from "@/core/records/setup";
+import { decodeTelemetry, type Telemetry } from "@/core/records/telemetry";
+import { testStore } from "@/core/store/storeTesting";
+import { pollFallback, pollTelemetry, type PollDeps } from "./polls";
+
+/** Passes run when the test ticks; answers come when the test releases them. */
+function manualDeps() {
+  const passes: (() => void)[] = [];
+  const telemetryAnswers: ((value: Telemetry | Error) => void)[] = [];
+  let visible = true;
+  const deps: PollDeps = {
+    isVisible: () => visible,
+    every: (_ms, pass) => void passes.push(pass),
+    getRunners: vi.fn(async (): Promise<Runner[]> => []),
+    getTelemetry: vi.fn(
+      () =>
+        new Promise<Telemetry>((resolve, reject) =>
+          telemetryAnswers.push((value) => (value instanceof Error ? reject(value) : resolve(value))),
+        ),
+    ),
+  };
+  return {
+    deps,
+    tick: () => passes.forEach((pass) => pass()),
+    answer: (value: Telemetry | Error) => telemetryAnswers.shift()!(value),
+    hide: () => void (visible = false),
+  };
+}
+
+const sample = (utilisation: number) => decodeTelemetry({ gpus: [{ index: 0, utilizationPercent: utilisation }] });
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe("the telemetry poll", () => {
+  it("asks one request at a time however slow the daemon is", async () => {
+    const { store } = testStore();
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    poll.tick();
+    poll.tick();
+    expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(1);
+    poll.answer(sample(40));
+    await settle();
+    expect(store.getState().telemetry?.gpus[0]?.utilizationPercent).toBe(40);
+    poll.tick();
+    expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(2);
+  });
+
+  it("never lets a late answer overwrite a value written while it was under way", async () => {
+    const { store } = testStore();
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    const newer = sample(90);
+    store.setState({ telemetry: newer }); // a changed GPU selection answered first
+    poll.answer(sample(10));
+    await settle();
+    expect(store.getState().telemetry).toBe(newer);
+  });
+
+  it("clears the telemetry at once when the daemon is unreachable, and a late answer does not bring it back", async () => {
+    const { store } = testStore();
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    store.getState().markStartupSettled(false);
+    poll.tick();
+    expect(store.getState().telemetry).toBeNull();
+    poll.answer(sample(10));
+    await settle();
+    expect(store.getState().telemetry).toBeNull();
+  });
+
+  it("writes null when the request fails", async () => {
+    const { store } = testStore();
+    store.setState({ telemetry: sample(5) });
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    poll.answer(new Error("offline"));
+    await settle();
+    expect(store.getState().telemetry).toBeNull();
+  });
+
+  it("asks nothing while neither the bar nor the devices screen shows it, or while the page is hidden", async () => {
+    const { store } = testStore();
+    const kept = sample(33);
+    store.setState({ showGpuStatusBar: false, telemetry: kept });
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    expect(poll.deps.getTelemetry).not.toHaveBeenCalled();
+    expect(store.getState().telemetry).toBe(kept);
+    store.setState({ screen: "devices" });
+    poll.hide();
+    poll.tick();
+    expect(poll.deps.getTelemetry).not.toHaveBeenCalled();
+  });
+});
+
+describe("the polling fallback", () => {
+  it("refreshes and reads the runners, one pass at a time, and skips passes while hidden", async () => {
+    const { store } = testStore();
+    let releaseRefresh: () => void = () => undefined;
+    const refresh = vi.fn(() => new Promise<void>((resolve) => (releaseRefresh = resolve)));
+    store.setState({ refresh });
+    const poll = manualDeps();
+    pollFallback(store, poll.deps);
+    poll.tick();
+    poll.tick();
+    expect(refresh).toHaveBeenCalledTimes(1);
+    releaseRefresh();
+    await settle();
+    expect(poll.deps.getRunners).toHaveBeenCalledTimes(1);
+    poll.hide();
+    poll.tick();
+    expect(refresh).toHaveBeenCalledTimes(1);
+  });
+
+  it("empties the runners when their request fails", async () => {
+    const { store } = testStore();
+    store.setState({ refresh: async () => undefined, runners: [{} as Runner] });
+    const poll = manualDeps();
+    poll.deps.getRunners = () => Promise.reject(new Error("offline"));
+    pollFallback(store, poll.deps);
+    poll.tick();
+    await settle();
+    expect(store.getState().runners).toEqual([]);
+  });
+});
