@@ -1,6 +1,6 @@
 // Drives the real program's tray in one scenario and exits non-zero at the first failed check.
 // Usage (under Xvfb and a D-Bus session of its own):
-//   tray_e2e menu-and-quit|hidden-with-tray|hidden-without-tray <program> <stand-in daemon>
+//   tray_e2e menu-and-quit|hidden-with-tray|hidden-without-tray|theme-follows <program> <stand-in daemon>
 #include <fcntl.h>
 #include <glib.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -76,10 +77,13 @@ Program start_program(const std::string& program, const fs::path& home, const st
                                   "XDG_DATA_HOME=" + (home / ".local/share").string(),
                                   "XDG_CACHE_HOME=" + (home / ".cache").string()};
   env.insert(env.end(), extra_env.begin(), extra_env.end());
+  auto given = [&](const std::string& name) {
+    return std::any_of(extra_env.begin(), extra_env.end(), [&](const std::string& e) { return e.starts_with(name + "="); });
+  };
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
-    if (name != "HOME" && !name.starts_with("XDG_") && name != "APPIMAGE") env.push_back(entry);
+    if (name != "HOME" && !name.starts_with("XDG_") && name != "APPIMAGE" && !given(name)) env.push_back(entry);
   }
   std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -210,6 +214,27 @@ void hidden_with_tray(GDBusConnection* bus, const std::string& program, const fs
   app.stop();
 }
 
+// The desktop's settings tool is a stand-in that answers what the test writes into a file.
+void theme_follows(GDBusConnection* bus, const std::string& program, const fs::path& home) {
+  fs::create_directories(home / "bin");
+  const fs::path scheme = home / "scheme";
+  std::ofstream(scheme) << "'prefer-light'\n";
+  std::ofstream(home / "bin" / "gsettings") << "#!/bin/sh\ncat '" << scheme.string() << "'\n";
+  fs::permissions(home / "bin" / "gsettings", fs::perms::owner_all);
+  Program app = start_program(program, home, {}, {"PATH=" + (home / "bin").string() + ":" + g_getenv("PATH")},
+                              home / "out.txt");
+  check(wait_until([] { return tray_test::registered_item().has_value(); }, 30), "the tray icon registered with the watcher");
+  if (failures) return app.stop();
+  const tray_test::Item item = *tray_test::registered_item();
+  check(item_property(bus, item, "IconName") == "tesselyn-tray-light-stopped",
+        "a light theme at start gives the light icon: " + item_property(bus, item, "IconName"));
+  std::ofstream(scheme, std::ios::trunc) << "'prefer-dark'\n";
+  // The watcher asks every 30 s.
+  const bool swapped = wait_until([&] { return item_property(bus, item, "IconName") == "tesselyn-tray-dark-stopped"; }, 45);
+  check(swapped, "the icon follows the theme to dark: " + item_property(bus, item, "IconName"));
+  app.stop();
+}
+
 void hidden_without_tray(const std::string& program, const fs::path& home) {
   Program app = start_program(program, home, {"--hidden"}, {}, home / "out.txt");
   check(wait_until([] { return visible_windows() == 1; }, 30), "without a tray host the window shows");
@@ -222,7 +247,7 @@ void hidden_without_tray(const std::string& program, const fs::path& home) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: tray_e2e menu-and-quit|hidden-with-tray|hidden-without-tray <program> <standin>\n");
+    std::fprintf(stderr, "usage: tray_e2e menu-and-quit|hidden-with-tray|hidden-without-tray|theme-follows <program> <standin>\n");
     return 2;
   }
   const std::string scenario = argv[1];
@@ -240,6 +265,7 @@ int main(int argc, char** argv) {
     if (scenario == "menu-and-quit") menu_and_quit(bus, argv[2], argv[3], home);
     else if (scenario == "hidden-with-tray") hidden_with_tray(bus, argv[2], home);
     else if (scenario == "hidden-without-tray") hidden_without_tray(argv[2], home);
+    else if (scenario == "theme-follows") theme_follows(bus, argv[2], home);
     else check(false, "known scenario " + scenario);
   }
   std::error_code ec;
