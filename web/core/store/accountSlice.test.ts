@@ -1,8 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
-import { heldPauses, testStore, until } from "./storeTesting";
+import { heldPauses, testStore, until, useStandinDaemon } from "./storeTesting";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const bodyOf = (path: string) => JSON.parse(harness.daemon.log.find((entry) => entry.path === path)!.body);
 

@@ -1,13 +1,12 @@
 import { describe, expect, it, vi } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
 import { CAPABILITY_KIND_CHAT, CAPABILITY_KIND_IMAGE_GENERATION, type Capability } from "@/core/records/status";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections } from "./selections";
 import { emptyStudioSlot } from "./studioSlot";
-import { testStore } from "./storeTesting";
+import { testStore, useStandinDaemon } from "./storeTesting";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const enrol = () => (harness.daemon.state.status = { ...harness.daemon.state.status, enrolled: true });
 

@@ -1,9 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
-import { testStore } from "./storeTesting";
+import { testStore, useStandinDaemon } from "./storeTesting";
 import type { AppState } from "./types";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 
 type Loader = "loadRuntimes" | "loadModels" | "loadGatewayKeys" | "loadIntegrations";
 const lists: [Loader, string, keyof AppState, keyof AppState][] = [

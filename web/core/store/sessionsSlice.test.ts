@@ -1,10 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
-import { memoryStorage, testStore } from "./storeTesting";
+import { memoryStorage, testStore, useStandinDaemon } from "./storeTesting";
 import { SESSION_GROUPING_KEY } from "./storage";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 const here = () => harness.daemon.state.status.hostname;
 const sessionIds = (store: ReturnType<typeof testStore>["store"], node: string) =>
   store.getState().sessions?.devices.find((d) => d.node === node)?.sessions.map((s) => s.identifier);

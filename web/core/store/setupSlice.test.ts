@@ -1,10 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { isSetupBusy } from "./setupBusy";
-import { heldPauses, testStore, until } from "./storeTesting";
+import { heldPauses, testStore, until, useStandinDaemon } from "./storeTesting";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const thisDevice = () => harness.daemon.state.fixtures.devices.get(harness.daemon.state.status.hostname)!;
 

@@ -1,13 +1,12 @@
 import { describe, expect, it, vi } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
 import { decodeStartPlan } from "@/core/records/setup";
 import type { Capability } from "@/core/records/status";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManagerFactory } from "./nodeManager";
 import { startNote, startPlanCosts } from "./startFlows";
-import { testStore, until } from "./storeTesting";
+import { testStore, until, useStandinDaemon } from "./storeTesting";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const here = () => harness.daemon.state.status.hostname;
 const device = (name: string) => harness.daemon.state.fixtures.devices.get(name)!;
@@ -55,13 +54,16 @@ describe("start flows", () => {
   });
 
   it("a start that costs something waits for the user, then sets up, follows and selects the model", async () => {
-    // Pauses in proportion, so that the set-up watch reads the daemon as often as the start follows it.
-    const { store } = enrolledStore({ sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms / 30)) });
+    const { store } = enrolledStore();
     const kokoro = fixture("kokoro");
     await store.getState().planStart(kokoro);
     const flow = store.getState().startFlows.voice;
     expect(flow).toMatchObject({ phase: "confirm", costs: ["downloads 0.3 GB", "takes about 1 min", "stops qwen3:8b (Chat)"] });
 
+    // The set-up is already known busy, so the start follows it however the two loops interleave.
+    const downloads = structuredClone(device(here()).downloads);
+    downloads.setups.voice = { phase: "engine", enginePercent: 0, modelFileName: "", failureReason: "", downloadOnly: false };
+    store.setState({ downloads });
     const starting = store.getState().confirmStart("voice");
     await until(() => store.getState().startFlows.voice?.phase === "starting" && requests().includes("POST /api/setup/voice"), "the set-up");
     expect(store.getState().chosenSetupModels.voice).toBe("kokoro");

@@ -1,8 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { useStandin } from "@/core/api/standinHarness";
-import { testStore } from "./storeTesting";
+import { testStore, useStandinDaemon } from "./storeTesting";
 
-const harness = useStandin();
+const harness = useStandinDaemon();
 
 describe("GPU selection", () => {
   it("an empty list asks for every card and the answered telemetry is stored", async () => {
