@@ -3,7 +3,7 @@
 import { displayText } from "./blob";
 import { decodeContentBlock } from "./content";
 import { asFields, asText, has, type Fields } from "./decode";
-import { appendItem, replaceItemAt, withFields } from "./state";
+import { appendItem, findLastItem, itemAt, itemCount, lastItem, replaceItemAt, withFields } from "./state";
 import type { ContentBlock, Transcript, TranscriptItem } from "./types";
 
 type ChunkKind = "user" | "agent" | "thought";
@@ -20,30 +20,24 @@ function readChunk(update: Fields): Chunk | null {
   return { text: displayText(block.text), extra: typeof block.text === "string" ? [] : [block] };
 }
 
+/** The agent repeating a prompt that a client sent, before it has answered anything. */
 function isEcho(transcript: Transcript, text: string): boolean {
   if (transcript.replay !== null || text === "") return false;
-  const items = transcript.items;
-  for (let index = items.length - 1; index >= 0; index -= 1) {
-    const item = items[index] as TranscriptItem;
-    if (item.kind === "agent") return false;
-    if (item.kind === "user") return item.source === "prompt" && item.text.includes(text);
-  }
-  return false;
+  const item = itemAt(transcript, findLastItem(transcript, (candidate) => candidate.kind === "user" || candidate.kind === "agent"));
+  return item?.kind === "user" && item.source === "prompt" && item.text.includes(text);
 }
 
 function findTarget(transcript: Transcript, kind: ChunkKind, messageId: string): number {
-  const items = transcript.items;
-  const last = items.length - 1;
   if (messageId === "") {
-    const item = items[last];
-    return item !== undefined && item.kind === kind && item.messageId === "" ? last : -1;
+    const item = lastItem(transcript);
+    return item !== undefined && item.kind === kind && item.messageId === "" ? itemCount(transcript) - 1 : -1;
   }
-  for (let index = last; index >= 0; index -= 1) {
-    const item = items[index] as TranscriptItem;
-    if (item.kind === "turn" || (kind !== "user" && item.kind === "user")) return -1;
-    if (item.kind === kind && item.messageId === messageId) return index;
-  }
-  return -1;
+  const isTarget = (item: TranscriptItem) => item.kind === kind && item.messageId === messageId;
+  // The search stops at a turn, and for the agent's own messages also at a user message.
+  const isBoundary = (item: TranscriptItem) => item.kind === "turn" || (kind !== "user" && item.kind === "user");
+  const index = findLastItem(transcript, (item) => isTarget(item) || isBoundary(item));
+  const found = itemAt(transcript, index);
+  return found !== undefined && isTarget(found) ? index : -1;
 }
 
 export function mergeMessageChunk(transcript: Transcript, kind: ChunkKind, update: Fields): Transcript {
@@ -54,7 +48,7 @@ export function mergeMessageChunk(transcript: Transcript, kind: ChunkKind, updat
   const index = findTarget(transcript, kind, messageId);
   if (index >= 0) {
     if (chunk.text === "" && chunk.extra.length === 0) return transcript;
-    const target = transcript.items[index] as TranscriptItem;
+    const target = itemAt(transcript, index) as TranscriptItem;
     if (target.kind === "thought") return replaceItemAt(transcript, index, { ...target, text: target.text + chunk.text });
     if (target.kind !== "user" && target.kind !== "agent") return transcript;
     return replaceItemAt(transcript, index, {
@@ -93,7 +87,7 @@ export function mergeAgentChunk(transcript: Transcript, update: Fields): Transcr
   }
   const agentName = transcript.session.agentInfo?.name.toLowerCase() ?? "";
   if (agentName.includes("copilot") && block?.type === "text" && infoPathLine.test(text)) {
-    if (transcript.items[transcript.items.length - 1]?.kind !== "agent") return transcript;
+    if (lastItem(transcript)?.kind !== "agent") return transcript;
   }
   return mergeMessageChunk(transcript, "agent", update);
 }

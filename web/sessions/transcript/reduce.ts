@@ -6,7 +6,17 @@ import { asFields, asText, has, type Fields } from "./decode";
 import { addElicitation, addPermission, cancelOpenRequests, resolveElicitation, resolvePermission } from "./requests";
 import { decodeAgentInfo, decodeCapabilities, decodeConfigOptions, decodeModels, decodeModes } from "./sessionFacts";
 import { applySessionUpdate } from "./sessionUpdate";
-import { appendItem, cancelRunningTools, emptied, replaceItemAt, withFields, withSession } from "./state";
+import {
+  appendItem,
+  cancelRunningTools,
+  emptied,
+  findLastItem,
+  itemAt,
+  itemCount,
+  replaceItemAt,
+  withFields,
+  withSession,
+} from "./state";
 import type { ContentBlock, SessionFacts, Transcript, TranscriptItem } from "./types";
 
 const transcriptKinds: ReadonlySet<string> = new Set([
@@ -87,7 +97,7 @@ const messageKinds: ReadonlySet<string> = new Set(["user", "agent", "thought", "
 
 function markReplay(transcript: Transcript, payload: Fields): Transcript {
   if (payload.phase === "start") {
-    const hidden = payload.duplicate === true || transcript.items.some((item) => messageKinds.has(item.kind));
+    const hidden = payload.duplicate === true || findLastItem(transcript, (item) => messageKinds.has(item.kind)) >= 0;
     return withFields(appendItem(transcript, { kind: "replay", phase: "start", hidden }), { replay: { hidden } });
   }
   if (payload.phase === "end") {
@@ -116,16 +126,14 @@ function errorMessage(text: string): string | null {
 
 function endTurn(transcript: Transcript, payload: Fields): Transcript {
   let next = cancelRunningTools(transcript);
-  const items = next.items;
-  let start = items.length;
-  while (start > 0 && items[start - 1]?.kind !== "user" && items[start - 1]?.kind !== "turn") start -= 1;
+  const start = findLastItem(next, (item) => item.kind === "user" || item.kind === "turn") + 1;
   const answers: number[] = [];
-  for (let index = start; index < items.length; index += 1) {
-    if (items[index]?.kind === "agent") answers.push(index);
+  for (let index = start; index < itemCount(next); index += 1) {
+    if (itemAt(next, index)?.kind === "agent") answers.push(index);
   }
   if (answers.length === 1) {
     const index = answers[0] as number;
-    const answer = items[index] as Extract<TranscriptItem, { kind: "agent" }>;
+    const answer = itemAt(next, index) as Extract<TranscriptItem, { kind: "agent" }>;
     const message = errorMessage(answer.text);
     if (message !== null) next = replaceItemAt(next, index, { kind: "error", message });
   }
@@ -204,5 +212,5 @@ export function reduceSessionEvent(transcript: Transcript, kind: string, text: s
     }
     next = applyEvent(transcript, kind, asFields(payload));
   }
-  return next !== transcript && sequence > 0 ? { ...next, sequence } : next;
+  return next !== transcript && sequence > 0 ? withFields(next, { sequence }) : next;
 }

@@ -3,8 +3,8 @@ import { decodeLocations, decodeToolContent, diffEntries, firstTextLine } from "
 import { asArray, asFields, asText, commandOf, has, type Fields } from "./decode";
 import { decodeElicitationFields } from "./elicitation";
 import { ownToolDisplayTitle } from "./ownTools";
-import { appendItem, mapItems, movedToEnd, withSession, without } from "./state";
-import type { ToolCallItem, ToolContent, Transcript } from "./types";
+import { appendItem, findTool, itemAt, mapItems, movedToEnd, withSession, without } from "./state";
+import type { ToolContent, Transcript } from "./types";
 
 interface AdapterFacts {
   patch: string;
@@ -34,9 +34,8 @@ export function addPermission(transcript: Transcript, payload: Fields): Transcri
   const input = asFields(rawInput);
   const title = asText(toolCall.title, "The agent asks to continue");
   const locations = decodeLocations(toolCall.locations);
-  const tool = transcript.items.find(
-    (item): item is ToolCallItem => item.kind === "tool" && item.id === toolCallId,
-  );
+  const found = itemAt(transcript, findTool(transcript, toolCallId));
+  const tool = found?.kind === "tool" ? found : undefined;
   const adapter = readAdapterMessage(toolCallId, title, input, decodeToolContent(toolCall.content));
   const content = adapter.content;
   const diffs = diffEntries(content);

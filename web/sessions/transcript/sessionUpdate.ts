@@ -4,9 +4,9 @@ import { decodeContentBlock, decodeContentBlocks } from "./content";
 import { asArray, asFields, asFinite, asText, has, type Fields } from "./decode";
 import { mergeAgentChunk, mergeMessageChunk } from "./chunks";
 import { decodeCommands, decodeConfigOptions } from "./sessionFacts";
-import { appendItem, replaceItemAt, withFields, withSession } from "./state";
+import { appendItem, findLastItem, itemAt, removeItems, replaceItemAt, withFields, withSession } from "./state";
 import { mergeToolCall } from "./toolCall";
-import type { ConfigOption, Transcript, TranscriptItem } from "./types";
+import type { ConfigOption, Transcript } from "./types";
 
 function textOfBlock(value: unknown): string {
   const block = decodeContentBlock(value);
@@ -52,17 +52,15 @@ function setPlan(transcript: Transcript, update: Fields): Transcript {
     const fields = asFields(element);
     return { content: asText(fields.content), status: asText(fields.status) };
   });
-  let next = withFields(transcript, { planUpdates: true });
-  if (next.items.some((item) => item.kind === "plan")) {
-    next = { ...next, items: next.items.filter((item) => item.kind !== "plan") };
-  }
+  const next = removeItems(withFields(transcript, { planUpdates: true }), (item) => item.kind === "plan");
   return entries.length === 0 ? next : appendItem(next, { kind: "plan", entries, source: "plan" });
 }
 
 function mergeCompaction(transcript: Transcript, type: string, update: Fields): Transcript {
   const id = asText(update.compactionId);
-  const index = transcript.items.findIndex((item) => item.kind === "compaction" && item.id === id);
-  const existing = index < 0 ? null : (transcript.items[index] as Extract<TranscriptItem, { kind: "compaction" }>);
+  const index = findLastItem(transcript, (item) => item.kind === "compaction" && item.id === id);
+  const found = itemAt(transcript, index);
+  const existing = found?.kind === "compaction" ? found : null;
   let summary = existing?.summary ?? "";
   if (type === "compaction_summary_chunk") summary += textOfBlock(update.content);
   if (type === "compaction_update" && Array.isArray(update.summary)) {

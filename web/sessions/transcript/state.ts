@@ -1,37 +1,109 @@
-// The empty transcript and the copy-on-write steps every reducer step is built from.
+// The empty transcript and the copy-on-write steps every reducer step is built from. Reducer
+// steps reach the items only through these, so that they work on the chunked list and the
+// array a view reads is built once, when it is first read.
+import {
+  emptyList,
+  listArray,
+  listFindLast,
+  listFrom,
+  listItem,
+  listMap,
+  listPush,
+  listRemoveAt,
+  listSet,
+  type ItemList,
+} from "./itemList";
+import { findToolIn, hasDetailedRecordIn, indexTools, newToolIndex, recordTool, type ToolIndex } from "./toolIndex";
 import type { NewItem, SessionFacts, Transcript, TranscriptItem } from "./types";
 
-export const emptyTranscript: Transcript = Object.freeze({
-  items: [],
-  session: Object.freeze({
-    agentInfo: null,
-    capabilities: null,
-    configOptions: [],
-    modes: [],
-    currentModeId: "",
-    models: [],
-    currentModelId: "",
-    commands: [],
-    usage: null,
-    title: "",
-    compacting: false,
-    queued: [],
-    pendingPermissions: [],
-    pendingElicitations: [],
-  }),
-  working: false,
-  added: 0,
-  sequence: 0,
-  replay: null,
-  planUpdates: false,
-  todoTools: [],
-  prelude: "",
-});
+type Fields = Omit<Transcript, "items">;
+
+interface Store {
+  readonly list: ItemList;
+  readonly tools: ToolIndex;
+  array?: readonly TranscriptItem[];
+}
+
+// The chunks live on the transcript under a symbol that is not enumerable: spreading, comparing
+// and serialising a transcript see only its documented fields.
+const storeKey = Symbol("transcript items");
+
+type Stored = Transcript & { readonly [storeKey]?: Store };
+
+function fieldsOf(transcript: Transcript): Fields {
+  const { session, working, added, sequence, replay, planUpdates, todoTools, prelude } = transcript;
+  return { session, working, added, sequence, replay, planUpdates, todoTools, prelude };
+}
+
+// One getter for every transcript: the array is built from the chunks the first time a view
+// reads it and is then kept with the chunks.
+function readItems(this: Transcript): readonly TranscriptItem[] {
+  const store = storeOf(this);
+  return (store.array ??= Object.freeze(listArray(store.list)));
+}
+
+function build(fields: Fields, store: Store): Transcript {
+  const transcript = {
+    session: fields.session,
+    working: fields.working,
+    added: fields.added,
+    sequence: fields.sequence,
+    replay: fields.replay,
+    planUpdates: fields.planUpdates,
+    todoTools: fields.todoTools,
+    prelude: fields.prelude,
+  } as Transcript;
+  Object.defineProperty(transcript, "items", { get: readItems, enumerable: true });
+  Object.defineProperty(transcript, storeKey, { value: store });
+  return transcript;
+}
+
+/** The chunked items of a transcript; one built elsewhere (a plain record) is read once. */
+function storeOf(transcript: Transcript): Store {
+  const stored = (transcript as Stored)[storeKey];
+  if (stored !== undefined) return stored;
+  // A transcript put together elsewhere (a plain record) is read into chunks on each use.
+  const list = listFrom(transcript.items);
+  return { list, tools: indexTools(list) };
+}
+
+function listOf(transcript: Transcript): ItemList {
+  return storeOf(transcript).list;
+}
+
+export const emptyTranscript: Transcript = build(
+  {
+    session: Object.freeze({
+      agentInfo: null,
+      capabilities: null,
+      configOptions: [],
+      modes: [],
+      currentModeId: "",
+      models: [],
+      currentModelId: "",
+      commands: [],
+      usage: null,
+      title: "",
+      compacting: false,
+      queued: [],
+      pendingPermissions: [],
+      pendingElicitations: [],
+    }),
+    working: false,
+    added: 0,
+    sequence: 0,
+    replay: null,
+    planUpdates: false,
+    todoTools: [],
+    prelude: "",
+  },
+  { list: emptyList, tools: newToolIndex() },
+);
 
 /** A copy with the changed fields, or the very same transcript when no field changes. */
-export function withFields(transcript: Transcript, changes: Partial<Transcript>): Transcript {
-  for (const key of Object.keys(changes) as (keyof Transcript)[]) {
-    if (changes[key] !== transcript[key]) return { ...transcript, ...changes };
+export function withFields(transcript: Transcript, changes: Partial<Fields>): Transcript {
+  for (const key of Object.keys(changes) as (keyof Fields)[]) {
+    if (changes[key] !== transcript[key]) return build({ ...fieldsOf(transcript), ...changes }, storeOf(transcript));
   }
   return transcript;
 }
@@ -39,48 +111,116 @@ export function withFields(transcript: Transcript, changes: Partial<Transcript>)
 export function withSession(transcript: Transcript, changes: Partial<SessionFacts>): Transcript {
   const session = transcript.session;
   for (const key of Object.keys(changes) as (keyof SessionFacts)[]) {
-    if (changes[key] !== session[key]) return { ...transcript, session: { ...session, ...changes } };
+    if (changes[key] !== session[key]) return withFields(transcript, { session: { ...session, ...changes } });
   }
   return transcript;
+}
+
+/** The next store of a line of transcripts; the index passes on to it when the line is unbroken. */
+function nextStore(store: Store, list: ItemList, tools = store.tools): Store {
+  const next: Store = { list, tools };
+  if (tools.owner === store) tools.owner = next;
+  return next;
+}
+
+/** The index a store may record in: its own, or a fresh one when another transcript was folded from it. */
+function writableTools(store: Store): ToolIndex {
+  if (store.tools.owner === store) return store.tools;
+  const tools = indexTools(store.list);
+  tools.owner = store;
+  return tools;
+}
+
+function withList(transcript: Transcript, list: ItemList, tools?: ToolIndex): Transcript {
+  const store = storeOf(transcript);
+  return list === store.list ? transcript : build(fieldsOf(transcript), nextStore(store, list, tools));
+}
+
+export function itemCount(transcript: Transcript): number {
+  return listOf(transcript).length;
+}
+
+export function itemAt(transcript: Transcript, index: number): TranscriptItem | undefined {
+  return listItem(listOf(transcript), index);
+}
+
+export function lastItem(transcript: Transcript): TranscriptItem | undefined {
+  const list = listOf(transcript);
+  return listItem(list, list.length - 1);
+}
+
+/** The position of the last item that matches, searching from the end; -1 when none does. */
+export function findLastItem(transcript: Transcript, matches: (item: TranscriptItem) => boolean): number {
+  return listFindLast(listOf(transcript), matches);
+}
+
+/** The position of the tool call with this id, or -1. */
+export function findTool(transcript: Transcript, id: string): number {
+  const { list, tools } = storeOf(transcript);
+  return findToolIn(list, tools, id);
+}
+
+/** Whether a more detailed record of the call exists: a call "tool_call:" + id + ":…". */
+export function hasDetailedRecord(transcript: Transcript, id: string): boolean {
+  const { list, tools } = storeOf(transcript);
+  return hasDetailedRecordIn(list, tools, id);
 }
 
 /** Appends with the next key from the running counter. */
 export function appendItem(transcript: Transcript, item: NewItem): Transcript {
   const keyed = { ...item, key: String(transcript.added) } as TranscriptItem;
-  return { ...transcript, items: transcript.items.concat(keyed), added: transcript.added + 1 };
+  const store = storeOf(transcript);
+  const tools = keyed.kind === "tool" ? writableTools(store) : store.tools;
+  recordTool(tools, keyed, store.list.length);
+  return build({ ...fieldsOf(transcript), added: transcript.added + 1 }, nextStore(store, listPush(store.list, keyed), tools));
 }
 
 /** Puts a new value at the position (and under the key) of the item it replaces. */
 export function replaceItemAt(transcript: Transcript, index: number, item: NewItem): Transcript {
-  const old = transcript.items[index];
+  const old = itemAt(transcript, index);
   if (old === undefined) return transcript;
-  const items = transcript.items.slice();
-  items[index] = { ...item, key: old.key } as TranscriptItem;
-  return { ...transcript, items };
+  const keyed = { ...item, key: old.key } as TranscriptItem;
+  const store = storeOf(transcript);
+  const tools = keyed.kind === "tool" ? writableTools(store) : store.tools;
+  recordTool(tools, keyed, index);
+  return withList(transcript, listSet(store.list, index, keyed), tools);
 }
 
-/** Maps the items, keeping the same list when the function changes none of them. */
-export function mapItems(
-  transcript: Transcript,
-  change: (item: TranscriptItem) => TranscriptItem,
-): Transcript {
-  let items: TranscriptItem[] | null = null;
-  transcript.items.forEach((item, index) => {
-    const next = change(item);
-    if (next === item) return;
-    items ??= transcript.items.slice();
-    items[index] = next;
-  });
-  return items === null ? transcript : { ...transcript, items };
+/** Maps the items, keeping the same transcript when the function changes none of them. */
+export function mapItems(transcript: Transcript, change: (item: TranscriptItem) => TranscriptItem): Transcript {
+  return withList(transcript, listMap(listOf(transcript), change));
 }
 
-/** Tool calls still pending or running become cancelled (a turn, an error or the exit ended them). */
+export function removeItems(transcript: Transcript, remove: (item: TranscriptItem) => boolean): Transcript {
+  let list = listOf(transcript);
+  // Removing an item moves only those after it, so the search goes on below it.
+  for (let index = listFindLast(list, remove); index >= 0; index = listFindLast(list, remove, index)) {
+    list = listRemoveAt(list, index);
+  }
+  return withList(transcript, list);
+}
+
+/**
+ * Tool calls still pending or running become cancelled (a turn, an error or the exit ended
+ * them). The index knows which calls run, so a long history is not walked at every turn.
+ */
 export function cancelRunningTools(transcript: Transcript): Transcript {
-  return mapItems(transcript, (item) =>
-    item.kind === "tool" && (item.status === "pending" || item.status === "in_progress")
-      ? { ...item, status: "cancelled" }
-      : item,
-  );
+  const store = storeOf(transcript);
+  if (store.tools.running.size === 0 && store.tools.owner === store) return transcript;
+  const tools = writableTools(store);
+  let list = store.list;
+  for (const id of [...tools.running]) {
+    const position = findToolIn(list, tools, id);
+    const item = listItem(list, position);
+    if (item?.kind !== "tool") {
+      tools.running.delete(id);
+      continue;
+    }
+    const cancelled: TranscriptItem = { ...item, status: "cancelled" };
+    recordTool(tools, cancelled, position);
+    list = listSet(list, position, cancelled);
+  }
+  return withList(transcript, list, tools);
 }
 
 /** The id moved to the end of the list (a request asked again is the newest one). */
@@ -93,7 +233,7 @@ export function without(list: readonly string[], id: string): readonly string[] 
   return list.includes(id) ? list.filter((element) => element !== id) : list;
 }
 
-export const noEntries: readonly never[] = Object.freeze([]);
+const noEntries: readonly never[] = Object.freeze([]);
 
 /** The same list when it is already empty, so that emptying twice changes nothing. */
 export function emptied<T>(list: readonly T[]): readonly T[] {

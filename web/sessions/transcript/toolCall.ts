@@ -4,8 +4,8 @@ import { decodeBlobReference } from "./blob";
 import { decodeLocations, decodeToolContent, diffEntries, firstTextLine, textsOf } from "./content";
 import { asArray, asFields, asFinite, asText, commandOf, has, type Fields } from "./decode";
 import { ownToolKey } from "./ownTools";
-import { appendItem, replaceItemAt, withFields } from "./state";
-import type { PlanEntry, ToolCallItem, ToolContent, ToolStatus, ToolTerminal, Transcript, TranscriptItem } from "./types";
+import { appendItem, findTool, hasDetailedRecord, itemAt, removeItems, replaceItemAt, withFields } from "./state";
+import type { PlanEntry, ToolCallItem, ToolContent, ToolStatus, ToolTerminal, Transcript } from "./types";
 
 /** Terminal output keeps its last characters only, whatever the agent streams. */
 export const terminalOutputLimit = 65_536;
@@ -16,21 +16,7 @@ const detailedRecord = /^tool_call:(.+):[^:]*:\d+$/;
 
 const subagentPattern = /Started sub-agent \\*"[^"]*\\*" \(id ([0-9a-f]{16})\)/;
 
-/**
- * The position of the call with this id (searched from the end, where recent calls are), and
- * whether a more detailed record of the same call exists.
- */
-function locateTool(items: readonly TranscriptItem[], id: string): { index: number; detailed: boolean } {
-  const prefix = `tool_call:${id}:`;
-  let detailed = false;
-  for (let index = items.length - 1; index >= 0; index -= 1) {
-    const item = items[index] as TranscriptItem;
-    if (item.kind !== "tool") continue;
-    if (item.id === id) return { index, detailed: false };
-    detailed ||= item.id.startsWith(prefix);
-  }
-  return { index: -1, detailed };
-}
+
 
 function todoEntries(rawInput: unknown): PlanEntry[] | null {
   const todos = asFields(rawInput).todos;
@@ -56,12 +42,10 @@ function rememberTodoTool(transcript: Transcript, id: string): Transcript {
 
 /** A to-do list written by a tool becomes the plan, until the agent sends real plans. */
 function todosToPlan(transcript: Transcript, id: string, rawInput: unknown): Transcript {
-  let next = rememberTodoTool(transcript, id);
+  const remembered = rememberTodoTool(transcript, id);
   const entries = todoEntries(rawInput);
-  if (entries === null) return next;
-  if (next.items.some((item) => item.kind === "plan")) {
-    next = { ...next, items: next.items.filter((item) => item.kind !== "plan") };
-  }
+  if (entries === null) return remembered;
+  const next = removeItems(remembered, (item) => item.kind === "plan");
   return entries.length === 0 ? next : appendItem(next, { kind: "plan", entries, source: "todos" });
 }
 
@@ -136,19 +120,19 @@ function findSubagent(rawOutput: unknown, content: readonly ToolContent[]): stri
 export function mergeToolCall(start: Transcript, update: Fields): Transcript {
   const id = asText(update.toolCallId);
   let transcript = start;
-  let { index, detailed } = locateTool(transcript.items, id);
-  if (detailed) return transcript;
+  let index = findTool(transcript, id);
+  if (index < 0 && hasDetailedRecord(transcript, id)) return transcript;
   const superseded = detailedRecord.exec(id)?.[1];
   if (superseded !== undefined) {
-    const placeholder = locateTool(transcript.items, superseded).index;
-    const item = transcript.items[placeholder];
-    if (item?.kind === "tool" && item.title.startsWith("tool_call: ")) {
-      transcript = { ...transcript, items: transcript.items.filter((_, position) => position !== placeholder) };
-      if (index > placeholder) index -= 1;
+    const placeholder = itemAt(transcript, findTool(transcript, superseded));
+    if (placeholder?.kind === "tool" && placeholder.title.startsWith("tool_call: ")) {
+      transcript = removeItems(transcript, (item) => item === placeholder);
+      index = findTool(transcript, id);
     }
   }
 
-  const existing = index < 0 ? null : (transcript.items[index] as ToolCallItem);
+  const found = itemAt(transcript, index);
+  const existing = found?.kind === "tool" ? found : null;
   const meta = asFields(update._meta);
   const rawInput = has(update, "rawInput") ? (update.rawInput ?? null) : (existing?.rawInput ?? null);
   if (existing === null && !has(update, "title")) {
