@@ -5,4 +5,5 @@ set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root/web"
 # The script lives outside web/, so the web packages are found through NODE_PATH.
-NODE_PATH="$root/web/node_modules" exec npx tsx "$root/bench/transcript/fold-and-render.ts"
+# Production builds of React, as the packaged application runs them.
+NODE_ENV=production NODE_PATH="$root/web/node_modules" exec npx tsx "$root/bench/transcript/fold-and-render.ts"

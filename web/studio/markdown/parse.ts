@@ -87,6 +87,8 @@ function finder(text: string) {
   };
 }
 
+const markerStart = /[*`[]/g;
+
 export function parseInline(text: string): Run[] {
   const runs: Run[] = [];
   const find = finder(text);
@@ -132,8 +134,11 @@ export function parseInline(text: string): Run[] {
       else emit({ kind: "link", label, address });
       index = end + 1;
     } else {
-      plain += character;
-      index += 1;
+      // Plain text runs up to the next character that may open a marker.
+      markerStart.lastIndex = index;
+      const next = markerStart.exec(text)?.index ?? text.length;
+      plain += text.slice(index, next);
+      index = next;
     }
   }
   if (plain !== "") runs.push({ kind: "text", text: plain });
