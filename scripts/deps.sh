@@ -8,12 +8,14 @@ packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates curl openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev nlohmann-json3-dev
   libbrotli-dev libcurl4-openssl-dev libsodium-dev libpng-dev libgtest-dev libgmock-dev
-  nodejs npm xvfb xauth dbus xdotool webkit2gtk-driver chromium fonts-dejavu-core minisign
+  xvfb xauth dbus xdotool webkit2gtk-driver chromium fonts-dejavu-core minisign
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Node and npm may come from elsewhere than Debian's archive (this machine's image brings its own).
+command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   sudo_cmd=(); [ "$(id -u)" = 0 ] || sudo_cmd=(sudo)
