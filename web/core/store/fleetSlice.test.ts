@@ -60,15 +60,16 @@ describe("refresh", () => {
   it("a refresh overtaken by a later one does not overwrite it", async () => {
     enrol();
     const { store } = testStore();
-    const every = harness.daemon.state.fixtures.capabilities;
+    const fixtures = harness.daemon.state.fixtures;
+    const { capabilities, conversations } = fixtures;
     harness.daemon.script({ method: "GET", path: "/api/status", times: 1, reply: { delayMs: 150 } });
     const earlier = store.getState().refresh();
     await new Promise((resolve) => setTimeout(resolve, 20));
-    harness.daemon.state.fixtures.capabilities = [];
+    Object.assign(fixtures, { capabilities: [], conversations: [] });
     await store.getState().refresh();
-    harness.daemon.state.fixtures.capabilities = every;
+    Object.assign(fixtures, { capabilities, conversations });
     await earlier;
-    expect(store.getState().capabilities).toEqual([]);
+    expect(store.getState()).toMatchObject({ capabilities: [], conversations: [] });
   });
 
   it("devices from the fleet channel are not overwritten by a refresh that was already running", async () => {
