@@ -11,3 +11,6 @@ export { cleanTerminalText } from "./terminalText";
 export { rawValueText, toolOutputText } from "./toolOutput";
 export { diffHunks, lineCounts, parseUnifiedPatch, type DiffLine, type Hunk, type PatchFile } from "./diffs";
 export { filesTouched, type FileTouched } from "./filesTouched";
+export { configControls, contextFraction, orderedControls, tokenCount, type ConfigControl } from "./controls";
+export { elicitationDefaults, validateElicitationForm, type FormValue } from "./forms";
+export { binarySize, relativeToWorkspace, uriLocalPath, uriName } from "./paths";
