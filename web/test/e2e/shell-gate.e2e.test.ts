@@ -74,7 +74,7 @@ describe.each(modes)("in a $name", ({ webView }) => {
     ];
     for (const [label, screen] of cases) {
       await sidebar.getByRole("button", { name: label, exact: true }).click();
-      await expect.poll(shownScreen, label).toBe(screen);
+      await page.locator(`main[data-screen="${screen}"]`).waitFor({ timeout: 5_000 });
     }
     await sidebar.getByRole("button", { name: /^Settings/ }).click();
     await expect.poll(shownScreen).toBe("settings");
@@ -95,7 +95,7 @@ describe.each(modes)("in a $name", ({ webView }) => {
     ];
     for (const [label, screen] of entries) {
       await column.getByRole("button", { name: label, exact: true }).click();
-      await expect.poll(shownScreen, label).toBe(screen);
+      await page.locator(`main[data-screen="${screen}"]`).waitFor({ timeout: 5_000 });
       expect(await column.getByRole("button", { name: label, exact: true }).getAttribute("aria-current")).toBe("page");
     }
   });
