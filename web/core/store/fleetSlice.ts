@@ -9,7 +9,7 @@ import type { Capability, FleetNode, NodeProfile } from "@/core/records/status";
 import type { NodeManager } from "./nodeManager";
 import { reconcileSelections, type SelectionSlot } from "./selections";
 import { requestSequence } from "./sequence";
-import { isThisDevice } from "./setupSlice";
+import { isThisDevice, orNull } from "./setupSlice";
 import { startFlowActions, type StartFlow, type StartFlowActions } from "./startFlows";
 import type { GetState, SetState, SliceCreator, StoreDeps } from "./types";
 
@@ -32,13 +32,7 @@ export interface FleetSlice extends StartFlowActions {
   toggleNodeManagement: (hostname: string) => void;
 }
 
-async function listOrEmpty<T>(request: () => Promise<T[]>): Promise<T[]> {
-  try {
-    return await request();
-  } catch {
-    return [];
-  }
-}
+const listOrEmpty = async <T>(request: () => Promise<T[]>): Promise<T[]> => (await orNull(request)) ?? [];
 
 /** The managers of other devices, kept for the page's lifetime with whatever watches they run. */
 export interface ManagerRegistry {

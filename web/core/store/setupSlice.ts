@@ -52,7 +52,7 @@ export interface SetupSlice {
 }
 
 /** The answer, or null when the request failed. */
-async function orNull<T>(request: () => Promise<T>): Promise<T | null> {
+export async function orNull<T>(request: () => Promise<T>): Promise<T | null> {
   try {
     return await request();
   } catch {
