@@ -81,12 +81,8 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
     refresh: async () => {
       const ticket = refreshes.next();
       const fleetTicket = fleetReads.next();
-      let status = null;
-      try {
-        status = await apiGetStatus();
-      } catch {
-        // No answer: the last status stays and the daemon counts as unreachable.
-      }
+      // Without an answer the last status stays and the daemon counts as unreachable.
+      const status = await orNull(apiGetStatus);
       const conversations = await listOrEmpty(apiListConversations);
       const enrolled = status?.enrolled === true;
       const nodes = enrolled ? await listOrEmpty(apiListNodes) : [];
