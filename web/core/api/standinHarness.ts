@@ -17,10 +17,15 @@ export function useStandin(): Harness {
   beforeAll(async () => {
     harness.daemon = await startStandin({ port: 0, requireToken: "never" });
     const realSetTimeout = globalThis.setTimeout;
-    vi.spyOn(globalThis, "setTimeout").mockImplementation(((handler: () => void, delay?: number) => {
+    vi.spyOn(globalThis, "setTimeout").mockImplementation(((
+      handler: (...args: unknown[]) => void,
+      delay?: number,
+      ...args: unknown[]
+    ) => {
       // Only the request clients' own time-outs count, not the timers of sockets or the runner.
       if (new Error().stack?.includes("timedFetch")) armed = delay ?? 0;
-      return realSetTimeout(handler, delay);
+      // Node's own timers pass arguments through to their handler: keep them.
+      return realSetTimeout(handler, delay, ...args);
     }) as typeof setTimeout);
     const toStandin = fetchToStandin(harness.daemon);
     vi.stubGlobal("fetch", ((input, init) => {
