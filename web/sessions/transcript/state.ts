@@ -71,7 +71,8 @@ function listOf(transcript: Transcript): ItemList {
   return storeOf(transcript).list;
 }
 
-export const emptyTranscript: Transcript = build(
+// Frozen: every session starts from this one value.
+export const emptyTranscript: Transcript = Object.freeze(build(
   {
     session: Object.freeze({
       agentInfo: null,
@@ -98,7 +99,7 @@ export const emptyTranscript: Transcript = build(
     prelude: "",
   },
   { list: emptyList, tools: newToolIndex() },
-);
+));
 
 /** A copy with the changed fields, or the very same transcript when no field changes. */
 export function withFields(transcript: Transcript, changes: Partial<Fields>): Transcript {
