@@ -58,7 +58,7 @@ function build(fields: Fields, store: Store): Transcript {
   return transcript;
 }
 
-/** The chunked items of a transcript; one built elsewhere (a plain record) is read once. */
+/** The chunked items of a transcript and the index of its tool calls. */
 function storeOf(transcript: Transcript): Store {
   const stored = (transcript as Stored)[storeKey];
   if (stored !== undefined) return stored;
