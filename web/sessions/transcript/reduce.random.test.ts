@@ -69,6 +69,14 @@ describe("reduceSessionEvent on random streams", () => {
     expect(transcript.items.every((item) => Number(item.key) < transcript.added)).toBe(true);
   });
 
+  it("ignores payloads that are not text at all", () => {
+    for (const kind of ["notice", "agent-update", "exited"]) {
+      for (const text of [undefined, null, 42, {}]) {
+        expect(reduceSessionEvent(emptyTranscript, kind, text as unknown as string, 1)).toBe(emptyTranscript);
+      }
+    }
+  });
+
   it.each([11, 12, 13, 14])("replaying a prefix again changes nothing (seed %i)", (seed) => {
     const events = stream(seed, 300);
     const once = fold(events);

@@ -201,6 +201,7 @@ export function reduceSessionEvent(transcript: Transcript, kind: string, text: s
   if (sequence > 0 && sequence <= transcript.sequence) return transcript;
   let next: Transcript;
   if (kind === "notice") {
+    if (typeof text !== "string") return transcript;
     const body = text.startsWith(noticePrefix) ? text.slice(noticePrefix.length) : text;
     next = appendItem(transcript, { kind: "notice", severity: "info", title: "", text: body });
   } else {
