@@ -83,12 +83,15 @@ void route_uncaught_exceptions_to_panic_hook() {
       try {
         std::rethrow_exception(error);
       } catch (const PanicUnwind&) {
-        std::abort();  // already reported where it was raised
+        std::fflush(nullptr);
+        _exit(101);  // already reported where it was raised
       } catch (const std::exception& e) {
         info.message = e.what();
       } catch (...) {
       }
       report_panic(info);
+      std::fflush(nullptr);
+      _exit(101);
     }
     std::abort();
   });

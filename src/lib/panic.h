@@ -1,6 +1,6 @@
 // Panics: a broken invariant or a broken build. A panic runs the process-wide panic hook (which
 // may record it), then unwinds the panicking thread; our threads catch it at their top, any
-// other place ends the process.
+// other place ends the process with exit code 101.
 #pragma once
 
 #include <functional>

@@ -40,6 +40,10 @@ void* build_context_thread(void* data) {
   auto* job = static_cast<ContextJob*>(data);
   pthread_setname_np(pthread_self(), "app-context");
   try {
+#ifdef TESSELYN_TEST_BUILD
+    // Lets an end-to-end test prove how a failing context is handled.
+    if (getenv("TESSELYN_TEST_PANIC_IN_CONTEXT")) panic("the application context could not be built");
+#endif
     job->context = std::make_shared<const config::AppContext>(config::build_app_context(std::move(job->assets)));
   } catch (const PanicUnwind&) {
     job->panicked = true;

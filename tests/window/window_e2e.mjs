@@ -1,7 +1,7 @@
 // Drives the real program in one scenario and exits non-zero on the first failed check.
 // Usage (under Xvfb and a D-Bus session): node window_e2e.mjs page|bridge|second-instance <program>
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync, rmSync, chmodSync, existsSync } from "node:fs";
+import { mkdtempSync, writeFileSync, readFileSync, rmSync, chmodSync, existsSync, mkdirSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -54,11 +54,16 @@ await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const port = server.address().port;
 
 const children = [];
-function start(args, script) {
+function start(args, script, extraEnv = {}) {
   const scriptPath = join(home, `script-${children.length}.js`);
   writeFileSync(scriptPath, script ?? "return null;");
-  const child = spawn(program, args, { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
-  const state = { child, lines: [], exit: null, waiters: [] };
+  const child = spawn(program, args, { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath, ...extraEnv },
+    stdio: ["ignore", "pipe", "pipe"] });
+  const state = { child, lines: [], stderr: "", exit: null, waiters: [] };
+  child.stderr.on("data", (chunk) => {
+    state.stderr += chunk;
+    process.stderr.write(chunk);
+  });
   let buffer = "";
   child.stdout.on("data", (chunk) => {
     buffer += chunk;
@@ -223,6 +228,20 @@ async function main() {
     assert.deepEqual(reports[0].results, [refused, refused, refused]);
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
+  } else if (scenario === "start-up-failures") {
+    // Each failure leaves the first crash record in a home of its own and ends with code 101.
+    const crash = (h) => readFileSync(join(h, ".tesselyn", "window-crash.txt"), "utf8");
+    const noDisplay = start([], null, { DISPLAY: "", WAYLAND_DISPLAY: "" });
+    assert.deepEqual(await exited(noDisplay, "the start without a display to end"), { code: 101, signal: null });
+    assert.match(crash(home), /^window panicked: error while building Tesselyn: cannot open the display \(run\.cpp:\d+\) on thread main$/);
+    const contextHome = join(home, "context");
+    mkdirSync(join(home, "run-context"), { mode: 0o700 });
+    const failing = start([], null, { HOME: contextHome, XDG_RUNTIME_DIR: join(home, "run-context"),
+      TESSELYN_TEST_PANIC_IN_CONTEXT: "1" });
+    assert.deepEqual(await exited(failing, "the failing context to end"), { code: 101, signal: null });
+    assert.match(crash(contextHome), /^window panicked: the application context could not be built \(run\.cpp:\d+\) on thread app-context$/);
+    assert.match(failing.stderr, /application context panicked/);
+    assert.equal(failing.lines.length, 0, "the failing start opened a page");
   } else if (scenario === "second-instance") {
     const first = start([], "return document.title;");
     assert.equal(await result(first), "Tesselyn");
