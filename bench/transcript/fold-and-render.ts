@@ -1,9 +1,9 @@
-// Figures for the transcript reducer and the markdown subset.
+// Figures for the transcript reducer, file diffs and the markdown subset.
 // Run with bench/transcript/run.sh.
 import { performance } from "node:perf_hooks";
 import { createElement } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
-import { emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
+import { diffHunks, emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
 import { MarkdownView } from "@/studio/markdown/MarkdownView";
 
 type Event = { kind: string; text: string; sequence: number };
@@ -83,4 +83,16 @@ for (const [name, text] of [["200 KB message", large], ["200 KB of unclosed brac
     renderToStaticMarkup(createElement(MarkdownView, { text }));
   });
   console.log(`markdown render, ${name}: ${ms.toFixed(1)} ms`);
+}
+
+// A whole file rewritten is the slowest case for the line diff: its cost grows with the file
+// times the number of changed lines, up to the edit limit where it gives up.
+for (const lines of [500, 2_000, 5_000]) {
+  const numbered = (word: string) => Array.from({ length: lines }, (_, index) => `${word} ${index}`).join("\n");
+  const before = numbered("old");
+  const after = numbered("new");
+  const ms = best(1, () => {
+    diffHunks({ oldText: before, newText: after });
+  });
+  console.log(`diff of a rewritten ${lines}-line file: ${ms.toFixed(0)} ms`);
 }

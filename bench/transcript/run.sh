@@ -1,6 +1,6 @@
 #!/bin/sh
-# Prints how fast a long session's events fold into a transcript and how long large
-# messages take to render in the markdown subset.
+# Prints how fast a long session's events fold into a transcript, how long rewritten files take
+# to diff and how long large messages take to render in the markdown subset.
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root/web"
