@@ -16,8 +16,6 @@ const detailedRecord = /^tool_call:(.+):[^:]*:\d+$/;
 
 const subagentPattern = /Started sub-agent \\*"[^"]*\\*" \(id ([0-9a-f]{16})\)/;
 
-
-
 function todoEntries(rawInput: unknown): PlanEntry[] | null {
   const todos = asFields(rawInput).todos;
   if (!Array.isArray(todos)) return null;
@@ -190,7 +188,11 @@ export function mergeToolCall(start: Transcript, update: Fields): Transcript {
     detail,
     path,
     command,
-    subagent: findSubagent(rawOutput, content) || existing?.subagent || "",
+    // Output that did not change cannot name a new sub-agent; large outputs are not searched again.
+    subagent:
+      (has(update, "rawOutput") || has(update, "content") ? findSubagent(rawOutput, content) : "") ||
+      existing?.subagent ||
+      "",
   };
   return index < 0 ? appendItem(transcript, item) : replaceItemAt(transcript, index, item);
 }
