@@ -242,6 +242,31 @@ async function main() {
     assert.match(crash(contextHome), /^window panicked: the application context could not be built \(run\.cpp:\d+\) on thread app-context$/);
     assert.match(failing.stderr, /application context panicked/);
     assert.equal(failing.lines.length, 0, "the failing start opened a page");
+  } else if (scenario === "channels") {
+    const app = start([], `
+      const h = window.__TESSELYN_HOST__;
+      const got = [];
+      const channel = new h.Channel((message) => got.push(message));
+      const answer = await h.invoke("emit_to_channel", { onEvent: channel, count: 300 });
+      const deadline = Date.now() + 20000;
+      while (got.length < 300 && Date.now() < deadline) await new Promise((res) => setTimeout(res, 20));
+      channel.close();
+      const rid = await h.invoke("make_resource");
+      const resource = new h.Resource(rid);
+      const closed = await resource.close();
+      const closedAgain = await resource.close().then(() => "closed twice", (e) => e.message);
+      return { answer, count: got.length, ordered: got.every((m, i) => m.seq === i && m.a === 2 * i),
+               keys: Object.keys(got[0] ?? {}), rid, closed, closedAgain };`);
+    const r = await result(app);
+    assert.equal(r.answer, 300);
+    assert.equal(r.count, 300, "every channel message arrived");
+    assert.equal(r.ordered, true, "channel messages arrived in the order sent");
+    assert.deepEqual(r.keys, ["z", "seq", "a"]);
+    assert.equal(typeof r.rid, "number");
+    assert.equal(r.closed, null);
+    assert.equal(r.closedAgain, `no resource ${r.rid}`);
+    app.child.kill("SIGTERM");
+    assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
   } else if (scenario === "second-instance") {
     const first = start([], "return document.title;");
     assert.equal(await result(first), "Tesselyn");

@@ -1,0 +1,45 @@
+// A minimal program on the shell layer for the channel and resource round trip in the real web
+// view: its own host commands send numbered messages to a page channel from a worker thread and
+// hand out a native handle.
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "config/app_context.h"
+#include "platform/app_run.h"
+#include "platform/bridge_message.h"
+
+using namespace tesselyn;
+using namespace tesselyn::platform;
+
+int main() {
+  App& app = create_app({});
+  set_invoke_handler(app, [](App& app, const InvokeRequest& request, Respond respond) {
+    if (request.command == "emit_to_channel") {
+      const auto channel = channel_id_of(request.args.value("onEvent", Json()));
+      const int count = request.args.value("count", 0);
+      if (!channel) {
+        respond(fail("no channel"));
+        return true;
+      }
+      std::thread([&app, id = *channel, count, respond] {
+        for (int i = 0; i < count; ++i) channel_send(app, id, Json{{"z", "last key first"}, {"seq", i}, {"a", i * 2}});
+        respond(ok(count));
+      }).detach();
+      return true;
+    }
+    if (request.command == "make_resource") {
+      respond(ok(add_resource(app, std::make_shared<std::string>("handle"))));
+      return true;
+    }
+    return false;
+  });
+  register_plugin_command(app, "plugin:resources|close", [](App& app, const InvokeRequest& request, Respond respond) {
+    const auto rid = request.args.value("rid", 0u);
+    respond(close_resource(app, rid) ? ok(nullptr) : fail("no resource " + std::to_string(rid)));
+  });
+  std::string error;
+  if (!build_app(app, std::make_shared<const config::AppContext>(config::build_app_context(web_assets())), error))
+    return 2;
+  run_app(app, nullptr);
+}
