@@ -1,0 +1,122 @@
+// Starts the stand-in daemon on the daemon's port and the real program under the current
+// display, and waits inside the page until the main layout shows. Shared by the end-to-end test
+// and the start-up benchmark.
+import { spawn, execFileSync } from "node:child_process";
+import { chmodSync, mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { writeFileSync } from "node:fs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const web = join(here, "../../web");
+
+function lines(child, onLine) {
+  let buffer = "";
+  child.stdout.on("data", (chunk) => {
+    buffer += chunk;
+    let at;
+    while ((at = buffer.indexOf("\n")) >= 0) {
+      onLine(buffer.slice(0, at));
+      buffer = buffer.slice(at + 1);
+    }
+  });
+}
+
+function waitForLine(child, test, what, ms) {
+  return new Promise((resolve, reject) => {
+    const seen = [];
+    const timer = setTimeout(() => reject(new Error(`timed out waiting for ${what}; output: ${seen.join(" | ")}`)), ms);
+    lines(child, (line) => {
+      seen.push(line);
+      const found = test(line);
+      if (found !== undefined) {
+        clearTimeout(timer);
+        resolve(found);
+      }
+    });
+    child.on("exit", (code, signal) => {
+      clearTimeout(timer);
+      reject(new Error(`${what}: the process ended (${code ?? signal}); output: ${seen.join(" | ")}`));
+    });
+  });
+}
+
+async function portIsFree(port) {
+  return new Promise((resolve) => {
+    const probe = createServer();
+    probe.once("error", () => resolve(false));
+    probe.listen(port, "127.0.0.1", () => probe.close(() => resolve(true)));
+  });
+}
+
+// Runs in the page: resolves when the main layout shows and the connecting veil has gone.
+const pageScript = `
+  const deadline = Date.now() + 60000;
+  const gate = () => document.querySelector("[data-gate]")?.getAttribute("data-gate") ?? "none";
+  while (!document.querySelector('[data-testid="main-layout"]')) {
+    if (Date.now() > deadline) return { failed: "no main layout", gate: gate(), text: document.body.innerText.slice(0, 400) };
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  const mainLayoutMs = performance.now();
+  while (document.querySelector('[data-testid="connecting-veil"]')) {
+    if (Date.now() > deadline) return { failed: "the veil stayed" };
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  const sidebar = document.querySelector('[data-testid="sidebar"]');
+  return {
+    mainLayoutMs,
+    gate: gate(),
+    screen: document.querySelector("main[data-screen]")?.getAttribute("data-screen"),
+    inWebView: typeof window.__TESSELYN_HOST__ !== "undefined",
+    sidebar: Array.from(sidebar.querySelectorAll("button")).map((b) => b.getAttribute("aria-label") ?? b.textContent),
+  };`;
+
+/**
+ * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
+ * Returns what the page reported and how the program ended.
+ */
+export async function runToMainLayout(program, whileOpen = async () => undefined) {
+  if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
+  const home = mkdtempSync(join(tmpdir(), "tesselyn-shell-window-"));
+  const runtime = join(home, "run");
+  execFileSync("mkdir", ["-p", runtime]);
+  chmodSync(runtime, 0o700);
+  const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: runtime, XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_DATA_HOME: join(home, ".local/share"), XDG_CACHE_HOME: join(home, ".cache") };
+  delete env.APPIMAGE;
+  const children = [];
+  try {
+    const standin = spawn(process.execPath,
+      [join(web, "node_modules/tsx/dist/cli.mjs"), "--tsconfig", join(web, "tsconfig.json"), join(here, "standin.mts"), home],
+      { cwd: web, env, stdio: ["pipe", "pipe", "inherit"] });
+    children.push(standin);
+    await waitForLine(standin, (line) => (line === "ready" ? true : undefined), "the stand-in daemon", 60000);
+
+    const scriptPath = join(home, "page-script.js");
+    writeFileSync(scriptPath, pageScript);
+    const app = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
+    children.push(app);
+    const reported = await waitForLine(app, (line) => {
+      if (line.startsWith("TESSELYN-TEST-RESULT ")) return JSON.parse(line.slice("TESSELYN-TEST-RESULT ".length));
+      if (line.startsWith("TESSELYN-TEST-ERROR ")) return { failed: line };
+      return undefined;
+    }, "the page", 90000);
+    await whileOpen(reported);
+    const exit = new Promise((resolve) => app.on("exit", (code, signal) => resolve({ code, signal })));
+    app.kill("SIGTERM");
+    return { reported, exit: await exit };
+  } finally {
+    for (const child of children) {
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+      // The web view's helper processes may still hold the output pipe; it must not keep us alive.
+      child.stdout.destroy();
+    }
+    try {
+      rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // A web process that is still ending may write into it; the folder is temporary anyway.
+    }
+  }
+}

@@ -1,0 +1,21 @@
+// The stand-in daemon on the daemon's own port for the real program, as an enrolled device with
+// an account, its token written below the given home folder. Prints "ready" once it listens.
+import { decodeStatusAnswer } from "@/core/records/status";
+import { startStandin } from "@/test/daemon/server";
+
+const home = process.argv[2];
+if (!home) throw new Error("usage: standin.mts HOME");
+const daemon = await startStandin({ port: 36121, home });
+daemon.state.status = decodeStatusAnswer({
+  enrolled: true,
+  daemonVersion: "0.0.0-standin",
+  hostname: "shell-window",
+  accountName: "e2e",
+});
+console.log("ready");
+const stop = () => void daemon.close().then(() => process.exit(0));
+process.on("SIGTERM", stop);
+process.on("SIGINT", stop);
+// The test holds our input open; when it dies, however it dies, the daemon's port is given back.
+process.stdin.on("close", stop);
+process.stdin.resume();
