@@ -25,7 +25,6 @@ constexpr std::size_t kMaxHandover = 64 * 1024;
 
 int lock_fd = -1;
 int listen_fd = -1;
-guint listen_source = 0;
 
 // A folder that only this user can reach: ours, a real folder (no link), no access for others.
 bool private_folder(const std::string& path) {
@@ -173,16 +172,7 @@ void register_single_instance(App& app, const std::string& identifier, SecondIns
     listen_fd = -1;
     return;
   }
-  listen_source = g_unix_fd_add(listen_fd, G_IO_IN, on_connection, new Listener{&app, std::move(callback)});
-}
-
-void release_single_instance() {
-  if (listen_source) g_source_remove(listen_source);
-  listen_source = 0;
-  if (listen_fd >= 0) close(listen_fd);
-  listen_fd = -1;
-  if (lock_fd >= 0) close(lock_fd);
-  lock_fd = -1;
+  g_unix_fd_add(listen_fd, G_IO_IN, on_connection, new Listener{&app, std::move(callback)});
 }
 
 }  // namespace tesselyn::platform

@@ -16,11 +16,9 @@ using SecondInstanceCallback =
 
 // When another instance of this user runs, hands it this process's arguments and working folder
 // and ends this process with code 0. Otherwise takes the lock and, once the event loop runs,
-// calls `callback` on the main thread for every later start.
+// calls `callback` on the main thread for every later start. The lock and the socket are closed
+// on exec, so a restart that replaces the program image starts as the first instance again.
 void register_single_instance(App& app, const std::string& identifier, SecondInstanceCallback callback);
-
-// Gives up the lock and the socket, so that a replacement process (a restart) can take them.
-void release_single_instance();
 
 // The folder that holds the lock and the socket; empty when no private folder can be had.
 std::string single_instance_folder(const std::string& identifier);
