@@ -75,7 +75,7 @@ const pageScript = `
 
 /**
  * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
- * Returns what the page reported and how the program ended.
+ * Returns what the page reported, the time from starting the process, and how the program ended.
  */
 export async function runToMainLayout(program, whileOpen = async () => undefined) {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
@@ -96,6 +96,7 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
 
     const scriptPath = join(home, "page-script.js");
     writeFileSync(scriptPath, pageScript);
+    const launchedAt = performance.now();
     const app = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
     children.push(app);
     const reported = await waitForLine(app, (line) => {
@@ -103,16 +104,23 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
       if (line.startsWith("TESSELYN-TEST-ERROR ")) return { failed: line };
       return undefined;
     }, "the page", 90000);
+    // From starting the process until the page reported the layout with the veil gone.
+    const fromLaunchMs = performance.now() - launchedAt;
     await whileOpen(reported);
     const exit = new Promise((resolve) => app.on("exit", (code, signal) => resolve({ code, signal })));
     app.kill("SIGTERM");
-    return { reported, exit: await exit };
+    return { reported, fromLaunchMs, exit: await exit };
   } finally {
-    for (const child of children) {
-      if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+    // Waits for each to end, so that the daemon's port is free again when this returns.
+    await Promise.all(children.map(async (child) => {
+      if (child.exitCode === null && child.signalCode === null) {
+        const ended = new Promise((resolve) => child.once("exit", resolve));
+        child.kill("SIGKILL");
+        await ended;
+      }
       // The web view's helper processes may still hold the output pipe; it must not keep us alive.
       child.stdout.destroy();
-    }
+    }));
     try {
       rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     } catch {

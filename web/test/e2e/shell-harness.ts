@@ -94,6 +94,8 @@ export interface OpenOptions {
   answers?: Partial<ShellHostAnswers>;
   /** Stored values placed in local storage before the page's scripts run. */
   storage?: Record<string, string>;
+  /** A script of the test's own, run in the page before the page's scripts. */
+  initScript?: string;
 }
 
 export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
@@ -106,11 +108,14 @@ export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
     localStorage.clear();
     for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
   }, options.storage ?? {});
+  if (options.initScript) await page.addInitScript(options.initScript);
   if (options.webView) {
     const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, ...options.answers };
     const config = { daemonUrl: options.daemonUrl, token: options.token, version: "9.9.9-e2e" };
+    // Some TypeScript runners wrap named inner functions in a `__name` helper that the page lacks.
     await page.addInitScript(
-      `(${extendHost.toString()})(${JSON.stringify(answers)});(${simulateHost.toString()})(${JSON.stringify(config)});`,
+      `var __name = (target) => target;` +
+        `(${extendHost.toString()})(${JSON.stringify(answers)});(${simulateHost.toString()})(${JSON.stringify(config)});`,
     );
   } else {
     await page.addInitScript(redirectDaemon, options.daemonUrl);

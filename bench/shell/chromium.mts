@@ -1,0 +1,39 @@
+// Time from page load to the main layout in Chromium against the stand-in daemon, for the
+// production build, in a plain browser and in the simulated web view. Prints median and range.
+import { decodeStatusAnswer } from "@/core/records/status";
+import { startStandin } from "@/test/daemon/server";
+import { openApp, openSite } from "@/test/e2e/shell-harness";
+
+const runs = Number(process.argv[2] ?? 10);
+const site = await openSite();
+const daemon = await startStandin({ port: 0, token: "bench-token", requireToken: "never" });
+daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.0.0", hostname: "bench", accountName: "bench" });
+
+// Marks the moment the main layout enters the document, against the page's navigation start.
+const markMainLayout = `new MutationObserver((_, observer) => {
+  if (!document.querySelector('[data-testid="main-layout"]')) return;
+  window.__mainLayoutAt = performance.now();
+  observer.disconnect();
+}).observe(document, { childList: true, subtree: true });`;
+
+const summary = (values: number[]) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)]!;
+  return `median ${median.toFixed(0)} ms, min ${sorted[0]!.toFixed(0)}, max ${sorted.at(-1)!.toFixed(0)} (${runs} runs)`;
+};
+
+try {
+  for (const webView of [false, true]) {
+    const times: number[] = [];
+    for (let i = 0; i < runs; i++) {
+      const page = await openApp(site, { webView, daemonUrl: daemon.url, token: "bench-token", initScript: markMainLayout });
+      await page.getByTestId("main-layout").waitFor();
+      times.push(await page.evaluate(() => (window as unknown as { __mainLayoutAt: number }).__mainLayoutAt));
+      await page.close();
+    }
+    console.log(`chromium, ${webView ? "simulated web view" : "plain browser"}: page load to main layout ${summary(times)}`);
+  }
+} finally {
+  await daemon.close();
+  await site.close();
+}
