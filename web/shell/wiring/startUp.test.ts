@@ -1,0 +1,24 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { testStore } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
+import type { PollDeps } from "./polls";
+
+const daemon = useStandin({ requireToken: "never" });
+afterEach(() => vi.restoreAllMocks());
+
+describe("starting the background work", () => {
+  it("starts once however often it is called, and settles the start-up with the daemon's answer", async () => {
+    vi.resetModules();
+    const { startUp } = await import("./startUp");
+    const { store } = testStore();
+    const every = vi.fn();
+    const polls: PollDeps = { isVisible: () => true, every, getRunners: async () => [], getTelemetry: () => Promise.reject(new Error("unused")) };
+    startUp(store, polls);
+    startUp(store, polls);
+    await vi.waitFor(() => expect(store.getState().startupSettled).toBe(true));
+    expect(store.getState().agentReachable).toBe(true);
+    // Only the telemetry poll runs while the daemon has an event stream.
+    expect(every.mock.calls.map(([ms]) => ms)).toEqual([1_000]);
+    await vi.waitFor(() => expect(daemon().events.openCount()).toBe(2));
+  });
+});
