@@ -35,9 +35,15 @@ export interface Site {
   close(): Promise<void>;
 }
 
-export async function openSite(): Promise<Site> {
+/** Builds the application, or another page folder under web/, with the application's settings. */
+export async function openSite(pageFolder?: string): Promise<Site> {
   const outDir = mkdtempSync(join(tmpdir(), "tesselyn-shell-"));
-  await build({ configFile: join(webRoot, "vite.config.ts"), logLevel: "silent", build: { outDir, emptyOutDir: true } });
+  await build({
+    configFile: join(webRoot, "vite.config.ts"),
+    logLevel: "silent",
+    ...(pageFolder ? { root: join(webRoot, pageFolder), base: "./" } : {}),
+    build: { outDir, emptyOutDir: true },
+  });
   const server = await serveFolder(outDir);
   const browser = await launchBrowser();
   return {
@@ -96,6 +102,8 @@ export interface OpenOptions {
   storage?: Record<string, string>;
   /** A script of the test's own, run in the page before the page's scripts. */
   initScript?: string;
+  /** Runs on the new page before it loads (network routes, listeners). */
+  beforeLoad?: (page: Page) => Promise<void>;
 }
 
 export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
@@ -120,6 +128,7 @@ export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
   } else {
     await page.addInitScript(redirectDaemon, options.daemonUrl);
   }
+  await options.beforeLoad?.(page);
   await page.goto(site.url + "/index.html");
   return page;
 }
