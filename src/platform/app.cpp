@@ -1,5 +1,7 @@
 #include <glib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "platform/app_object.h"
@@ -54,6 +56,7 @@ void spawn_blocking(App&, std::function<void()> task) {
 }
 
 void request_exit(App& app, int code) {
+  if (app.loop_ended) return;
   app.exit_code = code;
   if (app.loop_running) {
     g_main_loop_quit(app.loop);

@@ -23,6 +23,7 @@ struct App {
   std::vector<std::string> args;
   GMainLoop* loop = nullptr;
   std::atomic<bool> loop_running{false};
+  std::atomic<bool> loop_ended{false};  // the exit path runs; later exit requests change nothing
   std::atomic<int> exit_code{0};
   std::shared_ptr<const config::AppContext> context;
 

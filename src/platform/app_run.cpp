@@ -54,6 +54,7 @@ const config::AppContext& app_context(App& app) { return *app.context; }
 
   app.loop_running = true;
   g_main_loop_run(app.loop);
+  app.loop_ended = true;
   app.loop_running = false;
 
   const int code = app.exit_code;
