@@ -267,6 +267,14 @@ async function main() {
     assert.equal(r.closedAgain, `no resource ${r.rid}`);
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
+  } else if (scenario === "close-without-tray") {
+    // No tray host runs in this session, so closing the window ends the program by the exit path.
+    const app = start([], "return document.title;");
+    assert.equal(await result(app), "Tesselyn");
+    const windows = visibleWindows();
+    assert.equal(windows.length, 1, "one visible window");
+    execFileSync(process.env.TESSELYN_CLOSE_WINDOW, [windows[0]]);
+    assert.deepEqual(await exited(app, "exit after closing the window"), { code: 0, signal: null });
   } else if (scenario === "second-instance") {
     const first = start([], "return document.title;");
     assert.equal(await result(first), "Tesselyn");
