@@ -1,6 +1,5 @@
 // The application's version as reports carry it: the shell's own inside the desktop window,
 // "dev" in a plain browser or when the shell cannot tell.
-import { useEffect, useState } from "react";
 import { appVersion } from "@/core/bridge/guest";
 import { inWebView } from "@/core/bridge/host";
 
@@ -14,18 +13,4 @@ export function readAppVersion(): Promise<string> {
     () => DEV_VERSION,
   );
   return known;
-}
-
-export function useAppVersion(): string {
-  const [version, setVersion] = useState(DEV_VERSION);
-  useEffect(() => {
-    let live = true;
-    void readAppVersion().then((value) => {
-      if (live) setVersion(value);
-    });
-    return () => {
-      live = false;
-    };
-  }, []);
-  return version;
 }
