@@ -70,17 +70,15 @@ void on_connection_changed(AppIndicator*, gboolean connected, gpointer data) {
   if (icon->on_hosted) icon->on_hosted();
 }
 
-}  // namespace
-
-bool create_main_tray(platform::App& app, bool dark, std::function<void()> on_hosted) {
+void make_main_tray(platform::App& app, bool dark, std::function<void()> on_hosted) {
   auto folder = write_icon_folder();
-  if (!folder) return false;
+  if (!folder) return;
   auto icon = std::make_shared<TrayIcon>();
   icon->app = &app;
   icon->on_hosted = std::move(on_hosted);
   icon->indicator = app_indicator_new_with_path("tesselyn-desktop", tray_icon_name(dark, false).c_str(),
                                                 APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder->c_str());
-  if (!icon->indicator) return false;
+  if (!icon->indicator) return;
   set_tray_menu(*icon, TrayState{});
   set_tray_tooltip(*icon, false);
   set_tray_picture(*icon, dark, false);
@@ -88,7 +86,28 @@ bool create_main_tray(platform::App& app, bool dark, std::function<void()> on_ho
   g_signal_connect(icon->indicator, "connection-changed", G_CALLBACK(on_connection_changed), icon.get());
   app_indicator_set_status(icon->indicator, APP_INDICATOR_STATUS_ACTIVE);
   platform::manage(app, icon);
-  return true;
+}
+
+}  // namespace
+
+void create_main_tray(platform::App& app, bool dark, std::function<void()> on_hosted) {
+  struct Pending {
+    platform::App* app;
+    bool dark;
+    std::function<void()> on_hosted;
+  };
+  // The indicator races its own connection to the session bus against its watch of the tray
+  // host's name, and loses the icon for good when the watch answers first. With the bus already
+  // connected, its connection is ready before any answer can arrive.
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr,
+            [](GObject*, GAsyncResult* result, gpointer data) {
+              std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+              // The reference is kept for the life of the process, like the icon that uses it.
+              GDBusConnection* bus = g_bus_get_finish(result, nullptr);
+              if (!bus) return;  // no session bus: no tray host either
+              make_main_tray(*pending->app, pending->dark, std::move(pending->on_hosted));
+            },
+            new Pending{&app, dark, std::move(on_hosted)});
 }
 
 std::shared_ptr<TrayIcon> main_tray(platform::App& app) { return platform::try_state<TrayIcon>(app); }

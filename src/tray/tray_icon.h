@@ -13,10 +13,10 @@ namespace tesselyn::tray {
 
 struct TrayIcon;
 
-// Creates the icon with the not-reachable picture of the theme, the default menu and the
-// not-running tooltip. `on_hosted` runs on the main thread once a tray host has taken the
-// icon; without a host it never runs. False when the icon could not be made.
-bool create_main_tray(platform::App& app, bool dark, std::function<void()> on_hosted);
+// Creates the icon (once the session bus is connected) with the not-reachable picture of the
+// theme, the default menu and the not-running tooltip. `on_hosted` runs on the main thread once
+// a tray host has taken the icon; without a bus, a host or the icon it never runs.
+void create_main_tray(platform::App& app, bool dark, std::function<void()> on_hosted);
 
 // The icon "main", when it was created.
 std::shared_ptr<TrayIcon> main_tray(platform::App& app);

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <X11/Xlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "standin_process.h"
@@ -104,6 +106,15 @@ Program start_program(const std::string& program, const fs::path& home, const st
   return p;
 }
 
+bool wait_for_item(Program& app, const fs::path& home) {
+  const bool registered = wait_until([] { return tray_test::registered_item().has_value(); }, 30);
+  std::string why;
+  if (!registered)
+    why = app.exited() ? "; the program ended with " + std::to_string(*app.exit_code) : "; the program still runs";
+  check(registered, "the tray icon registered with the watcher" + why + (registered ? "" : "; output: " + slurp(home / "out.txt")));
+  return registered;
+}
+
 std::vector<std::string> labels(const std::vector<MenuEntry>& menu) {
   std::vector<std::string> out;
   for (const auto& e : menu) out.push_back((e.enabled ? "" : "(disabled) ") + e.label);
@@ -116,17 +127,47 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-int visible_windows() {
-  gchar* out = nullptr;
-  gint status = 0;
+std::vector<Window> window_ids() {
   const gchar* argv[] = {"xdotool", "search", "--onlyvisible", "--name", "^Tesselyn$", nullptr};
-  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, nullptr,
-                    &status, nullptr))
-    return -1;
-  int count = 0;
-  for (const gchar* c = out; *c; ++c) count += *c == '\n';
-  g_free(out);
-  return count;
+  std::vector<Window> ids;
+  // The search walks every window and fails when one vanishes meanwhile: ask again then. It
+  // also exits 1 when nothing matches, so only a crash (an X error) counts as a failed search.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint status = 0;
+    if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err,
+                      &status, nullptr))
+      return ids;
+    const bool x_error = err && std::string(err).find("X Error") != std::string::npos;
+    if (!x_error) {
+      std::istringstream lines(out);
+      for (unsigned long id; lines >> id;) ids.push_back(id);
+    }
+    g_free(out);
+    g_free(err);
+    if (!x_error) return ids;
+  }
+  return ids;
+}
+
+int visible_windows() { return static_cast<int>(window_ids().size()); }
+
+// What a window manager sends when the user closes a window.
+bool request_close() {
+  auto ids = window_ids();
+  Display* display = XOpenDisplay(nullptr);
+  if (ids.size() != 1 || !display) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = ids[0];
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, ids[0], False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return true;
 }
 
 bool request_logged(const fs::path& home, const std::string& head) {
@@ -137,11 +178,15 @@ bool request_logged(const fs::path& home, const std::string& head) {
   return false;
 }
 
-// What the page pushes: a running daemon with two models and two sessions.
+// What the test pushes as if it were the page: a running daemon with two models and two
+// sessions. The page's own pushes (whatever it makes of the daemon it sees) would replace it,
+// so it is pushed again every 300 ms for the rest of the run.
 const char* const push_state = R"(
-  await window.__TESSELYN_HOST__.invoke("tray_update", { state: { reachable: true, version: "1.2.3",
+  const push = () => window.__TESSELYN_HOST__.invoke("tray_update", { state: { reachable: true, version: "1.2.3",
     runners: [{ modality: "Chat", model: "llama", state: "healthy" }, { modality: "Image", model: "sd", state: "loading" }],
     sessions: ["fix_tests in repo", "write docs"] } });
+  await push();
+  setInterval(push, 300);
   return "pushed";)";
 
 void menu_and_quit(GDBusConnection* bus, const std::string& program, const std::string& standin, const fs::path& home) {
@@ -151,8 +196,7 @@ void menu_and_quit(GDBusConnection* bus, const std::string& program, const std::
   Program app = start_program(program, home, {},
                               {"TESSELYN_TEST_DAEMON_URL=" + daemon.base_url(), "TESSELYN_TEST_SCRIPT=" + script.string()},
                               home / "out.txt");
-  check(wait_until([] { return tray_test::registered_item().has_value(); }, 30), "the tray icon registered with the watcher");
-  if (failures) return app.stop();
+  if (!wait_for_item(app, home)) return app.stop();
   const tray_test::Item item = *tray_test::registered_item();
 
   // The page may push its state at any moment, so the start-up menu is checked in the hidden scenario.
@@ -195,20 +239,25 @@ void menu_and_quit(GDBusConnection* bus, const std::string& program, const std::
 
 void hidden_with_tray(GDBusConnection* bus, const std::string& program, const fs::path& home) {
   Program app = start_program(program, home, {"--hidden"}, {}, home / "out.txt");
-  check(wait_until([] { return tray_test::registered_item().has_value(); }, 30), "the tray icon registered with the watcher");
-  if (failures) return app.stop();
+  if (!wait_for_item(app, home)) return app.stop();
   const tray_test::Item item = *tray_test::registered_item();
-  check(wait_until([] { return visible_windows() == 0; }, 15) && !wait_until([] { return visible_windows() != 0; }, 2),
-        "the window is hidden and stays hidden");
-  check(!app.exited(), "the program keeps running with its window hidden");
+  // Read at once: the page pushes its own state as soon as it has loaded and asked the daemon.
   const std::vector<std::string> first = {"(disabled) Tesselyn is not running here", "---", "Open Tesselyn",
                                           "Quit Tesselyn"};
   check(labels(read_menu(bus, item)) == first, "the start-up menu:" + joined(labels(read_menu(bus, item))));
   check(item_property(bus, item, "Title") == "Tesselyn \u2014 not running on this computer",
         "the title carries the not-running tooltip: " + item_property(bus, item, "Title"));
   check(item_property(bus, item, "IconName").ends_with("-stopped"), "the faded icon is shown");
+  check(wait_until([] { return visible_windows() == 0; }, 15) && !wait_until([] { return visible_windows() != 0; }, 2),
+        "the window is hidden and stays hidden");
+  check(!app.exited(), "the program keeps running with its window hidden");
   check(click(bus, item, "Open Tesselyn"), "clicked Open Tesselyn");
   check(wait_until([] { return visible_windows() == 1; }, 15), "Open Tesselyn shows the window");
+  check(request_close(), "asked the window to close");
+  check(wait_until([] { return visible_windows() == 0; }, 15), "closing hides the window into the tray");
+  check(!wait_until([&] { return app.exited(); }, 2), "and the program keeps running");
+  check(click(bus, item, "Open Tesselyn") && wait_until([] { return visible_windows() == 1; }, 15),
+        "Open Tesselyn brings the closed window back");
   check(click(bus, item, "Quit Tesselyn"), "clicked Quit Tesselyn");
   check(wait_until([&] { return app.exited(); }, 20) && app.exit_code == 0, "the program ended with code 0");
   app.stop();
@@ -223,8 +272,7 @@ void theme_follows(GDBusConnection* bus, const std::string& program, const fs::p
   fs::permissions(home / "bin" / "gsettings", fs::perms::owner_all);
   Program app = start_program(program, home, {}, {"PATH=" + (home / "bin").string() + ":" + g_getenv("PATH")},
                               home / "out.txt");
-  check(wait_until([] { return tray_test::registered_item().has_value(); }, 30), "the tray icon registered with the watcher");
-  if (failures) return app.stop();
+  if (!wait_for_item(app, home)) return app.stop();
   const tray_test::Item item = *tray_test::registered_item();
   check(item_property(bus, item, "IconName") == "tesselyn-tray-light-stopped",
         "a light theme at start gives the light icon: " + item_property(bus, item, "IconName"));
@@ -240,6 +288,9 @@ void hidden_without_tray(const std::string& program, const fs::path& home) {
   check(wait_until([] { return visible_windows() == 1; }, 30), "without a tray host the window shows");
   check(!wait_until([] { return visible_windows() != 1; }, 3), "and stays shown, since nothing could bring it back");
   check(!app.exited(), "the program runs on without a tray");
+  check(request_close(), "asked the window to close");
+  check(wait_until([&] { return app.exited(); }, 20) && app.exit_code == 0,
+        "without a tray, closing the window ends the program with code 0");
   app.stop();
 }
 

@@ -117,13 +117,19 @@ std::vector<MenuEntry> read_menu(GDBusConnection* bus, const Item& item) {
 }
 
 bool click(GDBusConnection* bus, const Item& item, const std::string& label) {
-  for (const MenuEntry& entry : read_menu(bus, item)) {
-    if (entry.label != label) continue;
-    GVariant* reply = call(bus, item, item_property(bus, item, "Menu"), "com.canonical.dbusmenu", "Event",
-                           g_variant_new("(isvu)", entry.id, "clicked", g_variant_new_int32(0), 0u), "()");
-    if (!reply) return false;
-    g_variant_unref(reply);
-    return true;
+  // Every new menu renumbers its items, so an id read just before a rebuild is refused: read
+  // the menu again and retry.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    for (const MenuEntry& entry : read_menu(bus, item)) {
+      if (entry.label != label) continue;
+      GVariant* reply = call(bus, item, item_property(bus, item, "Menu"), "com.canonical.dbusmenu", "Event",
+                             g_variant_new("(isvu)", entry.id, "clicked", g_variant_new_int32(0), 0u), "()");
+      if (reply) {
+        g_variant_unref(reply);
+        return true;
+      }
+    }
+    g_usleep(50000);
   }
   return false;
 }
