@@ -85,6 +85,15 @@ bool close_resource(App& app, std::uint32_t id) {
   return app.resources.erase(id) > 0;
 }
 
+void drop_page_resources(App& app) {
+  std::map<std::uint32_t, std::shared_ptr<void>> dropped;
+  {
+    std::lock_guard lock(app.mutex);
+    dropped.swap(app.resources);
+  }
+  // The handles close here, outside the lock: closing one may cancel a transfer.
+}
+
 void put_state(App& app, std::type_index type, std::shared_ptr<void> value) {
   std::lock_guard lock(app.mutex);
   app.states[type] = std::move(value);

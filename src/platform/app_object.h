@@ -45,4 +45,8 @@ struct App {
   WebKitWebView* view = nullptr;
 };
 
+// Releases every native handle the page held: called when a new page replaces it, so that its
+// open requests (endless event streams among them) and files end with it.
+void drop_page_resources(App& app);
+
 }  // namespace tesselyn::platform

@@ -26,6 +26,10 @@ void on_destroy(GtkWidget*, gpointer data) {
   request_exit(app, 0);
 }
 
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_STARTED) drop_page_resources(*static_cast<App*>(data));
+}
+
 void set_icon(GtkWindow* window, const config::AppContext& context) {
   if (!context.default_window_icon) return;
   const auto& icon = *context.default_window_icon;
@@ -52,6 +56,7 @@ void create_windows(App& app) {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager, nullptr));
   g_object_unref(manager);
   attach_test_harness(app, app.view);
+  g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   app.window = GTK_WINDOW(window);

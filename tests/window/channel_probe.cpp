@@ -1,6 +1,6 @@
 // A minimal program on the shell layer for the channel and resource round trip in the real web
 // view: its own host commands send numbered messages to a page channel from a worker thread and
-// hand out a native handle.
+// hand out native handles that say when they are released.
 #include <memory>
 #include <string>
 #include <thread>
@@ -8,6 +8,7 @@
 #include "config/app_context.h"
 #include "platform/app_run.h"
 #include "platform/bridge_message.h"
+#include "platform/test_harness.h"
 
 using namespace tesselyn;
 using namespace tesselyn::platform;
@@ -29,7 +30,12 @@ int main() {
       return true;
     }
     if (request.command == "make_resource") {
-      respond(ok(add_resource(app, std::make_shared<std::string>("handle"))));
+      // Says when it is released, so the test sees handles end with their page.
+      auto handle = std::shared_ptr<std::string>(new std::string("handle"), [](std::string* h) {
+        delete h;
+        test_event("resource released");
+      });
+      respond(ok(add_resource(app, handle)));
       return true;
     }
     return false;

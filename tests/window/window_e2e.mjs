@@ -255,6 +255,9 @@ async function main() {
       const resource = new h.Resource(rid);
       const closed = await resource.close();
       const closedAgain = await resource.close().then(() => "closed twice", (e) => e.message);
+      // A handle the page never closes ends with the page.
+      await h.invoke("make_resource");
+      setTimeout(() => location.reload(), 100);
       return { answer, count: got.length, ordered: got.every((m, i) => m.seq === i && m.a === 2 * i),
                keys: Object.keys(got[0] ?? {}), rid, closed, closedAgain };`);
     const r = await result(app);
@@ -265,6 +268,8 @@ async function main() {
     assert.equal(typeof r.rid, "number");
     assert.equal(r.closed, null);
     assert.equal(r.closedAgain, `no resource ${r.rid}`);
+    const released = () => app.lines.filter((l) => l === "TESSELYN-TEST-EVENT resource released").length;
+    await waitFor(app, () => (released() === 2 ? true : undefined), "the unclosed handle to end with its page", 20000);
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
   } else if (scenario === "close-without-tray") {
