@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <charconv>
+#include <set>
 
 #include <glib.h>
 
@@ -11,8 +12,21 @@ namespace tesselyn::platform {
 std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view text, std::string_view key,
                                                               std::size_t max_bytes) {
   if (text.size() > max_bytes) return std::string("invalid bridge call: the call is too large");
-  Json message = Json::parse(text, nullptr, false);
+  // The reader keeps only the last of two equal keys; a call that names a field twice is
+  // refused instead, so no command acts on a value the page may not have meant.
+  std::vector<std::set<std::string>> keys_seen;
+  std::optional<std::string> duplicate;
+  auto watch_keys = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) keys_seen.emplace_back();
+    if (event == Json::parse_event_t::object_end && !keys_seen.empty()) keys_seen.pop_back();
+    if (event == Json::parse_event_t::key && !keys_seen.empty() && !duplicate &&
+        !keys_seen.back().insert(parsed.get<std::string>()).second)
+      duplicate = parsed.get<std::string>();
+    return true;
+  };
+  Json message = Json::parse(text, watch_keys, false);
   if (message.is_discarded() || !message.is_object()) return std::string("invalid bridge call: not a JSON object");
+  if (duplicate) return "invalid bridge call: the field `" + *duplicate + "` appears twice in one object";
 
   auto key_field = message.find("key");
   if (key_field == message.end() || !key_field->is_string() ||

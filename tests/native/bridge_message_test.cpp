@@ -39,6 +39,11 @@ TEST(BridgeMessage, MalformedCallsAreRejectedWithAText) {
       {R"({"key":"0123456789abcdef","cmd":"x","body":"QUJD"})", "(accepted)"},
       {R"({"key":"0123456789abcdef","cmd":"x","body":"QUJ"})", "invalid bridge call: the body must be base64 text"},
       {R"({"key":"0123456789abcdef","cmd":"x","body":5})", "invalid bridge call: the body must be base64 text"},
+      {R"({"key":"0123456789abcdef","cmd":"tray_update","args":{"state":{"reachable":true,"reachable":false}}})",
+       "invalid bridge call: the field `reachable` appears twice in one object"},
+      {R"({"key":"0123456789abcdef","cmd":"x","cmd":"quit_app"})",
+       "invalid bridge call: the field `cmd` appears twice in one object"},
+      {R"({"key":"0123456789abcdef","cmd":"x","args":{"a":{"k":1},"b":{"k":1}}})", "(accepted)"},
   };
   for (const auto& c : cases) EXPECT_EQ(rejection(c.text), c.expected) << c.text;
 }
