@@ -75,38 +75,38 @@ void http_fetch(App& app, const InvokeRequest& request, Respond respond, const J
   if (it == request.args.end() || !it->is_object()) return respond(invalid_arg(request, "clientConfig", "expected an object"));
   const Json& config = *it;
 
-  HttpRequestSpec spec;
+  HttpRequestParts request_parts;
   if (config.contains("method")) {
     auto method = string_arg(config, "method");
     if (!method || !is_token(*method)) return respond(invalid_arg(request, "clientConfig.method", "expected a method name"));
-    spec.method = *method;
+    request_parts.method = *method;
   }
   auto url = string_arg(config, "url");
   if (!url) return respond(invalid_arg(request, "clientConfig.url", "expected a text"));
   auto headers = header_arg(config.value("headers", Json()));
   if (!headers) return respond(invalid_arg(request, "clientConfig.headers", "expected a list of [name, value] texts"));
-  spec.headers = std::move(*headers);
+  request_parts.headers = std::move(*headers);
   if (!request.body.empty()) {
-    spec.body = request.body;
+    request_parts.body = request.body;
   } else if (config.contains("data") && !config["data"].is_null()) {
     auto data = bytes_arg(config["data"]);
     if (!data) return respond(invalid_arg(request, "clientConfig.data", "expected a list of bytes or null"));
-    spec.body = std::move(*data);
+    request_parts.body = std::move(*data);
   }
   if (config.contains("connectTimeout") && !config["connectTimeout"].is_null()) {
     if (!config["connectTimeout"].is_number_integer() || config["connectTimeout"].get<long long>() < 0)
       return respond(invalid_arg(request, "clientConfig.connectTimeout", "expected milliseconds"));
-    spec.connect_timeout_ms = config["connectTimeout"].get<long>();
+    request_parts.connect_timeout_ms = config["connectTimeout"].get<long>();
   }
 
   // Checked before anything connects; the request then goes to the parts that were checked.
   auto parsed = config::parse_url(*url);
   if (!parsed || !config::url_in_scope(*url, allow_list))
     return respond(fail("url not allowed on the configured scope: " + *url));
-  spec.url = config::http_request_url(*parsed);
+  request_parts.url = config::http_request_url(*parsed);
 
   auto transfer = std::make_shared<HttpTransfer>();
-  transfer->spec = std::move(spec);
+  transfer->request_parts = std::move(request_parts);
   auto handle = std::make_shared<FetchHandle>();
   handle->transfer = transfer;
   const std::uint32_t rid = add_typed_resource(app, std::move(handle));

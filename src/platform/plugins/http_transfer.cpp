@@ -71,7 +71,7 @@ void publish_head(Run& run) {
   if (run.head_published) return;
   run.head_published = true;
   HttpTransfer& t = run.transfer;
-  run.building.url = t.spec.url;
+  run.building.url = t.request_parts.url;
   std::vector<std::function<void(const HttpHead*, const std::string&)>> waiters;
   {
     std::lock_guard lock(t.mutex);
@@ -130,19 +130,19 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-curl_slist* header_list(const HttpRequestSpec& spec) {
+curl_slist* header_list(const HttpRequestParts& request_parts) {
   curl_slist* list = nullptr;
-  for (const auto& [name, value] : spec.headers)
+  for (const auto& [name, value] : request_parts.headers)
     list = curl_slist_append(list, (value.empty() ? name + ";" : name + ": " + value).c_str());
   // libcurl's own additions would change what the page asked for.
-  if (!has_header(spec.headers, "Expect")) list = curl_slist_append(list, "Expect:");
-  if (!has_header(spec.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
+  if (!has_header(request_parts.headers, "Expect")) list = curl_slist_append(list, "Expect:");
+  if (!has_header(request_parts.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
   return list;
 }
 
 void configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
-  const HttpRequestSpec& spec = run.transfer.spec;
-  curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+  const HttpRequestParts& request_parts = run.transfer.request_parts;
+  curl_easy_setopt(easy, CURLOPT_URL, request_parts.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
   // Only the daemon on loopback is reachable: no proxy from the environment, no redirects.
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
@@ -151,18 +151,18 @@ void configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
-  if (spec.connect_timeout_ms > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, spec.connect_timeout_ms);
+  if (request_parts.connect_timeout_ms > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request_parts.connect_timeout_ms);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
-  if (spec.method == "HEAD") {
+  if (request_parts.method == "HEAD") {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  } else if (spec.method != "GET" || !spec.body.empty()) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.empty() ? "" : reinterpret_cast<const char*>(spec.body.data()));
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+  } else if (request_parts.method != "GET" || !request_parts.body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_parts.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_parts.body.empty() ? "" : reinterpret_cast<const char*>(request_parts.body.data()));
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request_parts.method.c_str());
   }
 }
 
@@ -215,7 +215,7 @@ void run_http_transfer(HttpTransfer& t) {
   }
   if (!cancelled_early) {
     CURL* easy = curl_easy_init();
-    curl_slist* headers = header_list(t.spec);
+    curl_slist* headers = header_list(t.request_parts);
     configure(easy, run, headers, error_buffer);
     result = perform(t, easy);
     curl_easy_cleanup(easy);
@@ -227,7 +227,7 @@ void run_http_transfer(HttpTransfer& t) {
   {
     std::lock_guard lock(t.mutex);
     if (!t.head) {
-      t.failure = t.cancelled ? kCancelled : "error sending request for url (" + t.spec.url + "): " + reason;
+      t.failure = t.cancelled ? kCancelled : "error sending request for url (" + t.request_parts.url + "): " + reason;
       for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
       t.head_waiters.clear();
     } else if (result != CURLE_OK && !t.cancelled) {

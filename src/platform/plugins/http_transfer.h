@@ -20,7 +20,7 @@ namespace tesselyn::platform {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-struct HttpRequestSpec {
+struct HttpRequestParts {
   std::string method = "GET";
   std::string url;  // already checked against the scope and rebuilt from its parts
   HeaderList headers;
@@ -36,7 +36,7 @@ struct HttpHead {
 };
 
 struct HttpTransfer {
-  HttpRequestSpec spec;
+  HttpRequestParts request_parts;
 
   std::mutex mutex;
   std::condition_variable room;  // the transfer waits here while the body buffer is full
