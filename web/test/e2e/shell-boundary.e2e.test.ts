@@ -2,7 +2,8 @@
 // travels through the page's outbox to the stand-in daemon, and "Try again" brings the screen back.
 import type { Page, Route } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { startStandin, type Standin } from "../daemon/server";
+import { type Standin } from "../daemon/server";
+import { pageModes, startModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "shell-token";
@@ -13,14 +14,11 @@ beforeAll(async () => {
 });
 afterAll(() => site?.close());
 
-describe.each([
-  { name: "plain browser", webView: false },
-  { name: "simulated web view", webView: true },
-])("in a $name", ({ webView }) => {
+describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
   beforeAll(async () => {
-    daemon = await startStandin({ port: 0, token: TOKEN, requireToken: webView ? "always" : "never" });
+    daemon = await startModeDaemon(TOKEN, webView);
   });
   afterAll(() => daemon.close());
   afterEach(() => page?.close());

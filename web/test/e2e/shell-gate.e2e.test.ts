@@ -4,7 +4,8 @@
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { startStandin, type Standin } from "../daemon/server";
+import { type Standin } from "../daemon/server";
+import { pageModes, startModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "shell-token";
@@ -15,17 +16,13 @@ beforeAll(async () => {
 });
 afterAll(() => site?.close());
 
-const modes = [
-  { name: "plain browser", webView: false },
-  { name: "simulated web view", webView: true },
-] as const;
 
-describe.each(modes)("in a $name", ({ webView }) => {
+describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
   beforeAll(async () => {
-    daemon = await startStandin({ port: 0, token: TOKEN, requireToken: webView ? "always" : "never" });
+    daemon = await startModeDaemon(TOKEN, webView);
   });
   afterAll(() => daemon.close());
   afterEach(async () => {

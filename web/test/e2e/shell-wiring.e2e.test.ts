@@ -3,7 +3,8 @@
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { startStandin, type Standin } from "../daemon/server";
+import { type Standin } from "../daemon/server";
+import { pageModes, startModeDaemon } from "./modes";
 import { openApp, openSite, setAnswers, shellCalls, type ShellHostAnswers, type Site } from "./shell-harness";
 
 const TOKEN = "shell-token";
@@ -14,10 +15,6 @@ beforeAll(async () => {
 });
 afterAll(() => site?.close());
 
-const modes = [
-  { name: "plain browser", webView: false },
-  { name: "simulated web view", webView: true },
-] as const;
 
 /** A daemon that answers nothing: its status and its event stream both fail. */
 function takeDown(daemon: Standin) {
@@ -28,7 +25,7 @@ function takeDown(daemon: Standin) {
 function useDaemon(webView: boolean) {
   const context = { daemon: undefined as unknown as Standin, page: undefined as Page | undefined };
   beforeAll(async () => {
-    context.daemon = await startStandin({ port: 0, token: TOKEN, requireToken: webView ? "always" : "never" });
+    context.daemon = await startModeDaemon(TOKEN, webView);
   });
   afterAll(() => context.daemon.close());
   afterEach(async () => {
@@ -43,7 +40,7 @@ function useDaemon(webView: boolean) {
 const enrolledStatus = (version = "1.2.3") =>
   decodeStatusAnswer({ enrolled: true, daemonVersion: version, hostname: "desk", accountName: "ada" });
 
-describe.each(modes)("in a $name", ({ webView }) => {
+describe.each(pageModes)("in a $name", ({ webView }) => {
   const context = useDaemon(webView);
   const open = async (answers?: Partial<ShellHostAnswers>) => {
     context.page = await openApp(site, { webView, daemonUrl: context.daemon.url, token: TOKEN, answers });

@@ -3,7 +3,8 @@
 import { rmSync } from "node:fs";
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { startStandin, type Standin } from "../daemon/server";
+import { type Standin } from "../daemon/server";
+import { pageModes, startModeDaemon } from "./modes";
 import { launchBrowser, type Browser } from "./browser";
 import { buildHarness } from "./buildHarness";
 import { redirectDaemon } from "./plainBrowser";
@@ -26,17 +27,13 @@ afterAll(async () => {
   rmSync(built, { recursive: true, force: true });
 });
 
-const modes = [
-  { name: "plain browser", webView: false },
-  { name: "simulated web view", webView: true },
-] as const;
 
-describe.each(modes)("in a $name", ({ webView }) => {
+describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
   beforeAll(async () => {
-    daemon = await startStandin({ port: 0, token: TOKEN, requireToken: webView ? "always" : "never" });
+    daemon = await startModeDaemon(TOKEN, webView);
   });
   afterAll(() => daemon.close());
   afterEach(async () => {
