@@ -1,13 +1,12 @@
 // Starts the stand-in daemon on the daemon's port and the real program under the current
 // display, and waits inside the page until the main layout shows. Shared by the end-to-end test
 // and the start-up benchmark.
-import { spawn, execFileSync } from "node:child_process";
-import { chmodSync, mkdtempSync, rmSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { writeFileSync } from "node:fs";
+import { privateHome } from "../e2e-common/private_home.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const web = join(here, "../../web");
@@ -79,13 +78,7 @@ const pageScript = `
  */
 export async function runToMainLayout(program, whileOpen = async () => undefined) {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
-  const home = mkdtempSync(join(tmpdir(), "tesselyn-shell-window-"));
-  const runtime = join(home, "run");
-  execFileSync("mkdir", ["-p", runtime]);
-  chmodSync(runtime, 0o700);
-  const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: runtime, XDG_CONFIG_HOME: join(home, ".config"),
-    XDG_DATA_HOME: join(home, ".local/share"), XDG_CACHE_HOME: join(home, ".cache") };
-  delete env.APPIMAGE;
+  const { home, env } = privateHome("tesselyn-shell-window-");
   const children = [];
   try {
     const standin = spawn(process.execPath,

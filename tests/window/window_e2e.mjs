@@ -1,20 +1,14 @@
 // Drives the real program in one scenario and exits non-zero on the first failed check.
 // Usage (under Xvfb and a D-Bus session): node window_e2e.mjs page|bridge|second-instance <program>
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync, readFileSync, rmSync, chmodSync, existsSync, mkdirSync } from "node:fs";
+import { writeFileSync, readFileSync, rmSync, existsSync, mkdirSync } from "node:fs";
 import { createServer } from "node:http";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import assert from "node:assert/strict";
+import { privateHome } from "../e2e-common/private_home.mjs";
 
 const [scenario, program] = process.argv.slice(2);
-const home = mkdtempSync(join(tmpdir(), "tesselyn-e2e-"));
-const runtime = join(home, "run");
-execFileSync("mkdir", ["-p", runtime]);
-chmodSync(runtime, 0o700);
-const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: runtime, XDG_CONFIG_HOME: join(home, ".config"),
-  XDG_DATA_HOME: join(home, ".local/share"), XDG_CACHE_HOME: join(home, ".cache") };
-delete env.APPIMAGE;
+const { home, env } = privateHome("tesselyn-e2e-");
 
 // A loopback server standing in for local services the page may frame, and for a foreign origin.
 const hits = [];
