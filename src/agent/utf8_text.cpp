@@ -3,41 +3,26 @@
 #include <cstdint>
 #include <optional>
 
+#include "lib/utf8_lossy.h"
+
 namespace tesselyn::agent {
 namespace {
 
+// One code point at `at`: its value and length, or nothing when the bytes there are not
+// strict UTF-8 (the shared decoder answers one replacement character for those).
 struct Decoded {
-  char32_t code_point;
+  std::uint32_t code_point;
   std::size_t length;
 };
 
-// Decodes one code point at `at`; nothing when the bytes there are not strict UTF-8.
 std::optional<Decoded> decode_at(std::string_view bytes, std::size_t at) {
-  const auto lead = static_cast<std::uint8_t>(bytes[at]);
-  if (lead < 0x80) return Decoded{lead, 1};
-  std::size_t length;
-  char32_t value;
-  char32_t minimum;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > bytes.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(bytes[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-  return Decoded{value, length};
+  std::uint32_t cp = 0;
+  const std::size_t length = next_code_point(bytes, at, cp);
+  if (cp == replacement_character && length == 1) return std::nullopt;
+  return Decoded{cp, length};
 }
 
-bool is_white_space(char32_t c) {
+bool is_white_space(std::uint32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
          c == 0x3000;
