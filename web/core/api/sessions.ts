@@ -18,6 +18,7 @@ import {
   type SessionsAnswer,
 } from "@/core/records/sessions";
 import { answered, segment, segments } from "./request";
+import { bytesToBase64 } from "@/core/ui/base64";
 
 const BLOB_TIMEOUT_MS = 60_000;
 const FILE_TIMEOUT_MS = 120_000;
@@ -79,13 +80,6 @@ export async function apiSendPrompt(
   markPrompted(node, id);
   const body = blocks.length === 0 ? { text } : { text, blocks };
   return decodePromptDelivery(await sessionRequest("POST", sessionPath(node, id, "/prompt"), body));
-}
-
-/** Standard base64 of the bytes, each byte taken as the character of the same code. */
-export function bytesToBase64(bytes: Uint8Array): string {
-  let binary = "";
-  for (const byte of bytes) binary += String.fromCharCode(byte);
-  return btoa(binary);
 }
 
 export const apiSendTerminalInput = async (node: string, id: string, data: Uint8Array): Promise<void> =>
