@@ -1,4 +1,4 @@
-import { useCallback, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { apiSavePolicy } from "@/core/api/sessions";
 import type { SessionPolicy } from "@/core/records/sessions";
 import { errorMessageOr } from "./errors";
@@ -24,32 +24,84 @@ export function removeWorkspaceRoot<P extends WorkspacePolicy>(policy: P, root: 
   return { ...policy, workspaceRoots: policy.workspaceRoots.filter((entry) => entry !== root) };
 }
 
+/** A policy edit: given the policy the daemon holds, the policy to send. */
+export type PolicyChange = (policy: SessionPolicy) => SessionPolicy;
+
 export interface PolicySaverOperations {
+  // The policy the page knows (the sessions answer's): the base of a save while the daemon has
+  // answered none since the last reload.
+  currentPolicy: () => SessionPolicy | null;
   // Reloads the sessions answer (the sessions slice's loader) so every screen sees the saved policy.
   reloadSessions: () => Promise<unknown>;
-  // Sends the whole policy to the daemon.
-  savePolicy?: (policy: SessionPolicy) => Promise<unknown>;
+  // Sends the whole policy to the daemon and gives back the policy it now holds.
+  savePolicy?: (policy: SessionPolicy) => Promise<SessionPolicy>;
 }
 
+/**
+ * Saves one at a time, page-wide. Each change is applied to the policy the daemon answered last,
+ * so a second change made before the reload keeps the first; the sessions are reloaded once, when
+ * the last queued save has ended.
+ */
+export interface PolicySaveQueue {
+  /** Resolves to the failure text, or null when the change was saved (and, last in line, reloaded). */
+  enqueue: (change: PolicyChange, operations: PolicySaverOperations) => Promise<string | null>;
+}
+
+export function createPolicySaveQueue(): PolicySaveQueue {
+  let tail: Promise<unknown> = Promise.resolve();
+  let waiting = 0;
+  // What the daemon answered to the last save; dropped by the reload that follows a run of saves.
+  let answered: SessionPolicy | null = null;
+
+  const run = async (change: PolicyChange, { currentPolicy, reloadSessions, savePolicy = apiSavePolicy }: PolicySaverOperations) => {
+    let failure: string | null = null;
+    try {
+      const base = answered ?? currentPolicy();
+      if (base === null) throw new Error("the session policy is not loaded yet");
+      answered = await savePolicy(change(base));
+    } catch (error) {
+      failure = errorMessageOr(error, "could not save the session policy");
+    }
+    waiting -= 1;
+    if (waiting > 0 || answered === null) return failure;
+    try {
+      await reloadSessions();
+      answered = null;
+    } catch (error) {
+      failure ??= errorMessageOr(error, "could not reload the sessions");
+    }
+    return failure;
+  };
+
+  return {
+    enqueue: (change, operations) => {
+      waiting += 1;
+      const result = tail.then(() => run(change, operations));
+      tail = result;
+      return result;
+    },
+  };
+}
+
+const pagePolicySaves = createPolicySaveQueue();
+
 export interface PolicySaver {
-  save: (policy: SessionPolicy) => Promise<void>;
+  save: (change: PolicyChange) => Promise<void>;
   failure: string | null;
   setFailure: (failure: string | null) => void;
 }
 
-export function usePolicySaver({ reloadSessions, savePolicy = apiSavePolicy }: PolicySaverOperations): PolicySaver {
+export function usePolicySaver(operations: PolicySaverOperations, queue: PolicySaveQueue = pagePolicySaves): PolicySaver {
   const [failure, setFailure] = useState<string | null>(null);
+  const latest = useRef(operations);
+  latest.current = operations;
   const save = useCallback(
-    async (policy: SessionPolicy) => {
+    async (change: PolicyChange) => {
       setFailure(null);
-      try {
-        await savePolicy(policy);
-        await reloadSessions();
-      } catch (error) {
-        setFailure(errorMessageOr(error, "could not save the session policy"));
-      }
+      const outcome = await queue.enqueue(change, latest.current);
+      if (outcome !== null) setFailure(outcome);
     },
-    [savePolicy, reloadSessions],
+    [queue],
   );
   return { save, failure, setFailure };
 }

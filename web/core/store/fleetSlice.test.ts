@@ -46,15 +46,27 @@ describe("refresh", () => {
     expect(store.getState().selectedCapability?.identifier).toBe("qwen3:8b");
   });
 
-  it("a daemon that does not answer keeps the last status, empties the lists and reports it unreachable", async () => {
+  it("a daemon that does not answer keeps the last status and devices, empties the other lists and reports it unreachable", async () => {
     enrol();
     const { store } = testStore();
     store.getState().markStartupSettled(true);
     await store.getState().refresh();
-    const status = store.getState().status;
+    const { status, nodes } = store.getState();
     harness.daemon.script({ path: /^\/api\//, reply: { status: 503, body: "" } });
     await store.getState().refresh();
-    expect(store.getState()).toMatchObject({ status, agentReachable: false, conversations: [], nodes: [], capabilities: [] });
+    expect(store.getState()).toMatchObject({ status, nodes, agentReachable: false, conversations: [], capabilities: [] });
+  });
+
+  it("a failed device list alone keeps the devices while the rest is refreshed", async () => {
+    enrol();
+    const { store } = testStore();
+    await store.getState().refresh();
+    const { nodes } = store.getState();
+    expect(nodes.length).toBeGreaterThan(0);
+    harness.daemon.script({ method: "GET", path: "/api/nodes", times: 1, reply: { status: 500, body: JSON.stringify({ error: "busy" }) } });
+    await store.getState().refresh();
+    expect(store.getState().nodes).toEqual(nodes);
+    expect(store.getState().agentReachable).toBe(true);
   });
 
   it("a refresh overtaken by a later one does not overwrite it", async () => {

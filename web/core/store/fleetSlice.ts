@@ -85,14 +85,18 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
       const status = await orNull(apiGetStatus);
       const conversations = await listOrEmpty(apiListConversations);
       const enrolled = status?.enrolled === true;
-      const nodes = enrolled ? await listOrEmpty(apiListNodes) : [];
+      // A failed device list keeps the last one (so does a failed status, which tells nothing of
+      // the devices): one lost answer must not make every device look gone from the network.
+      const nodes = status === null ? null : enrolled ? await orNull(apiListNodes) : [];
       const capabilities = enrolled ? await listOrEmpty(apiListCapabilities) : [];
       if (!refreshes.isCurrent(ticket)) return;
       get().reportReachability(status !== null);
       set({
         ...(status ? { status } : {}),
         conversations,
-        ...(fleetReads.isCurrent(fleetTicket) ? { nodes, capabilities, ...reconcileSelections(get(), capabilities) } : {}),
+        ...(fleetReads.isCurrent(fleetTicket)
+          ? { ...(nodes ? { nodes } : {}), capabilities, ...reconcileSelections(get(), capabilities) }
+          : {}),
       });
     },
 

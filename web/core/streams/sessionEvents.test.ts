@@ -39,6 +39,12 @@ describe("streamSessionEvents", () => {
     expect(standin().log.at(-1)!.path).toBe(path);
   });
 
+  it.each([".", ".."])("refuses the identifier %j before asking anything", async (id) => {
+    const asked = standin().log.length;
+    await expect(run(0, { id })).rejects.toThrow("cannot be placed in a request path");
+    expect(standin().log.length).toBe(asked);
+  });
+
   it("replays the history after `from`, then ends once with the reason", async () => {
     standin().sessions.append("n", "s", "notice", "one");
     standin().sessions.append("n", "s", "output", new Uint8Array([0, 200, 255]));

@@ -1,5 +1,6 @@
 // The per-session event stream: a session's events from a sequence on (replayed, then live),
 // and the text that tells a finished session from a broken connection.
+import { segments } from "@/core/api/request";
 import { asNumber, asString } from "@/core/records/decode";
 import { bytesToBase64 } from "@/core/ui/base64";
 import { authorizedFetch } from "@/core/transport/authorizedFetch";
@@ -46,7 +47,7 @@ export async function streamSessionEvents(
   compact = false,
 ): Promise<void> {
   const query = `?from=${from}${from === 0 && compact ? "&compact=1" : ""}`;
-  const path = `/api/sessions/${encodeURIComponent(node)}/${encodeURIComponent(sessionId)}/events${query}`;
+  const path = `${segments("/api/sessions", node, sessionId)}/events${query}`;
   const response = await authorizedFetch(daemonBaseUrl + path, { method: "GET", signal });
   if (response.status < 200 || response.status > 299 || !response.body) {
     const text = await response.text().catch(() => "");

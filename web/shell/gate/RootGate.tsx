@@ -6,14 +6,19 @@ import { useAppStore } from "@/core/store";
 import { ConnectingVeil } from "@/core/ui/connecting-veil";
 import { TooltipProvider } from "@/core/ui/tooltip";
 import { MainLayout } from "../layout/MainLayout";
-import { NotAvailableYet } from "../router/NotAvailableYet";
-import { UnreachableScreen } from "../unreachable/UnreachableScreen";
+import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
+import { reportProblem } from "../problems/reportProblem";
+import { lazyScreen, ScreenSuspense } from "../router/lazyScreen";
+import { NotAvailableYet } from "../router/screenTable";
 import { gateChoice, veilShown, type GateChoice } from "./gateChoice";
 
 export interface RootGateProps {
   /** Starts the page's background work; the callee makes sure it runs once per page. */
   startBackgroundWork: () => void;
 }
+
+// Each full-window screen is its own chunk; the main layout is what most starts show, so it stays.
+const UnreachableScreen = lazyScreen(async () => (await import("../unreachable/UnreachableScreen")).UnreachableScreen);
 
 function GateContent({ choice }: { choice: GateChoice }) {
   switch (choice) {
@@ -41,7 +46,11 @@ export function RootGate({ startBackgroundWork }: RootGateProps) {
   return (
     <TooltipProvider delayDuration={0}>
       <div className="relative h-screen" data-gate={choice}>
-        <GateContent choice={choice} />
+        <ScreenErrorBoundary key={choice} screen={choice} report={reportProblem}>
+          <ScreenSuspense>
+            <GateContent choice={choice} />
+          </ScreenSuspense>
+        </ScreenErrorBoundary>
         <ConnectingVeil visible={veil} />
       </div>
     </TooltipProvider>

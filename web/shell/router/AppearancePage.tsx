@@ -1,24 +1,19 @@
-// What the window shows: for now the switch of the GPU status bar.
+// What the window shows: for now the switch of the GPU status bar. The router frames it.
 import { useAppStore } from "@/core/store";
-import { ScreenFrame } from "@/core/ui/screen-frame";
 import { SectionCard, ToggleSwitch } from "@/core/ui/small-parts";
-import { framedPages } from "./settingsEntries";
 
 export function AppearancePage() {
   const on = useAppStore((s) => s.showGpuStatusBar);
   const setOn = useAppStore((s) => s.setShowGpuStatusBar);
-  const page = framedPages.appearance!;
   return (
-    <ScreenFrame title={page.title} description={page.description}>
-      <SectionCard className="flex items-center gap-4">
-        <div className="flex min-w-0 flex-1 flex-col gap-1">
-          <div className="text-[13px] font-medium">GPU status bar</div>
-          <div className="text-xs text-text-muted">
-            One combined live readout along the bottom of the window, summed over the cards serving models.
-          </div>
+    <SectionCard className="flex items-center gap-4">
+      <div className="flex min-w-0 flex-1 flex-col gap-1">
+        <div className="text-[13px] font-medium">GPU status bar</div>
+        <div className="text-xs text-text-muted">
+          One combined live readout along the bottom of the window, summed over the cards serving models.
         </div>
-        <ToggleSwitch on={on} onChange={setOn} label="GPU status bar" />
-      </SectionCard>
-    </ScreenFrame>
+      </div>
+      <ToggleSwitch on={on} onChange={setOn} label="GPU status bar" />
+    </SectionCard>
   );
 }

@@ -1,64 +1,38 @@
-// Chooses the one screen the main layout shows from the store's `screen`. Screens that are not
-// part of this build yet show a plain panel under their own name.
+// Chooses the one screen the main layout shows from the store's `screen`. Settings screens sit in
+// the settings frame, and those with a page text of the frame's own inside a titled frame.
 import type { ReactNode } from "react";
 import type { Screen } from "@/core/store/screens";
 import { ScreenFrame } from "@/core/ui/screen-frame";
 import { sectionOfScreen } from "../sidebar/sections";
-import { AppearancePage } from "./AppearancePage";
-import { NotAvailableYet } from "./NotAvailableYet";
+import { ScreenSuspense } from "./lazyScreen";
+import { NotAvailableYet, screenComponents, screenNames } from "./screenTable";
 import { SettingsFrame } from "./SettingsFrame";
 import { framedPages } from "./settingsEntries";
 
-const screenNames: Record<Screen, string> = {
-  templates: "ComfyUI",
-  image: "Image",
-  video: "Video",
-  threeDimensional: "3D",
-  music: "Music",
-  voice: "Voice",
-  speechToText: "Speech to text",
-  gallery: "Gallery",
-  network: "Network",
-  device: "Device",
-  sessions: "Agent sessions",
-  session: "Session",
-  chat: "Chat",
-  models: "Models",
-  agents: "Agents",
-  devices: "Devices",
-  runners: "Runtimes",
-  settings: "User",
-  apiKeys: "API keys",
-  access: "Access & sharing",
-  hardware: "Hardware",
-  appearance: "Appearance",
-  tools: "Tools",
-  playground: "Playground",
-  feedback: "Feedback",
-};
-
-/** A settings page with its own title and description, its content still to come. */
-function FramedPlaceholder({ screen }: { screen: Screen }) {
-  const page = framedPages[screen];
-  const panel = <NotAvailableYet name={screenNames[screen]} />;
-  return page ? (
-    <ScreenFrame title={page.title} description={page.description}>
-      {panel}
-    </ScreenFrame>
-  ) : (
-    panel
-  );
+function ScreenContent({ screen }: { screen: Screen }) {
+  const Component = screenComponents[screen];
+  return Component ? <Component /> : <NotAvailableYet name={screenNames[screen]} />;
 }
 
-
-function settingsContent(screen: Screen): ReactNode {
-  if (screen === "appearance") return <AppearancePage />;
-  return <FramedPlaceholder screen={screen} />;
+function framed(screen: Screen, content: ReactNode): ReactNode {
+  const page = framedPages[screen];
+  return page ? (
+    <ScreenFrame title={page.title} description={page.description}>
+      {content}
+    </ScreenFrame>
+  ) : (
+    content
+  );
 }
 
 export function ScreenRouter({ screen }: { screen: string }) {
   if (!Object.hasOwn(screenNames, screen)) return null;
   const known = screen as Screen;
-  if (sectionOfScreen(known) === "settings") return <SettingsFrame>{settingsContent(known)}</SettingsFrame>;
-  return <NotAvailableYet name={screenNames[known]} />;
+  const content = (
+    <ScreenSuspense>
+      <ScreenContent screen={known} />
+    </ScreenSuspense>
+  );
+  if (sectionOfScreen(known) === "settings") return <SettingsFrame>{framed(known, content)}</SettingsFrame>;
+  return content;
 }

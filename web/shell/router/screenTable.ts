@@ -1,0 +1,39 @@
+// Every screen the router shows, each in its own chunk so the main script stays small; a screen
+// missing here shows the "not available yet" panel under its name.
+import type { ComponentType } from "react";
+import type { Screen } from "@/core/store/screens";
+import { lazyScreen } from "./lazyScreen";
+
+export const screenNames: Record<Screen, string> = {
+  templates: "ComfyUI",
+  image: "Image",
+  video: "Video",
+  threeDimensional: "3D",
+  music: "Music",
+  voice: "Voice",
+  speechToText: "Speech to text",
+  gallery: "Gallery",
+  network: "Network",
+  device: "Device",
+  sessions: "Agent sessions",
+  session: "Session",
+  chat: "Chat",
+  models: "Models",
+  agents: "Agents",
+  devices: "Devices",
+  runners: "Runtimes",
+  settings: "User",
+  apiKeys: "API keys",
+  access: "Access & sharing",
+  hardware: "Hardware",
+  appearance: "Appearance",
+  tools: "Tools",
+  playground: "Playground",
+  feedback: "Feedback",
+};
+
+export const screenComponents: Partial<Record<Screen, ComponentType>> = {
+  appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+};
+
+export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);
