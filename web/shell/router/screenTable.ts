@@ -34,6 +34,7 @@ export const screenNames: Record<Screen, string> = {
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);
