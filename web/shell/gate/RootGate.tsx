@@ -19,6 +19,8 @@ export interface RootGateProps {
 
 // Each full-window screen is its own chunk; the main layout is what most starts show, so it stays.
 const UnreachableScreen = lazyScreen(async () => (await import("../unreachable/UnreachableScreen")).UnreachableScreen);
+const SignInScreen = lazyScreen(async () => (await import("../account/SignInScreen")).SignInScreen);
+const AttachAccountScreen = lazyScreen(async () => (await import("../account/AttachAccountScreen")).AttachAccountScreen);
 
 function GateContent({ choice }: { choice: GateChoice }) {
   switch (choice) {
@@ -27,11 +29,11 @@ function GateContent({ choice }: { choice: GateChoice }) {
     case "connecting":
       return null;
     case "signIn":
-      return <NotAvailableYet name="Sign in" />;
+      return <SignInScreen />;
     case "setupGuide":
       return <NotAvailableYet name="Set-up guide" />;
     case "accountStep":
-      return <NotAvailableYet name="Account" />;
+      return <AttachAccountScreen />;
     case "main":
       return <MainLayout />;
     case "onboarding":

@@ -7,6 +7,7 @@ import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
@@ -25,4 +26,5 @@ export const routeTables: readonly RouteTable[] = [
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
+  loginRoutes,
 ];
