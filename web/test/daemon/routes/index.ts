@@ -7,6 +7,7 @@ import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { integrationInstallRoutes } from "./integrationInstalls";
 import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
@@ -23,6 +24,7 @@ export const routeTables: readonly RouteTable[] = [
   conversationRoutes,
   runtimeRoutes,
   gatewayRoutes,
+  integrationInstallRoutes,
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
