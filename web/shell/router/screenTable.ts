@@ -35,6 +35,7 @@ export const screenNames: Record<Screen, string> = {
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
+  settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
   feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
 };
 
