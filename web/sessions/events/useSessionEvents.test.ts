@@ -97,7 +97,7 @@ describe("useSessionEvents", () => {
     await settle();
     await wait(RECONNECT_DELAY_MS - 1);
     // Only a start-over reconnects without waiting.
-    expect(asked).toHaveLength("before" in table ? table.before : 1);
+    expect(asked).toHaveLength((table as { before?: number }).before ?? 1);
     await wait(1);
     await wait(5 * RECONNECT_DELAY_MS);
     expect(asked.slice(0, table.asked.length)).toEqual(table.asked);

@@ -66,14 +66,15 @@ export function useSessionEvents(node: string, identifier: string, options: Sess
 
     void (async () => {
       while (!signal.aborted) {
-        let ending: string | null = null;
+        // The end text; none when the request threw.
+        const end: { text: string | null } = { text: null };
         try {
-          await streamSessionEvents(node, identifier, position.sequence, signal, onEvent, (text) => (ending = text), compact);
+          await streamSessionEvents(node, identifier, position.sequence, signal, onEvent, (text) => (end.text = text), compact);
         } catch {
-          ending = null;
+          end.text = null;
         }
         if (signal.aborted) return;
-        const text: string | null = ending;
+        const { text } = end;
         if (text !== null && text.includes("replay window") && position.sequence > 0) {
           position.sequence = 0;
           setTranscript(emptyTranscript);
