@@ -10,6 +10,7 @@ import { gatewayRoutes } from "./gateway";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
+import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { tunnelRoutes } from "./tunnels";
 
@@ -23,6 +24,7 @@ export const routeTables: readonly RouteTable[] = [
   runtimeRoutes,
   gatewayRoutes,
   sessionRoutes,
+  sessionContentRoutes,
   tunnelRoutes,
   reportingRoutes,
 ];
