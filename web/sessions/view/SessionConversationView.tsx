@@ -1,7 +1,7 @@
 // The conversation of an agent session: the transcript with its cards, what is waiting, the
 // session's controls and the composer, the "Files" panel and the file viewer. It owns no session
 // data: every answer is a request, and only the daemon's later events change what is shown.
-import { useCallback, useMemo, useState, type DragEvent } from "react";
+import { useCallback, useEffect, useMemo, useState, type DragEvent } from "react";
 import type { SessionAbilities } from "@/core/records/sessions";
 import { errorMessageOr } from "@/core/display/errors";
 import { Spinner } from "@/core/ui/spinner";
@@ -13,8 +13,8 @@ import { SessionConfigBar } from "./SessionConfigBar";
 import { SessionStatusPanel } from "./SessionStatusPanel";
 import { TranscriptContext, type PreviewSource, type TranscriptContextValue } from "./TranscriptContext";
 import { TranscriptItemView } from "./TranscriptItemView";
-import { usePinnedScroll } from "./usePinnedScroll";
-import { AnswerContext, ToolFocusContext, type AnswerRunner, type ToolFocus } from "./viewState";
+import { useItemWindow } from "./useItemWindow";
+import { AnswerContext, ToolFocusContext, useToolFocus, type AnswerRunner, type ToolFocus } from "./viewState";
 
 export interface SessionConversationViewProps {
   node: string;
@@ -45,14 +45,22 @@ function TranscriptColumn({ transcript, endReason, running, canContinue, agentNa
     for (const item of transcript.items) if (item.kind === "tool") ids.add(item.id);
     return ids;
   }, [transcript.items]);
-  const { element, onScroll } = usePinnedScroll(transcript);
+  const { element, onScroll, first, reveal } = useItemWindow(transcript.items.length);
+  // A tool card asked for above the drawn items is drawn first; it then scrolls itself into view.
+  const focus = useToolFocus();
+  useEffect(() => {
+    if (focus === null) return;
+    const index = transcript.items.findIndex((item) => item.kind === "tool" && item.id === focus.toolCallId);
+    if (index >= 0) reveal(index);
+    // Only a new request reaches back, not every change of the transcript.
+  }, [focus, reveal]);
   return (
     <div ref={element} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto">
       <div className="mx-auto flex max-w-3xl flex-col gap-3 px-4 py-4">
         {transcript.items.length === 0 && endReason === null && (
           <p className="text-sm text-text-muted">{`${agentName} is ready. Tell it what to do — it works in this session\u2019s folder and asks before it acts.`}</p>
         )}
-        {transcript.items.map((item) => {
+        {transcript.items.slice(first).map((item) => {
           if (item.kind === "notice" && dismissed.has(item.key)) return null;
           const view = (
             <TranscriptItemView
