@@ -5,8 +5,8 @@ import { openSite } from "@/test/e2e/shell-harness";
 
 type Bench = {
   firstRender(count: number): Promise<{ ms: number; items: number }>;
-  streamedChunks(count: number): Promise<{ median: number; max: number }>;
-  diffsOffThread(files: number, lines: number, watchMs: number): Promise<{ longestTaskMs: number; watchedMs: number; counted: number; worker: boolean }>;
+  streamedChunks(count: number): Promise<{ median: number; max: number; items: number }>;
+  diffsOffThread(files: number, lines: number, watchMs: number): Promise<{ longestTaskMs: number; watchedMs: number; counted: number; gaveUp: number; worker: boolean }>;
 };
 declare const bench: Bench;
 
@@ -33,13 +33,13 @@ try {
 
   const chunkPage = await open();
   const chunks = await chunkPage.evaluate(() => bench.streamedChunks(30));
-  console.log(`one streamed chunk while pinned, 2000-item transcript: median ${chunks.median.toFixed(1)} ms, max ${chunks.max.toFixed(1)} ms (goal 16)`);
+  console.log(`one streamed chunk while pinned, ${chunks.items}-item transcript: median ${chunks.median.toFixed(1)} ms, max ${chunks.max.toFixed(1)} ms (goal 16)`);
   await chunkPage.close();
 
   const diffPage = await open();
   const diffs = await diffPage.evaluate(() => bench.diffsOffThread(20, 5000, 60_000));
   console.log(
-    `20 rewritten 5000-line files: longest page task ${diffs.longestTaskMs.toFixed(0)} ms (goal 50) over ${(diffs.watchedMs / 1000).toFixed(1)} s, ${diffs.counted} of 20 diffs drawn in that time, worker ${diffs.worker}`,
+    `20 rewritten 5000-line files: longest page task ${diffs.longestTaskMs.toFixed(0)} ms (goal 50) over ${(diffs.watchedMs / 1000).toFixed(1)} s, ${diffs.counted} of 20 diffs done in that time (${diffs.gaveUp} past the time-out, shown as the new text), worker ${diffs.worker}`,
   );
   await diffPage.close();
 } finally {

@@ -285,5 +285,21 @@ describe("the view around the transcript", () => {
   });
 });
 
+describe("long transcripts", () => {
+  it("draw only their last items, and reach back for a tool call that is asked for", async () => {
+    const reads = Array.from({ length: 140 }, (_, index) =>
+      update({ sessionUpdate: "tool_call", toolCallId: `r${index}`, title: `Read f${index}`, kind: "read", status: "completed", locations: [{ path: `/home/u/p/f${index}.ts` }] }),
+    );
+    view(fold(reads), { filesOpen: true });
+    expect(screen.queryByText("Read f0")).toBeNull();
+    expect(screen.getByText("Read f139")).toBeTruthy();
+    expect(document.querySelectorAll("[data-tool-status]").length).toBeLessThan(140);
+    const row = screen.getByTitle("Open f0.ts").closest("li")!;
+    fireEvent.click(within(row).getByText("Show the tool call"));
+    expect(screen.getByText("Read f0")).toBeTruthy();
+    expect(Element.prototype.scrollIntoView).toHaveBeenCalled();
+  }, 30_000);
+});
+
 // Keeps act() warnings about the late diff timers out of other files.
 afterEach(() => act(() => undefined));

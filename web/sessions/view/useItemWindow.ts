@@ -4,15 +4,15 @@
 // place), and reaches back far enough for an item that is asked for.
 import { useCallback, useLayoutEffect, useReducer, useRef } from "react";
 
-const WINDOW = 200;
-const STEP = 200;
+const WINDOW = 120;
+const STEP = 120;
 const PIN_DISTANCE = 80;
 const NEAR_TOP = 600;
 
 export function useItemWindow(count: number) {
   const element = useRef<HTMLDivElement>(null);
   const pinned = useRef(true);
-  const first = useRef(0);
+  const first = useRef(Math.max(0, count - WINDOW));
   const heightBelow = useRef<number | null>(null);
   const [, redraw] = useReducer((value: number) => value + 1, 0);
 

@@ -5,6 +5,8 @@ import { createRoot, type Root } from "react-dom/client";
 import "@/shell/styles.css";
 import { emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
 import { SessionConversationView } from "@/sessions/view/SessionConversationView";
+import { diffRunner } from "@/sessions/diffs/diffJobs";
+import { diffTexts } from "@/sessions/diffs/useDiffHunks";
 import { allAbilities } from "@/sessions/view/testing";
 import { session } from "../../../../bench/transcript/session";
 
@@ -61,7 +63,7 @@ async function streamedChunks(count: number) {
     await frame();
   }
   times.sort((a, b) => a - b);
-  return { median: times[Math.floor(times.length / 2)]!, max: times.at(-1)! };
+  return { median: times[Math.floor(times.length / 2)]!, max: times.at(-1)!, items: transcript.items.length };
 }
 
 /** 20 rewritten files in one transcript: the longest task of the page while their diffs are worked out. */
@@ -85,16 +87,17 @@ async function diffsOffThread(files: number, lines: number, watchMs: number) {
   });
   observer.observe({ type: "longtask", buffered: false });
   const start = performance.now();
-  let counted = 0;
-  while (performance.now() - start < watchMs) {
-    counted = Array.from(document.querySelectorAll("[data-tool-status]")).filter((card) => card.textContent?.includes("\u2212")).length;
-    if (counted === files) break;
-    await frame();
-  }
+  // A diff is done when the runner knows its hunks, or knows that it gave up.
+  const entries = transcript.items.flatMap((item) => (item.kind === "tool" ? item.content.filter((entry) => entry.type === "diff") : []));
+  const finished = () => entries.map((entry) => diffRunner().known(diffTexts(entry)!)).filter((hunks) => hunks !== undefined);
+  while (performance.now() - start < watchMs && finished().length < files) await frame();
+  const done = finished();
+  const counted = done.length;
+  const gaveUp = done.filter((hunks) => hunks === null).length;
   const watchedMs = performance.now() - start;
   await frame();
   observer.disconnect();
-  return { longestTaskMs: longest.ms, watchedMs, counted, worker: typeof Worker === "function" };
+  return { longestTaskMs: longest.ms, watchedMs, counted, gaveUp, worker: typeof Worker === "function" };
 }
 
 Object.assign(window, { bench: { firstRender: async (count: number) => { const { ms, items } = await firstRender(count); return { ms, items }; }, streamedChunks, diffsOffThread } });
