@@ -100,20 +100,25 @@ export function SessionConversationView(props: SessionConversationViewProps) {
   const [addFiles, setAddFiles] = useState<AddFiles | null>(null);
   const [dragging, setDragging] = useState(false);
 
+  // The screen may hand in an equal abilities record on every render; cards change only when it differs.
+  const abilityKey = JSON.stringify(abilities);
   const context = useMemo<TranscriptContextValue>(
-    () => ({
-      node,
-      identifier,
-      abilities,
-      agentName,
-      workspace,
-      openFile: (path) => {
-        if (abilities.canReadFiles) setSource({ kind: "file", node, identifier, path });
-      },
-      preview: setSource,
-      showTool: (toolCallId) => setFocus((current) => ({ toolCallId, counter: (current?.counter ?? 0) + 1 })),
-    }),
-    [node, identifier, abilities, agentName, workspace],
+    () => {
+      const stable = JSON.parse(abilityKey) as SessionAbilities;
+      return {
+        node,
+        identifier,
+        abilities: stable,
+        agentName,
+        workspace,
+        openFile: (path) => {
+          if (stable.canReadFiles) setSource({ kind: "file", node, identifier, path });
+        },
+        preview: setSource,
+        showTool: (toolCallId) => setFocus((current) => ({ toolCallId, counter: (current?.counter ?? 0) + 1 })),
+      };
+    },
+    [node, identifier, abilityKey, agentName, workspace],
   );
 
   const answer = useCallback<AnswerRunner>(async (request) => {
