@@ -128,6 +128,7 @@ export function SessionConversationView(props: SessionConversationViewProps) {
   const [error, setError] = useState<string | null>(null);
   const [source, setSource] = useState<PreviewSource | null>(null);
   const [focus, setFocus] = useState<ToolFocus | null>(null);
+  const handledFocus = useRef({ counter: 0 });
   const [requestFocus, setRequestFocus] = useState<RequestFocus | null>(null);
   const [addFiles, setAddFiles] = useState<AddFiles | null>(null);
   const [dragging, setDragging] = useState(false);
@@ -147,7 +148,7 @@ export function SessionConversationView(props: SessionConversationViewProps) {
           if (stable.canReadFiles) setSource({ kind: "file", node, identifier, path });
         },
         preview: setSource,
-        showTool: (toolCallId) => setFocus((current) => ({ toolCallId, counter: (current?.counter ?? 0) + 1 })),
+        showTool: (toolCallId) => setFocus((current) => ({ toolCallId, counter: (current?.counter ?? 0) + 1, handled: handledFocus.current })),
       };
     },
     [node, identifier, abilityKey, agentName, workspace],
