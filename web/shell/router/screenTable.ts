@@ -33,6 +33,7 @@ export const screenNames: Record<Screen, string> = {
 };
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
+  sessions: lazyScreen(async () => (await import("@/sessions/screen/SessionsScreen")).SessionsScreen),
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
 };
 
