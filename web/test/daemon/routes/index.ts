@@ -9,8 +9,10 @@ import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
+import { sessionHookRoutes } from "./sessionHooks";
 import { sessionRoutes } from "./sessions";
 import { setupRoutes } from "./setup";
+import { terminalRoutes } from "./terminals";
 import { tunnelRoutes } from "./tunnels";
 
 export const routeTables: readonly RouteTable[] = [
@@ -23,6 +25,8 @@ export const routeTables: readonly RouteTable[] = [
   runtimeRoutes,
   gatewayRoutes,
   sessionRoutes,
+  terminalRoutes,
+  sessionHookRoutes,
   tunnelRoutes,
   reportingRoutes,
 ];
