@@ -35,6 +35,8 @@ export const screenNames: Record<Screen, string> = {
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   sessions: lazyScreen(async () => (await import("@/sessions/screen/SessionsScreen")).SessionsScreen),
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
+  feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);

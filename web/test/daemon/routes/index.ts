@@ -1,6 +1,7 @@
 // Every route table of the stand-in daemon. A new area of the API adds its file under routes/
 // and one line here.
 import type { RouteTable } from "../route";
+import { accessRoutes } from "./access";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
@@ -29,4 +30,5 @@ export const routeTables: readonly RouteTable[] = [
   sessionHookRoutes,
   tunnelRoutes,
   reportingRoutes,
+  accessRoutes,
 ];
