@@ -50,8 +50,9 @@ async function portIsFree(port) {
   });
 }
 
-// Runs in the page: resolves when the main layout shows and the connecting veil has gone.
-const pageScript = `
+// Runs in the page: resolves when the main layout shows and the connecting veil has gone; then the
+// caller's own steps run and their result is reported as "steps".
+const pageScript = (steps) => `
   const deadline = Date.now() + 60000;
   const gate = () => document.querySelector("[data-gate]")?.getAttribute("data-gate") ?? "none";
   while (!document.querySelector('[data-testid="main-layout"]')) {
@@ -64,7 +65,9 @@ const pageScript = `
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   const sidebar = document.querySelector('[data-testid="sidebar"]');
+  const steps = await (async () => { ${steps} })();
   return {
+    steps,
     mainLayoutMs,
     gate: gate(),
     screen: document.querySelector("main[data-screen]")?.getAttribute("data-screen"),
@@ -73,10 +76,12 @@ const pageScript = `
   };`;
 
 /**
- * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
- * Returns what the page reported, the time from starting the process, and how the program ended.
+ * Runs the program once up to the main layout; `steps` (the body of an async function, run in the
+ * page afterwards) may go further; `whileOpen` (given the report and the private home) runs before
+ * it is closed. Returns what the page reported, the time from starting the process, and how the
+ * program ended.
  */
-export async function runToMainLayout(program, whileOpen = async () => undefined) {
+export async function runToMainLayout(program, whileOpen = async () => undefined, steps = "return null;") {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
   const { home, env } = privateHome("tesselyn-shell-window-");
   const children = [];
@@ -88,7 +93,7 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
     await waitForLine(standin, (line) => (line === "ready" ? true : undefined), "the stand-in daemon", 60000);
 
     const scriptPath = join(home, "page-script.js");
-    writeFileSync(scriptPath, pageScript);
+    writeFileSync(scriptPath, pageScript(steps));
     const launchedAt = performance.now();
     const app = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
     children.push(app);
@@ -99,7 +104,7 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
     }, "the page", 90000);
     // From starting the process until the page reported the layout with the veil gone.
     const fromLaunchMs = performance.now() - launchedAt;
-    await whileOpen(reported);
+    await whileOpen(reported, { home });
     const exit = new Promise((resolve) => app.on("exit", (code, signal) => resolve({ code, signal })));
     app.kill("SIGTERM");
     return { reported, fromLaunchMs, exit: await exit };

@@ -25,7 +25,19 @@ export interface SessionGroup {
 export const deviceLabel = (device: Pick<SessionDevice, "node" | "thisDevice">): string =>
   device.thisDevice && device.node === "local" ? "This device" : device.node;
 
-const trimSeparators = (path: string) => path.replace(/[/\\]+$/, "");
+const isSeparator = (c: string | undefined) => c === "/" || c === "\\";
+
+function trimSeparators(path: string): string {
+  let end = path.length;
+  while (end > 0 && isSeparator(path[end - 1])) end -= 1;
+  return path.slice(0, end);
+}
+
+function lastSegment(path: string): string {
+  const parts = path.split(/[/\\]/);
+  for (let i = parts.length - 1; i >= 0; i--) if (parts[i] !== "") return parts[i]!;
+  return "";
+}
 
 /** The project a session works in; folders of one name and clones of one remote share a key. */
 export function projectOfSession(
@@ -37,11 +49,12 @@ export function projectOfSession(
   for (const project of device.projects) {
     const path = project.path;
     const matches =
-      workspace === path || workspace.startsWith(`${path}/`) || workspace.startsWith(`${path}\\`);
+      workspace === path ||
+      (workspace.length > path.length && workspace.startsWith(path) && isSeparator(workspace[path.length]));
     if (matches && (best === undefined || path.length > best.path.length)) best = project;
   }
   if (best) return { key: best.remote !== "" ? best.remote : `name:${best.name}`, name: best.name };
-  const last = workspace.split(/[/\\]/).filter((part) => part !== "").at(-1) ?? "";
+  const last = lastSegment(workspace);
   return { key: `name:${last}`, name: last === "" ? "Home folder" : last };
 }
 
@@ -96,8 +109,14 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
   const groups = new Map<string, SessionGroup>();
   for (const device of answer.devices) {
     const deviceName = deviceLabel(device);
+    // Many sessions of a device share a folder.
+    const projects = new Map<string, { key: string; name: string }>();
     for (const session of device.sessions) {
-      const project = projectOfSession(device, session);
+      let project = projects.get(session.workspace);
+      if (!project) {
+        project = projectOfSession(device, session);
+        projects.set(session.workspace, project);
+      }
       const key = grouping === "device" ? device.node : project.key;
       let group = groups.get(key);
       if (!group) {
@@ -118,22 +137,26 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
     }
   }
 
-  const needsYou = (entry: SessionEntry) => needyFamilies.has(familyKey(entry.session));
+  const needy = new Set<SessionSummary>();
+  for (const group of groups.values()) {
+    for (const entry of group.entries) if (needyFamilies.has(familyKey(entry.session))) needy.add(entry.session);
+  }
+  const groupNeeds = new Map<SessionGroup, number>();
+  const newest = new Map<SessionGroup, number>();
   const ordered = [...groups.values()].map((group) => {
     const keyed = group.entries.map((entry) => ({
       entry,
-      needs: needsYou(entry) ? 0 : 1,
+      needs: needy.has(entry.session) ? 0 : 1,
       running: entry.session.state === "running" ? 0 : 1,
       started: startedTime(entry.session),
     }));
     keyed.sort((a, b) => a.needs - b.needs || a.running - b.running || b.started - a.started);
-    return { ...group, entries: nestSubagents(keyed.map((k) => k.entry)) };
+    const sorted = { ...group, entries: nestSubagents(keyed.map((k) => k.entry)) };
+    groupNeeds.set(sorted, keyed.some((k) => k.needs === 0) ? 0 : 1);
+    newest.set(sorted, keyed.reduce((most, k) => Math.max(most, k.started), 0));
+    return sorted;
   });
 
-  const groupNeeds = new Map(ordered.map((group) => [group, group.entries.some(needsYou) ? 0 : 1]));
-  const newest = new Map(
-    ordered.map((group) => [group, Math.max(...group.entries.map((entry) => startedTime(entry.session)))]),
-  );
   const collator = new Intl.Collator();
   return ordered.sort((a, b) => {
     const byNeed = groupNeeds.get(a)! - groupNeeds.get(b)!;
