@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { apiListSessions } from "@/core/api/sessions";
 import { useAppStore } from "@/core/store";
 import { useStandinDaemon } from "@/core/store/storeTesting";
+import { FolderPickerDialog } from "./FolderPickerDialog";
 import { NewSessionComposer } from "./NewSessionComposer";
 import { useCurrentAnswer } from "./useCurrentAnswer";
 
@@ -74,5 +75,26 @@ describe("the new-session composer", () => {
     fireEvent.click(screen.getByRole("button", { name: /Open the terminal/ }));
     await waitFor(() => expect(posts("/api/sessions")).toHaveLength(1));
     expect(JSON.parse(posts("/api/sessions")[0]!.body)).toMatchObject({ kind: "terminal", agent: "codex" });
+  });
+});
+
+describe("the folder picker", () => {
+  it("falls back to the starting folder when a folder cannot be read, and makes a new folder there", async () => {
+    let picked = "";
+    render(<FolderPickerDialog node="local" start="/no/such/folder" onPick={(path) => (picked = path)} onClose={() => undefined} />);
+    await waitFor(() => expect(screen.getByTestId("picker-path").textContent).toBe("/home/ada/code"));
+    expect(screen.getByText("Choose a location on this device")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: /New folder/ }));
+    const name = screen.getByPlaceholderText("folder name");
+    for (const refused of ["a/b", "..", "  "]) {
+      fireEvent.change(name, { target: { value: refused } });
+      expect((screen.getByRole("button", { name: "Create" }) as HTMLButtonElement).disabled).toBe(true);
+    }
+    fireEvent.change(name, { target: { value: " drafts " } });
+    fireEvent.keyDown(name, { key: "Enter" });
+    await waitFor(() => expect(screen.getByTestId("picker-path").textContent).toBe("/home/ada/code/drafts"));
+    expect(screen.getByText("No folders in here.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Choose this folder" }));
+    expect(picked).toBe("/home/ada/code/drafts");
   });
 });
