@@ -6,18 +6,23 @@ import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { runToMainLayout } from "./shell_window.mjs";
+import { runPageScript } from "./shell_window.mjs";
 
 const [program, server] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// In the page: the sidebar's "Agent sessions" entry, then the Sessions screen with its list.
-const steps = `
+// In the page: the main layout once the veil has gone, the sidebar's "Agent sessions" entry, then
+// the Sessions screen with its list.
+const pageScript = `
+  const until = Date.now() + 60000;
+  while (!document.querySelector('[data-testid="main-layout"]') || document.querySelector('[data-testid="connecting-veil"]')) {
+    if (Date.now() > until) return { failed: "no main layout", text: document.body.innerText.slice(0, 400) };
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
   const entry = Array.from(document.querySelectorAll('[data-testid="sidebar"] button'))
     .find((b) => b.textContent.trim() === "Agent sessions" && !b.getAttribute("aria-label"));
   if (!entry) return { failed: "no Agent sessions entry" };
   entry.click();
-  const until = Date.now() + 30000;
   while (!(document.querySelector("main[data-screen]")?.getAttribute("data-screen") === "sessions" &&
            document.querySelector('[data-testid="session-group"]') && document.querySelector('[data-testid="session-list"]'))) {
     if (Date.now() > until) return { failed: "no Sessions screen", text: document.body.innerText.slice(0, 400) };
@@ -47,7 +52,7 @@ try {
     setTimeout(() => reject(new Error("the notification server did not take its name")), 10000);
   });
 
-  const { reported, exit } = await runToMainLayout(program, async (_reported, { home }) => {
+  const { reported, exit } = await runPageScript(program, pageScript, async (_reported, { home }) => {
     const token = readFileSync(join(home, ".tesselyn", "control-token"), "utf8").trim();
     // The session on the other device starts waiting for a permission, as its device reports it.
     const answer = await fetch("http://127.0.0.1:36121/api/test/sessions/studio/s-remote-3", {
@@ -60,11 +65,10 @@ try {
     const deadline = Date.now() + 25000;
     while (notifications.length === 0 && Date.now() < deadline) await sleep(100);
     await sleep(3000);
-  }, steps);
+  });
   assert.equal(reported.failed, undefined, JSON.stringify(reported));
-  assert.equal(reported.steps?.failed, undefined, JSON.stringify(reported.steps));
-  assert.equal(reported.steps.heading, "Sessions");
-  assert.equal(reported.steps.rows, 3);
+  assert.equal(reported.heading, "Sessions");
+  assert.equal(reported.rows, 3);
   assert.deepEqual(notifications, [["Tesselyn", "claude needs you", "Waiting for your permission on studio · render"]]);
   assert.deepEqual(exit, { code: 0, signal: null });
   console.log("sessions and one notification: passed");

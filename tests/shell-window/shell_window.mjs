@@ -50,9 +50,8 @@ async function portIsFree(port) {
   });
 }
 
-// Runs in the page: resolves when the main layout shows and the connecting veil has gone; then the
-// caller's own steps run and their result is reported as "steps".
-const pageScript = (steps) => `
+// Runs in the page: resolves when the main layout shows and the connecting veil has gone.
+const pageScript = `
   const deadline = Date.now() + 60000;
   const gate = () => document.querySelector("[data-gate]")?.getAttribute("data-gate") ?? "none";
   while (!document.querySelector('[data-testid="main-layout"]')) {
@@ -65,9 +64,7 @@ const pageScript = (steps) => `
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   const sidebar = document.querySelector('[data-testid="sidebar"]');
-  const steps = await (async () => { ${steps} })();
   return {
-    steps,
     mainLayoutMs,
     gate: gate(),
     screen: document.querySelector("main[data-screen]")?.getAttribute("data-screen"),
@@ -76,12 +73,16 @@ const pageScript = (steps) => `
   };`;
 
 /**
- * Runs the program once up to the main layout; `steps` (the body of an async function, run in the
- * page afterwards) may go further; `whileOpen` (given the report and the private home) runs before
- * it is closed. Returns what the page reported, the time from starting the process, and how the
- * program ended.
+ * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
+ * Returns what the page reported, the time from starting the process, and how the program ended.
  */
-export async function runToMainLayout(program, whileOpen = async () => undefined, steps = "return null;") {
+export const runToMainLayout = (program, whileOpen) => runPageScript(program, pageScript, whileOpen);
+
+/**
+ * Runs the program once with a script of the test's own (an async function body) in its page;
+ * `whileOpen` is given the page's report and the run's private home.
+ */
+export async function runPageScript(program, script, whileOpen = async () => undefined) {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
   const { home, env } = privateHome("tesselyn-shell-window-");
   const children = [];
@@ -93,7 +94,7 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
     await waitForLine(standin, (line) => (line === "ready" ? true : undefined), "the stand-in daemon", 60000);
 
     const scriptPath = join(home, "page-script.js");
-    writeFileSync(scriptPath, pageScript(steps));
+    writeFileSync(scriptPath, script);
     const launchedAt = performance.now();
     const app = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
     children.push(app);

@@ -37,6 +37,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   sessions: lazyScreen(async () => (await import("@/sessions/screen/SessionsScreen")).SessionsScreen),
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
+  settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
   feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
 };
 

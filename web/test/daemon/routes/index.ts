@@ -8,10 +8,13 @@ import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { integrationInstallRoutes } from "./integrationInstalls";
+import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionHookRoutes } from "./sessionHooks";
 import { sessionRoutes } from "./sessions";
+import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { terminalRoutes } from "./terminals";
 import { tunnelRoutes } from "./tunnels";
@@ -25,10 +28,13 @@ export const routeTables: readonly RouteTable[] = [
   conversationRoutes,
   runtimeRoutes,
   gatewayRoutes,
+  integrationInstallRoutes,
   sessionRoutes,
+  sessionContentRoutes,
   terminalRoutes,
   sessionHookRoutes,
   tunnelRoutes,
   reportingRoutes,
   accessRoutes,
+  loginRoutes,
 ];
