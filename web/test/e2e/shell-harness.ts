@@ -79,6 +79,7 @@ function extendHost(answers: ShellHostAnswers): void {
     "plugin:path|resolve_directory": () => "/home/e2e",
     "plugin:path|join": (args) => (args.paths as string[]).join("/"),
     "plugin:opener|open_path": () => null,
+    "plugin:opener|open_url": () => null,
     "plugin:dialog|save": () => answers.savePath,
     "plugin:fs|write_file": () => null,
   };
