@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost, type FakeHost, type Handler } from "@/core/bridge/testing/fakeHost";
 import { decodeStatusAnswer, type StatusAnswer } from "@/core/records/status";
+import { testStore } from "@/core/store/storeTesting";
 import { createAppUpdater, type AppUpdater } from "./appUpdater";
+// Only this file's last test starts the page-wide schedule.
+import { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } from "./updateChecks";
 import { NO_UPDATER_KEY, type UpdateState } from "./updateState";
 
 const LINUX = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15";
@@ -141,10 +144,15 @@ describe("checking for an update", () => {
     expect(last.phase).toBe(state.phase);
     if (state.reason !== undefined) expect((last as { reason: string }).reason).toBe(`Error: ${state.reason}`);
     else expect(last).toEqual(state);
-    expect(fixture.states[0]).toEqual({ phase: "checking" });
     expect(fixture.host.commands()).toEqual(commands);
-    expect(fixture.reports[0]).toEqual(["checking", ""]);
-    expect(fixture.reports.slice(1)).toEqual(report ? [report] : []);
+    if (state.phase === "manual") {
+      // Never reported, not even the check.
+      expect(fixture.states).toEqual([{ phase: "manual" }]);
+      expect(fixture.reports).toEqual([]);
+      return;
+    }
+    expect(fixture.states[0]).toEqual({ phase: "checking" });
+    expect(fixture.reports).toEqual([["checking", ""], ...(report ? [report] : [])]);
   });
 
   it("one check at a time: a check asked while one runs is skipped", async () => {
@@ -287,9 +295,6 @@ describe("the automatic step", () => {
 
   it("checks every 6 hours on the page's schedule", async () => {
     vi.useFakeTimers();
-    vi.resetModules();
-    const { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } = await import("./updateChecks");
-    const { testStore } = await import("@/core/store/storeTesting");
     fixture = setUp({ userAgent: WINDOWS });
     fixture.host.handle("plugin:updater|check", async () => null);
     const { store } = testStore();

@@ -60,11 +60,13 @@ export function createAppUpdater(deps: AppUpdaterDeps): AppUpdater {
     if (installing || checking) return;
     checking = true;
     try {
-      setState({ phase: "checking" });
+      // A Linux build that is not an AppImage is updated by other means: it never reports a
+      // check, which would otherwise stay on the daemon as "checking".
       const agent = deps.userAgent();
       if (agent.includes("Linux") && !agent.includes("Android") && !(await installedAsAppimage().catch(() => false))) {
         return setState({ phase: "manual" });
       }
+      setState({ phase: "checking" });
       if (!(await updaterKeyPresent().catch(() => true))) return setState({ phase: "unsigned" });
       try {
         const update = await checkForAppUpdate();
