@@ -145,6 +145,7 @@ describe("checking for an update", () => {
     if (state.reason !== undefined) expect((last as { reason: string }).reason).toBe(`Error: ${state.reason}`);
     else expect(last).toEqual(state);
     expect(fixture.host.commands()).toEqual(commands);
+    await settle();
     if (state.phase === "manual") {
       // Never reported, not even the check.
       expect(fixture.states).toEqual([{ phase: "manual" }]);
@@ -195,7 +196,9 @@ describe("installing an update", () => {
     fixture.reports.length = 0;
     await fixture.updater.installUpdate();
     expect(fixture.states.map((s) => (s.phase === "downloading" ? s.percent : s.phase))).toEqual([0, 1, 31, 100, "ready"]);
-    expect(fixture.reports.map(([phase]) => phase)).toEqual(["downloading", "downloading", "downloading", "downloading", "ready"]);
+    await vi.waitFor(() =>
+      expect(fixture.reports.map(([phase]) => phase)).toEqual(["downloading", "downloading", "downloading", "downloading", "ready"]),
+    );
     await settle();
     expect(fixture.host.commands().at(-1)).toBe("plugin:resources|close");
     // Nothing is pending any more: a second install does nothing.
@@ -232,6 +235,7 @@ describe("installing an update", () => {
       phase: "signature",
       reason: "Error: minisign: signature did not verify (network fetched fine)",
     });
+    await settle();
     expect(fixture.reports.at(-1)).toEqual([
       "failed",
       "the update's signature did not verify: Error: minisign: signature did not verify (network fetched fine)",
@@ -310,5 +314,28 @@ describe("the automatic step", () => {
     expect(checks()).toBe(1);
     await vi.advanceTimersByTimeAsync(10);
     expect(checks()).toBe(2);
+  });
+});
+
+describe("reports to the daemon", () => {
+  it("go one at a time, in the order of the states, past a failed one", async () => {
+    const sent: string[] = [];
+    let finishFirst!: () => void;
+    const updater = createAppUpdater({
+      inWebView: () => true,
+      userAgent: () => WINDOWS,
+      status: () => null,
+      report: (phase) => {
+        sent.push(phase);
+        if (sent.length === 1) return new Promise<void>((_, reject) => (finishFirst = () => reject(new Error("down"))));
+        return Promise.resolve();
+      },
+    });
+    fixture = setUp({ userAgent: WINDOWS });
+    fixture.host.handle("plugin:updater|check", async () => null);
+    await updater.checkForUpdate();
+    expect(sent).toEqual(["checking"]);
+    finishFirst();
+    await vi.waitFor(() => expect(sent).toEqual(["checking", "current"]));
   });
 });

@@ -39,13 +39,15 @@ export function createAppUpdater(deps: AppUpdaterDeps): AppUpdater {
   let checking = false;
   let automatic = false;
   const listeners = new Set<() => void>();
+  // Reports go one after another, so that the daemon ends with the last state, not an overtaken one.
+  let reports: Promise<void> = Promise.resolve();
 
   function setState(next: UpdateState) {
     state = next;
     for (const listener of [...listeners]) listener();
     if (!deps.inWebView()) return;
     const report = updateReport(next);
-    if (report) deps.report(report.phase, report.reason).catch(() => undefined);
+    if (report) reports = reports.then(() => deps.report(report.phase, report.reason)).catch(() => undefined);
   }
 
   // A replaced update is closed, which frees its native handle and any file it staged.
