@@ -1,6 +1,7 @@
 // Every route table of the stand-in daemon. A new area of the API adds its file under routes/
 // and one line here.
 import type { RouteTable } from "../route";
+import { accessRoutes } from "./access";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
@@ -12,6 +13,7 @@ import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
+import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { tunnelRoutes } from "./tunnels";
 
@@ -26,7 +28,9 @@ export const routeTables: readonly RouteTable[] = [
   gatewayRoutes,
   integrationInstallRoutes,
   sessionRoutes,
+  sessionContentRoutes,
   tunnelRoutes,
   reportingRoutes,
+  accessRoutes,
   loginRoutes,
 ];
