@@ -38,7 +38,8 @@ export interface SetupSlice {
   refreshSetup: () => Promise<void>;
   refreshModels: () => Promise<void>;
   refreshModelCatalog: () => Promise<void>;
-  beginModalitySetup: (modality: string, model?: string) => Promise<void>;
+  /** `onError` hears a start the device refuses, in the client's words. */
+  beginModalitySetup: (modality: string, model?: string, onError?: OnError) => Promise<void>;
   downloadModel: (modality: string, model: string, onError?: OnError) => Promise<void>;
   cancelDownload: (modality: string, model: string, onError?: OnError) => Promise<void>;
   dismissDownloads: (modality: string) => Promise<void>;
@@ -144,9 +145,9 @@ export const setupSlice: SliceCreator<SetupSlice> = (set, get, deps) => {
       void get().refreshSetup();
     },
 
-    beginModalitySetup: async (modality, model = "") => {
+    beginModalitySetup: async (modality, model = "", onError) => {
       set({ chosenSetupModels: { ...get().chosenSetupModels, [modality]: model } });
-      await orNull(() => apiStartSetup(modality, model));
+      await attempt(() => apiStartSetup(modality, model), "could not start the set-up", onError);
       void get().watchModalitySetup(modality);
     },
 
