@@ -14,11 +14,10 @@ import {
   apiStopNodeRunner,
   apiStopRunner,
 } from "@/core/api/models";
-import { errorMessageOr } from "@/core/display/errors";
 import { modalityLabel } from "@/core/display/vocabulary";
 import type { Downloads, InstalledModels } from "@/core/records/downloads";
 import type { Runner, SetupAnswer } from "@/core/records/setup";
-import { report, type Done, type OnError } from "./callbacks";
+import { attempt, report, type Done, type OnError } from "./callbacks";
 import { requestSequence } from "./sequence";
 import { isSetupBusy } from "./setupBusy";
 import type { GetState, SliceCreator } from "./types";
@@ -58,17 +57,6 @@ export async function orNull<T>(request: () => Promise<T>): Promise<T | null> {
     return await request();
   } catch {
     return null;
-  }
-}
-
-/** Runs a request whose failure is reported with the client's words or the fallback. */
-async function attempt(request: () => Promise<unknown>, fallback: string, onError?: OnError): Promise<boolean> {
-  try {
-    await request();
-    return true;
-  } catch (error) {
-    report(onError, errorMessageOr(error, fallback));
-    return false;
   }
 }
 

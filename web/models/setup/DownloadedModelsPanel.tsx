@@ -6,6 +6,7 @@ import { isJobFinished, type ModelGroup, type UngroupedFile } from "@/core/recor
 import { useAppStore } from "@/core/store";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { Pill, pillColours } from "../widgets/Pill";
+import { RemoveAction } from "@/models/widgets/RemoveAction";
 import { SmallAction } from "../widgets/SmallAction";
 import { DownloadJobRow } from "./DownloadJobRow";
 import { amountText, looseDownloads, removalName } from "./setupTexts";
@@ -75,14 +76,6 @@ export function DownloadedModelsPanel({ onServe }: { onServe: OnServe }) {
   );
 }
 
-function RemoveButton({ onClick }: { onClick: () => void }) {
-  return (
-    <button type="button" className="shrink-0 text-xs text-red" onClick={onClick}>
-      Remove
-    </button>
-  );
-}
-
 function ModalityFiles({
   modality,
   groups,
@@ -112,7 +105,7 @@ function ModalityFiles({
           {group.fileNames.length > 1 && <span className="text-[11px] text-text-faint">{`${group.fileNames.length} files`}</span>}
           {!group.complete && <span className="text-[11px] text-amber">incomplete</span>}
           <span className="ml-auto text-xs text-text-faint">{formatBytes(group.sizeBytes)}</span>
-          <RemoveButton onClick={() => remove((onError) => deleteModelGroup(modality, group.identifier, onError))} />
+          <RemoveAction onClick={() => remove((onError) => deleteModelGroup(modality, group.identifier, onError))} />
         </div>
       ))}
       {files.map((file) => (
@@ -122,7 +115,7 @@ function ModalityFiles({
           <span className="text-[11px] text-text-faint">not in the catalog</span>
           <span className="ml-auto text-xs text-text-faint">{formatBytes(file.sizeBytes)}</span>
           {file.servable && <SmallAction label="Serve" onClick={() => onServe(modality, file.fileName)} />}
-          <RemoveButton onClick={() => remove((onError) => deleteModel(modality, removalName(file.fileName), onError))} />
+          <RemoveAction onClick={() => remove((onError) => deleteModel(modality, removalName(file.fileName), onError))} />
         </div>
       ))}
     </SectionCard>
