@@ -4,7 +4,6 @@
 import { useEffect } from "react";
 import { useAppStore } from "@/core/store";
 import { ConnectingVeil } from "@/core/ui/connecting-veil";
-import { TooltipProvider } from "@/core/ui/tooltip";
 import { MainLayout } from "../layout/MainLayout";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
@@ -43,16 +42,16 @@ export function RootGate({ startBackgroundWork }: RootGateProps) {
   const choice = useAppStore(gateChoice);
   const veil = useAppStore(veilShown);
   useEffect(startBackgroundWork, [startBackgroundWork]);
+  // No tooltip provider here: each tooltip brings its own, so the main script does not carry the
+  // pop-up positioning that only screens' tooltips, menus and selects use.
   return (
-    <TooltipProvider delayDuration={0}>
-      <div className="relative h-screen" data-gate={choice}>
-        <ScreenErrorBoundary key={choice} screen={choice} report={reportProblem}>
-          <ScreenSuspense>
-            <GateContent choice={choice} />
-          </ScreenSuspense>
-        </ScreenErrorBoundary>
-        <ConnectingVeil visible={veil} />
-      </div>
-    </TooltipProvider>
+    <div className="relative h-screen" data-gate={choice}>
+      <ScreenErrorBoundary key={choice} screen={choice} report={reportProblem}>
+        <ScreenSuspense>
+          <GateContent choice={choice} />
+        </ScreenSuspense>
+      </ScreenErrorBoundary>
+      <ConnectingVeil visible={veil} />
+    </div>
   );
 }
