@@ -70,7 +70,7 @@ describe("a media modality's set-up", () => {
     render(<ModalitySetupSection machine={machine({ setup })} modality="video" resultUnit="/clip" />);
     expect(screen.getByText("sd-server 1.2 · CUDA build")).toBeTruthy();
     expect(radios()).toEqual([
-      ["Wan 2.2 5B~4 min/clip · 0.0 GB", "true"],
+      ["Wan 2.2 5B~4 min/clip · 10.0 GB", "true"],
       ["Wan 14B~4 min/clipcoming soon", "false"],
     ]);
   });
