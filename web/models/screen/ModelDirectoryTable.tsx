@@ -1,6 +1,6 @@
 // Every model the user's devices can serve, under the name any agent reaches it by through the
 // gateway, with the gateway's two base addresses and filters by state, device, agent and name.
-import { memo, useDeferredValue, useEffect, useMemo, useState } from "react";
+import { memo, useEffect, useMemo, useState } from "react";
 import { EllipsisIcon, SearchIcon } from "lucide-react";
 import { agentDisplayName } from "@/core/display/vocabulary";
 import type { GatewayModel } from "@/core/records/gateway";
@@ -14,6 +14,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigge
 import { Input } from "@/core/ui/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/core/ui/table";
+import { useWindowedRows } from "../widgets/useWindowedRows";
 import { directoryAgents, directoryDevices, directoryRows, initialFilters, worksWithText, type DirectoryFilters, type DirectoryScope } from "./directory";
 
 const scopes: { value: DirectoryScope; label: string }[] = [
@@ -60,10 +61,8 @@ export function ModelDirectoryTable() {
   const loadModels = useAppStore((state) => state.loadModels);
   const [filters, setFilters] = useState<DirectoryFilters>(initialFilters);
   const change = (partial: Partial<DirectoryFilters>) => setFilters((was) => ({ ...was, ...partial }));
-  // Typing stays quick on a large fleet: the rows follow the search a moment later.
-  const deferred = useDeferredValue(filters);
   const all = directory?.models;
-  const rows = useMemo(() => directoryRows(all ?? [], deferred), [all, deferred]);
+  const rows = useMemo(() => directoryRows(all ?? [], filters), [all, filters]);
   const devices = useMemo(() => directoryDevices(all ?? []), [all]);
 
   useEffect(() => {
@@ -112,17 +111,7 @@ export function ModelDirectoryTable() {
             <TableHead className="w-10" />
           </TableRow>
         </TableHeader>
-        <TableBody>
-          {rows.length === 0 ? (
-            <TableRow>
-              <TableCell colSpan={5} className="py-6 text-center text-[13px] text-text-muted">
-                {availability === "loading" ? "Reading your fleet…" : "No model matches."}
-              </TableCell>
-            </TableRow>
-          ) : (
-            rows.map((row) => <DirectoryRow key={`${row.node}\u0000${row.runtime}\u0000${row.name}`} row={row} />)
-          )}
-        </TableBody>
+        <DirectoryRows rows={rows} emptyText={availability === "loading" ? "Reading your fleet…" : "No model matches."} />
       </Table>
     </div>
   );
@@ -144,10 +133,36 @@ function stateText(row: GatewayModel): string {
   return row.state;
 }
 
+/** Every row is one line high, so that only the rows in view need to be rendered. */
+const ROW_HEIGHT = 37;
+
+function DirectoryRows({ rows, emptyText }: { rows: GatewayModel[]; emptyText: string }) {
+  const { anchor, window } = useWindowedRows<HTMLTableSectionElement>(rows.length, ROW_HEIGHT);
+  return (
+    <TableBody ref={anchor}>
+      {rows.length === 0 ? (
+        <TableRow>
+          <TableCell colSpan={5} className="py-6 text-center text-[13px] text-text-muted">
+            {emptyText}
+          </TableCell>
+        </TableRow>
+      ) : (
+        <>
+          {window.before > 0 && <tr aria-hidden style={{ height: window.before }} />}
+          {rows.slice(window.start, window.end).map((row) => (
+            <DirectoryRow key={`${row.node}\u0000${row.runtime}\u0000${row.name}`} row={row} />
+          ))}
+          {window.after > 0 && <tr aria-hidden style={{ height: window.after }} />}
+        </>
+      )}
+    </TableBody>
+  );
+}
+
 const DirectoryRow = memo(function DirectoryRow({ row }: { row: GatewayModel }) {
   const live = row.state === "serving" && row.online;
   return (
-    <TableRow style={row.online ? undefined : { opacity: 0.6 }} data-testid="directory-row">
+    <TableRow className="whitespace-nowrap" style={{ height: ROW_HEIGHT, opacity: row.online ? undefined : 0.6 }} data-testid="directory-row">
       <TableCell className="max-w-[320px] truncate font-mono text-xs" title={row.name}>
         {row.name}
       </TableCell>

@@ -8,6 +8,7 @@ import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { Pill, pillColours } from "../widgets/Pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
 import { SmallAction } from "../widgets/SmallAction";
+import { useWindowedRows } from "../widgets/useWindowedRows";
 import { DownloadJobRow } from "./DownloadJobRow";
 import { amountText, looseDownloads, removalName } from "./setupTexts";
 
@@ -76,6 +77,11 @@ export function DownloadedModelsPanel({ onServe }: { onServe: OnServe }) {
   );
 }
 
+/** Every row of a modality's card is one line high, so that only the rows in view are rendered. */
+const DISK_ROW_HEIGHT = 30;
+
+type DiskRow = { kind: "group"; group: ModelGroup } | { kind: "file"; file: UngroupedFile };
+
 function ModalityFiles({
   modality,
   groups,
@@ -91,33 +97,44 @@ function ModalityFiles({
 }) {
   const deleteModelGroup = useAppStore((state) => state.deleteModelGroup);
   const deleteModel = useAppStore((state) => state.deleteModel);
+  const rows: DiskRow[] = [...groups.map((group) => ({ kind: "group" as const, group })), ...files.map((file) => ({ kind: "file" as const, file }))];
+  const { anchor, window } = useWindowedRows<HTMLDivElement>(rows.length, DISK_ROW_HEIGHT);
   const remove = (run: (onError: (error: string) => void) => Promise<void>) => {
     onRemovalError(null);
     void run(onRemovalError);
   };
+  const rowClass = "flex items-center gap-2 whitespace-nowrap";
   return (
     <SectionCard>
       <div className="mb-1.5 text-[13px] font-medium">{modalityLabel(modality)}</div>
-      {groups.map((group) => (
-        <div key={group.identifier} className="flex items-center gap-2 py-1" data-testid="model-group">
-          <span className="size-2 shrink-0 rounded-full" style={{ background: group.complete ? "var(--online)" : "var(--amber)" }} />
-          <span className="min-w-0 truncate text-[13px]">{group.name}</span>
-          {group.fileNames.length > 1 && <span className="text-[11px] text-text-faint">{`${group.fileNames.length} files`}</span>}
-          {!group.complete && <span className="text-[11px] text-amber">incomplete</span>}
-          <span className="ml-auto text-xs text-text-faint">{formatBytes(group.sizeBytes)}</span>
-          <RemoveAction onClick={() => remove((onError) => deleteModelGroup(modality, group.identifier, onError))} />
-        </div>
-      ))}
-      {files.map((file) => (
-        <div key={file.fileName} className="flex items-center gap-2 py-1" data-testid="loose-file">
-          <span className="size-2 shrink-0 rounded-full bg-text-faint" />
-          <span className="min-w-0 truncate text-[13px] text-text-muted">{file.fileName}</span>
-          <span className="text-[11px] text-text-faint">not in the catalog</span>
-          <span className="ml-auto text-xs text-text-faint">{formatBytes(file.sizeBytes)}</span>
-          {file.servable && <SmallAction label="Serve" onClick={() => onServe(modality, file.fileName)} />}
-          <RemoveAction onClick={() => remove((onError) => deleteModel(modality, removalName(file.fileName), onError))} />
-        </div>
-      ))}
+      <div ref={anchor} style={{ paddingTop: window.before, paddingBottom: window.after }}>
+        {rows.slice(window.start, window.end).map((row) => {
+          if (row.kind === "group") {
+            const { group } = row;
+            return (
+            <div key={`group:${group.identifier}`} className={rowClass} style={{ height: DISK_ROW_HEIGHT }} data-testid="model-group">
+              <span className="size-2 shrink-0 rounded-full" style={{ background: group.complete ? "var(--online)" : "var(--amber)" }} />
+              <span className="min-w-0 truncate text-[13px]">{group.name}</span>
+              {group.fileNames.length > 1 && <span className="text-[11px] text-text-faint">{`${group.fileNames.length} files`}</span>}
+              {!group.complete && <span className="text-[11px] text-amber">incomplete</span>}
+              <span className="ml-auto text-xs text-text-faint">{formatBytes(group.sizeBytes)}</span>
+              <RemoveAction onClick={() => remove((onError) => deleteModelGroup(modality, group.identifier, onError))} />
+            </div>
+            );
+          }
+          const { file } = row;
+          return (
+            <div key={`file:${file.fileName}`} className={rowClass} style={{ height: DISK_ROW_HEIGHT }} data-testid="loose-file">
+              <span className="size-2 shrink-0 rounded-full bg-text-faint" />
+              <span className="min-w-0 truncate text-[13px] text-text-muted">{file.fileName}</span>
+              <span className="text-[11px] text-text-faint">not in the catalog</span>
+              <span className="ml-auto text-xs text-text-faint">{formatBytes(file.sizeBytes)}</span>
+              {file.servable && <SmallAction label="Serve" onClick={() => onServe(modality, file.fileName)} />}
+              <RemoveAction onClick={() => remove((onError) => deleteModel(modality, removalName(file.fileName), onError))} />
+            </div>
+          );
+        })}
+      </div>
     </SectionCard>
   );
 }
