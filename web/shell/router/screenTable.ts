@@ -39,6 +39,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
   settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
   feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
+  models: lazyScreen(async () => (await import("@/models/screen/ModelsScreen")).ModelsScreen),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);
