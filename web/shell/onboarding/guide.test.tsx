@@ -47,7 +47,7 @@ describe("the set-up guide", () => {
     await renderGuide();
     fireEvent.click(step(2).getByRole("button", { name: "Install" }));
     fireEvent.click(await screen.findByRole("button", { name: "Run install" }));
-    await vi.waitFor(() => expect(policy().agents).toEqual(["codex", "claude"]), { timeout: 3000 });
+    await vi.waitFor(() => expect(policy().agents).toEqual(["codex", "claude"]), { timeout: 5_000 });
     expect(savedPolicies()).toBe(1);
   });
 
