@@ -36,6 +36,9 @@ ManifestReading check_for_update(UpdaterSettings settings, const platform::Json&
 // What the page receives for a found update kept under resource `rid`.
 platform::Json update_answer(const Update& update, std::uint32_t rid);
 
+// Keeps a found update for the page's later download and install; its resource id.
+std::uint32_t keep_update(platform::App& app, const Update& update, const UpdaterSettings& settings);
+
 void register_updater_plugin(platform::App& app);
 
 }  // namespace tesselyn::updater
