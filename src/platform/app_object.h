@@ -44,6 +44,7 @@ struct App {
   WindowEventHandler window_event;
   std::vector<std::string> init_scripts;
   std::string bridge_key;  // per-run secret known only to the top frame of the app's page
+  JSCContext* reply_context = nullptr;  // the bridge's answers are made here; main thread only
   std::atomic<std::uint64_t> page{1};  // changes when a navigation starts and when it commits
 
   GtkWindow* window = nullptr;

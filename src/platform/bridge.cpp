@@ -20,7 +20,6 @@ struct PendingReply {
   App* app;
   std::uint64_t page;
   WebKitScriptMessageReply* reply;
-  JSCContext* context;  // the page's script context, for the reply's value
   std::atomic<bool> answered{false};
 
   void answer(InvokeResult result) {
@@ -28,20 +27,20 @@ struct PendingReply {
     App* owner = app;
     const std::uint64_t asked_by = page;
     WebKitScriptMessageReply* r = reply;
-    JSCContext* context_ref = context;
-    run_on_main(*app, [owner, asked_by, r, context_ref, result = std::move(result)] {
+    run_on_main(*app, [owner, asked_by, r, result = std::move(result)] {
       if (current_page(*owner) == asked_by) {
         if (result.kind == InvokeResult::Kind::error) {
           webkit_script_message_reply_return_error_message(r, result.error.c_str());
         } else {
+          // The value is made in the bridge's own script context, which lives as long as the
+          // program, never in the context of the message, which ends with its page.
           const std::string text = encode_reply(result);
-          JSCValue* value = jsc_value_new_string(context_ref, text.c_str());
+          JSCValue* value = jsc_value_new_string(owner->reply_context, text.c_str());
           webkit_script_message_reply_return_value(r, value);
           g_object_unref(value);
         }
       }
       webkit_script_message_reply_unref(r);
-      g_object_unref(context_ref);
     });
   }
 
@@ -79,7 +78,6 @@ gboolean on_invoke(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
   pending->app = &app;
   pending->page = request.page;
   pending->reply = webkit_script_message_reply_ref(reply);
-  pending->context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   dispatch_call(app, request, top_frame_of_app_page(app),
                 [pending](InvokeResult result) { pending->answer(std::move(result)); });
   return TRUE;
@@ -133,6 +131,7 @@ void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_or
 
 void install_bridge(App& app, WebKitUserContentManager* manager) {
   app.bridge_key = new_bridge_key();
+  app.reply_context = jsc_context_new();
   g_signal_connect(manager, "script-message-with-reply-received::invoke", G_CALLBACK(on_invoke), &app);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "invoke", nullptr);
   add_user_script(manager, bridge_script(app.bridge_key));

@@ -73,7 +73,8 @@ const pageScript = `
   };`;
 
 /**
- * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
+ * Runs the program once up to the main layout; `whileOpen(reported, { standin, app })` runs
+ * before it is closed (the stand-in takes commands on its input, see standin.mts).
  * Returns what the page reported, the time from starting the process, and how the program ended.
  */
 export async function runToMainLayout(program, whileOpen = async () => undefined) {
@@ -99,7 +100,7 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
     }, "the page", 90000);
     // From starting the process until the page reported the layout with the veil gone.
     const fromLaunchMs = performance.now() - launchedAt;
-    await whileOpen(reported);
+    await whileOpen(reported, { standin, app });
     const exit = new Promise((resolve) => app.on("exit", (code, signal) => resolve({ code, signal })));
     app.kill("SIGTERM");
     return { reported, fromLaunchMs, exit: await exit };
