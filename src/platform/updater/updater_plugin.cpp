@@ -18,7 +18,6 @@ using platform::Json;
 using platform::Respond;
 
 constexpr std::size_t manifest_limit = 1024 * 1024;
-constexpr auto progress_interval = std::chrono::milliseconds(250);
 
 // A found update behind the page's resource id; one download or install at a time.
 struct UpdateHandle {
@@ -49,24 +48,17 @@ std::string stage(App& app, UpdateHandle& handle, std::optional<platform::Channe
   auto send = [&](Json message) {
     if (channel) platform::channel_send(app, *channel, std::move(message));
   };
-  std::uint64_t unsent = 0;
-  auto last_sent = std::chrono::steady_clock::now();
-  auto send_progress = [&](bool now) {
-    if (unsent == 0 || (!now && std::chrono::steady_clock::now() - last_sent < progress_interval)) return;
-    send({{"event", "Progress"}, {"data", {{"chunkLength", unsent}}}});
-    unsent = 0;
-    last_sent = std::chrono::steady_clock::now();
+  ProgressPacer pacer;
+  auto send_progress = [&](std::optional<std::uint64_t> bytes) {
+    if (bytes) send({{"event", "Progress"}, {"data", {{"chunkLength", *bytes}}}});
   };
   DownloadEvents events{
       [&](std::optional<std::uint64_t> length) {
         send({{"event", "Started"}, {"data", {{"contentLength", length ? Json(*length) : Json(nullptr)}}}});
       },
-      [&](std::uint64_t chunk) {
-        unsent += chunk;
-        send_progress(false);
-      },
+      [&](std::uint64_t chunk) { send_progress(pacer.add(chunk, std::chrono::steady_clock::now())); },
       [&] {
-        send_progress(true);
+        send_progress(pacer.flush());
         send({{"event", "Finished"}});
       }};
   auto staging = stage_package(handle.update, handle.settings.pubkey, *target, handle.settings.fetch, events);
