@@ -33,8 +33,16 @@ void on_destroy(GtkWidget*, gpointer data) {
 // Frames of local services the page shows (their origins are the only ones its policy lets it
 // frame) navigate freely; anything else goes nowhere in the window.
 bool may_load_in_a_frame(const char* uri) {
-  return is_app_page(uri) || g_str_has_prefix(uri, "http://127.0.0.1:") || g_str_has_prefix(uri, "http://localhost:") ||
-         g_str_has_prefix(uri, "blob:") || g_str_equal(uri, "about:blank") || g_str_has_prefix(uri, "about:srcdoc");
+  if (is_app_page(uri) || g_str_has_prefix(uri, "blob:") || g_str_equal(uri, "about:blank") ||
+      g_str_has_prefix(uri, "about:srcdoc"))
+    return true;
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return false;
+  const char* host = g_uri_get_host(parsed);
+  const bool local = g_strcmp0(g_uri_get_scheme(parsed), "http") == 0 && !g_uri_get_userinfo(parsed) && host &&
+                     (g_str_equal(host, "127.0.0.1") || g_str_equal(host, "localhost"));
+  g_uri_unref(parsed);
+  return local;
 }
 
 // A web or mail address the page tried to show goes to the system's opener instead, through the
