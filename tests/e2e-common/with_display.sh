@@ -24,9 +24,27 @@ if ! read -r -t 20 number <"$work/display" || [ -z "$number" ]; then
   exit 1
 fi
 
+# A bus that starts no service on request: nothing the test did not start itself can outlive it
+# (and hold the test's output open) or answer in its place.
+cat >"$work/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
 unset DBUS_SESSION_BUS_ADDRESS
 export DISPLAY=":$number" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0
 set +e
-dbus-run-session -- "$@"
+dbus-run-session --config-file="$work/bus.conf" -- "$@"
 status=$?
 exit $status
