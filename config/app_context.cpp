@@ -79,7 +79,7 @@ AppContext build_app_context(platform::EmbeddedAssets assets) {
   AppContext ctx;
   Config& c = ctx.config;
   c.product_name = "Tesselyn";
-  c.version = "2.17.5";
+  c.version = build::kVersion;
   c.identifier = app_identifier();
   c.windows.push_back(main_window());
   c.csp = std::string(kContentSecurityPolicy);
@@ -93,7 +93,7 @@ AppContext build_app_context(platform::EmbeddedAssets assets) {
 
   ctx.assets = std::move(assets);
   ctx.default_window_icon = decode_window_icon();
-  ctx.package = PackageInfo{"Tesselyn", "2.17.5", "Your local AI, on every device.", "tesselyn-desktop",
+  ctx.package = PackageInfo{"Tesselyn", build::kVersion, "Your local AI, on every device.", "tesselyn-desktop",
                             build::kAuthors};
   return ctx;
 }

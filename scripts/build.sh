@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Builds the web application, then the native program that embeds it.
-# Usage: scripts/build.sh [build-dir] [extra cmake arguments...]
+# Builds the web application, then the native program that embeds it. Uses ccache when it is
+# there (shared by every checkout below the same folder).
+# Usage: scripts/build.sh [--no-web] [build-dir] [extra cmake arguments...]
+#   --no-web  keeps the web build that is already there (a second native configuration)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+web=1
+if [ "${1:-}" = "--no-web" ]; then web=0; shift; fi
 dir=${1:-$here/build}; shift || true
-(cd "$here/web" && npm run build --silent)
-cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
+((web)) && (cd "$here/web" && npm run build --silent)
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
+fi
+cmake -S "$here" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 cmake --build "$dir"

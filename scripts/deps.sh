@@ -5,10 +5,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates curl openssl
+  build-essential cmake ninja-build ccache pkg-config git ca-certificates curl openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev nlohmann-json3-dev
   libbrotli-dev libcurl4-openssl-dev libsodium-dev libpng-dev libgtest-dev libgmock-dev
-  xvfb xauth dbus xdotool webkit2gtk-driver chromium fonts-dejavu-core minisign x11-apps
+  xvfb xauth dbus iproute2 xdotool webkit2gtk-driver chromium fonts-dejavu-core minisign x11-apps
 )
 missing=()
 for p in "${packages[@]}"; do

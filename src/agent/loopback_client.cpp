@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "lib/panic.h"
+#include "platform/loopback_policy.h"
 
 namespace tesselyn::agent {
 namespace {
@@ -54,14 +55,7 @@ LoopbackClient loopback_http_client(const DaemonEndpoint& endpoint) {
   LoopbackClient client(curl_easy_init());
   if (!client) panic("loopback http client");
   CURL* h = client.get();
-  bool ok = curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_VERBOSE, 0L) == CURLE_OK &&
-            // An empty proxy turns proxies off, including those named by http_proxy and friends.
-            curl_easy_setopt(h, CURLOPT_PROXY, "") == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_NOPROXY, "*") == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
+  bool ok = platform::apply_loopback_policy(h) && curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(endpoint.connect_timeout.count())) == CURLE_OK &&
             curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(endpoint.request_timeout.count())) == CURLE_OK;
   if (!ok) panic("loopback http client");

@@ -1,6 +1,6 @@
-// A blocking HTTP client for the daemon's loopback address, one per request: no proxy whatever
-// the environment says, no redirects, no shared connections and never any verbose logging
-// (the control token travels in a header).
+// A blocking HTTP client for the daemon's loopback address, one per request, with the loopback
+// policy (no proxy, no redirects, no verbose logging, a listener of this user only) and no
+// shared connections.
 #pragma once
 
 #include <curl/curl.h>

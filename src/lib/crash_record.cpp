@@ -12,6 +12,7 @@
 #include "agent/utf8_text.h"
 #include "lib/panic.h"
 #include "lib/utf8_lossy.h"
+#include "platform/file_io.h"
 
 namespace tesselyn {
 namespace {
@@ -60,12 +61,7 @@ void write_crash_record(const std::filesystem::path& path, const std::string& re
     // O_EXCL: a record (or a link) that appeared meanwhile is kept, never followed.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    std::size_t done = 0;
-    while (done < record.size()) {
-      ssize_t n = ::write(fd, record.data() + done, record.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    platform::write_all(fd, record);
     ::close(fd);
   } catch (...) {
     // The hook runs inside a failure already; it must never add one of its own.

@@ -95,14 +95,7 @@ void focus_on_second_instance(platform::App& app, const std::vector<std::string>
   show_main_window(app);
 }
 
-void run(int argc, char** argv) {
-  // First of all, so that every later panic, on any thread, leaves a crash record.
-  install_crash_record_hook();
-  route_uncaught_exceptions_to_panic_hook();
-
-  platform::App& app = platform::create_app(std::vector<std::string>(argv + 1, argv + argc));
-  // Single instance first: a second start hands over before anything else is set up.
-  platform::register_single_instance(app, config::app_identifier(), focus_on_second_instance);
+void register_plugins(platform::App& app) {
   platform::register_opener_plugin(app);
   platform::register_dialog_plugin(app);
   platform::register_fs_plugin(app);
@@ -115,6 +108,17 @@ void run(int argc, char** argv) {
   platform::register_app_plugin(app);
   platform::register_path_plugin(app);
   platform::register_resources_plugin(app);
+}
+
+void run(int argc, char** argv) {
+  // First of all, so that every later panic, on any thread, leaves a crash record.
+  install_crash_record_hook();
+  route_uncaught_exceptions_to_panic_hook();
+
+  platform::App& app = platform::create_app(std::vector<std::string>(argv + 1, argv + argc));
+  // Single instance first: a second start hands over before anything else is set up.
+  platform::register_single_instance(app, config::app_identifier(), focus_on_second_instance);
+  register_plugins(app);
 
   platform::set_invoke_handler(app, invoke_handler);
   platform::set_setup_hook(app, setup_app);

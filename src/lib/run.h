@@ -15,6 +15,9 @@ namespace tesselyn {
 
 [[noreturn]] void run(int argc, char** argv);
 
+// Registers every plugin command the page may call.
+void register_plugins(platform::App& app);
+
 // Work done at exit on a thread of its own; it sets the flag when it has finished.
 using ExitWork = std::function<void(const std::shared_ptr<std::atomic<bool>>& done)>;
 

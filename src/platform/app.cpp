@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <thread>
 
 #include "platform/app_object.h"
@@ -39,7 +40,12 @@ void run_on_main(App&, std::function<void()> task) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        // Tasks act on what the page sent: a failure must not end the program.
+        try {
+          (*static_cast<std::function<void()>*>(data))();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "a main-thread task failed: %s\n", e.what());
+        }
         return G_SOURCE_REMOVE;
       },
       heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
@@ -67,26 +73,47 @@ void request_exit(App& app, int code) {
   }
 }
 
-std::uint32_t add_resource(App& app, std::shared_ptr<void> resource) {
+std::uint64_t current_page(App& app) { return app.page.load(); }
+
+std::uint32_t add_resource(App& app, std::shared_ptr<void> resource, CloseAction on_close) {
   std::lock_guard lock(app.mutex);
   const std::uint32_t id = app.next_resource++;
-  app.resources[id] = std::move(resource);
+  app.resources[id] = {std::move(resource), std::move(on_close)};
   return id;
 }
 
 std::shared_ptr<void> find_resource(App& app, std::uint32_t id) {
   std::lock_guard lock(app.mutex);
   auto it = app.resources.find(id);
-  return it == app.resources.end() ? nullptr : it->second;
+  return it == app.resources.end() ? nullptr : it->second.value;
 }
+
+namespace {
+
+std::optional<App::Resource> take_resource(App& app, std::uint32_t id) {
+  std::lock_guard lock(app.mutex);
+  auto node = app.resources.extract(id);
+  if (node.empty()) return std::nullopt;
+  return std::move(node.mapped());
+}
+
+}  // namespace
 
 bool close_resource(App& app, std::uint32_t id) {
-  std::lock_guard lock(app.mutex);
-  return app.resources.erase(id) > 0;
+  // Released outside the lock: releasing one may cancel a transfer.
+  return take_resource(app, id).has_value();
 }
 
-void drop_page_resources(App& app) {
-  std::map<std::uint32_t, std::shared_ptr<void>> dropped;
+void close_resource_for_page(App& app, std::uint32_t id, Respond respond) {
+  auto resource = take_resource(app, id);
+  if (!resource) return respond(fail("no resource with id " + std::to_string(id)));
+  if (resource->on_close) return resource->on_close(std::move(respond));
+  respond(ok(nullptr));
+}
+
+void begin_new_page(App& app) {
+  ++app.page;
+  std::map<std::uint32_t, App::Resource> dropped;
   {
     std::lock_guard lock(app.mutex);
     dropped.swap(app.resources);

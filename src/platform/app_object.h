@@ -31,7 +31,11 @@ struct App {
   std::mutex mutex;
   std::map<std::string, CommandHandler> plugin_commands;
   std::map<std::type_index, std::shared_ptr<void>> states;
-  std::map<std::uint32_t, std::shared_ptr<void>> resources;
+  struct Resource {
+    std::shared_ptr<void> value;
+    CloseAction on_close;
+  };
+  std::map<std::uint32_t, Resource> resources;
   std::uint32_t next_resource = 1;
 
   // Set before the event loop starts; read on the main thread only.
@@ -40,13 +44,16 @@ struct App {
   WindowEventHandler window_event;
   std::vector<std::string> init_scripts;
   std::string bridge_key;  // per-run secret known only to the top frame of the app's page
+  JSCContext* reply_context = nullptr;  // the bridge's answers are made here; main thread only
+  std::atomic<std::uint64_t> page{1};  // changes when a navigation starts and when it commits
 
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
 };
 
-// Releases every native handle the page held: called when a new page replaces it, so that its
-// open requests (endless event streams among them) and files end with it.
-void drop_page_resources(App& app);
+// A new page replaces the old one: its number changes, and every native handle the old page held
+// is released, so that its open requests (endless event streams among them) and files end with
+// it, and nothing it asked for reaches the new page.
+void begin_new_page(App& app);
 
 }  // namespace tesselyn::platform

@@ -13,31 +13,34 @@ namespace tesselyn::platform {
 
 namespace {
 
-constexpr const char* kAppOrigin = "tesselyn://localhost/";
-
 // Holds the page's reply until the command answers; a command that drops its responder without
-// answering still settles the page's promise.
+// answering still settles the page's promise. An answer that comes after its page has gone is
+// dropped: the reply and the script context belong to that page.
 struct PendingReply {
   App* app;
+  std::uint64_t page;
   WebKitScriptMessageReply* reply;
-  JSCContext* context;  // the page's script context, for the reply's value
   std::atomic<bool> answered{false};
 
   void answer(InvokeResult result) {
     if (answered.exchange(true)) return;
+    App* owner = app;
+    const std::uint64_t asked_by = page;
     WebKitScriptMessageReply* r = reply;
-    JSCContext* context_ref = context;
-    run_on_main(*app, [r, context_ref, result = std::move(result)] {
-      if (result.kind == InvokeResult::Kind::error) {
-        webkit_script_message_reply_return_error_message(r, result.error.c_str());
-      } else {
-        const std::string text = encode_reply(result);
-        JSCValue* value = jsc_value_new_string(context_ref, text.c_str());
-        webkit_script_message_reply_return_value(r, value);
-        g_object_unref(value);
+    run_on_main(*app, [owner, asked_by, r, result = std::move(result)] {
+      if (current_page(*owner) == asked_by) {
+        if (result.kind == InvokeResult::Kind::error) {
+          webkit_script_message_reply_return_error_message(r, result.error.c_str());
+        } else {
+          // The value is made in the bridge's own script context, which lives as long as the
+          // program, never in the context of the message, which ends with its page.
+          const std::string text = encode_reply(result);
+          JSCValue* value = jsc_value_new_string(owner->reply_context, text.c_str());
+          webkit_script_message_reply_return_value(r, value);
+          g_object_unref(value);
+        }
       }
       webkit_script_message_reply_unref(r);
-      g_object_unref(context_ref);
     });
   }
 
@@ -53,7 +56,7 @@ void reject_now(WebKitScriptMessageReply* reply, const std::string& text) {
 bool top_frame_of_app_page(App& app) {
   if (!app.view) return false;
   const char* uri = webkit_web_view_get_uri(app.view);
-  return uri && g_str_has_prefix(uri, kAppOrigin);
+  return is_app_page(uri);
 }
 
 gboolean on_invoke(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
@@ -69,11 +72,13 @@ gboolean on_invoke(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     reject_now(reply, *error);
     return TRUE;
   }
+  auto& request = std::get<InvokeRequest>(parsed);
+  request.page = current_page(app);
   auto pending = std::make_shared<PendingReply>();
   pending->app = &app;
+  pending->page = request.page;
   pending->reply = webkit_script_message_reply_ref(reply);
-  pending->context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-  dispatch_call(app, std::get<InvokeRequest>(parsed), top_frame_of_app_page(app),
+  dispatch_call(app, request, top_frame_of_app_page(app),
                 [pending](InvokeResult result) { pending->answer(std::move(result)); });
   return TRUE;
 }
@@ -88,6 +93,8 @@ void add_user_script(WebKitUserContentManager* manager, const std::string& sourc
 }
 
 }  // namespace
+
+bool is_app_page(const char* uri) { return uri && g_str_has_prefix(uri, "tesselyn://localhost/"); }
 
 void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_origin, Respond respond) {
   const std::string not_found = "Command " + request.command + " not found";
@@ -124,6 +131,7 @@ void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_or
 
 void install_bridge(App& app, WebKitUserContentManager* manager) {
   app.bridge_key = new_bridge_key();
+  app.reply_context = jsc_context_new();
   g_signal_connect(manager, "script-message-with-reply-received::invoke", G_CALLBACK(on_invoke), &app);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "invoke", nullptr);
   add_user_script(manager, bridge_script(app.bridge_key));
@@ -136,9 +144,16 @@ void deliver_channel_message(App& app, std::uint32_t id, const Json& message) {
   webkit_web_view_evaluate_javascript(app.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void channel_send(App& app, std::uint32_t channel_id, Json message) {
-  run_on_main(app, [&app, channel_id, message = std::move(message)] {
-    deliver_channel_message(app, channel_id, message);
+std::optional<ChannelRef> channel_of(const InvokeRequest& request, const Json& argument) {
+  auto id = channel_id_of(argument);
+  if (!id) return std::nullopt;
+  return ChannelRef{*id, request.page};
+}
+
+void channel_send(App& app, ChannelRef channel, Json message) {
+  run_on_main(app, [&app, channel, message = std::move(message)] {
+    // A later page numbers its channels afresh: the old page's messages must not reach them.
+    if (current_page(app) == channel.page) deliver_channel_message(app, channel.id, message);
   });
 }
 

@@ -7,6 +7,9 @@
 
 namespace tesselyn::platform {
 
+// An address of the application's own page (tesselyn://localhost/...).
+bool is_app_page(const char* uri);
+
 // Routes one call: plugin commands pass the permission check first, host commands go to the
 // invoke handler; unknown names are answered "Command {name} not found".
 void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_origin, Respond respond);

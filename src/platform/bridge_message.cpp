@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -9,9 +10,44 @@
 
 namespace tesselyn::platform {
 
+namespace {
+
+// The bridge script writes the key first: a caller without it is refused before anything is parsed.
+bool starts_with_key(std::string_view text, std::string_view key) {
+  static constexpr std::string_view open = "{\"key\":\"";
+  if (text.size() < open.size() + key.size() + 1 || !text.starts_with(open)) return false;
+  return same_secret(text.substr(open.size(), key.size()), key) && text[open.size() + key.size()] == '"';
+}
+
+// The deepest nesting of arrays and objects, counted outside strings; stops counting past `limit`.
+std::size_t nesting_depth(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view text, std::string_view key,
                                                               std::size_t max_bytes) {
+  if (!starts_with_key(text, key)) return std::string(kCallerRefused);
   if (text.size() > max_bytes) return std::string("invalid bridge call: the call is too large");
+  if (nesting_depth(text, kMaxBridgeNesting) > kMaxBridgeNesting)
+    return std::string("invalid bridge call: the call is nested too deeply");
   // The reader keeps only the last of two equal keys; a call that names a field twice is
   // refused instead, so no command acts on a value the page may not have meant.
   std::vector<std::set<std::string>> keys_seen;

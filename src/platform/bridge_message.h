@@ -25,10 +25,13 @@ namespace tesselyn::platform {
 
 // Larger calls are refused before they are parsed.
 inline constexpr std::size_t kMaxBridgeMessageBytes = 256u * 1024 * 1024;
+// Deeper arrays and objects are refused before they are parsed (no command needs more than a few).
+inline constexpr std::size_t kMaxBridgeNesting = 64;
 
 inline constexpr std::string_view kCallerRefused = "call refused: the caller is not the application's page";
 
-// The request, or the text the call is rejected with.
+// The request, or the text the call is rejected with. The key is compared before anything else:
+// the message must begin with it, as the bridge script writes it.
 std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view text, std::string_view key,
                                                               std::size_t max_bytes = kMaxBridgeMessageBytes);
 

@@ -43,7 +43,8 @@ bool socket_address(const std::string& folder, sockaddr_un& addr) {
   return true;
 }
 
-bool write_all(int fd, const std::string& text) {
+// Sends on a socket; a peer that went away is an error, not a SIGPIPE.
+bool send_all(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
@@ -87,7 +88,7 @@ bool hand_over(const sockaddr_un& addr, const std::vector<std::string>& args) {
     Json message{{"args", args}, {"cwd", cwd}};
     g_free(cwd);
     const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    done = write_all(fd, text) && read_line(fd, 16).value_or("") == "ok";
+    done = send_all(fd, text) && read_line(fd, 16).value_or("") == "ok";
   }
   close(fd);
   return done;
@@ -118,7 +119,7 @@ void serve_connection(Listener* listener, int fd) {
         listener->callback(*listener->app, args, cwd);
         test_event("second-instance");
       });
-      write_all(fd, "ok\n");
+      send_all(fd, "ok\n");
     }
     close(fd);
   }).detach();

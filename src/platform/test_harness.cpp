@@ -27,14 +27,25 @@ void on_script_done(GObject* source, GAsyncResult* result, gpointer) {
   g_object_unref(value);
 }
 
+struct TestScript {
+  std::string body;
+  int loads = 0;
+  bool committed = false;
+};
+
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  auto* script = static_cast<std::string*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || script->empty()) return;
-  const std::string body = std::move(*script);
-  script->clear();  // once per run
+  auto* script = static_cast<TestScript*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED) script->committed = true;
+  // A refused or failed navigation finishes too, without a new page.
+  if (event != WEBKIT_LOAD_FINISHED || !script->committed) return;
+  script->committed = false;
   print_line("TESSELYN-TEST-EVENT", std::string("loaded ") + webkit_web_view_get_uri(view));
-  webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
-                                                 nullptr, nullptr, nullptr, on_script_done, nullptr);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "load", "i", ++script->loads);
+  webkit_web_view_call_async_javascript_function(view, script->body.c_str(), static_cast<gssize>(script->body.size()),
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
+                                                 on_script_done, nullptr);
 }
 
 }  // namespace
@@ -43,10 +54,10 @@ void attach_test_harness(App&, WebKitWebView* view) {
   const char* path = g_getenv("TESSELYN_TEST_SCRIPT");
   gchar* text = nullptr;
   if (!path || !g_file_get_contents(path, &text, nullptr, nullptr)) return;
-  auto* script = new std::string(text);
+  auto* script = new TestScript{text};
   g_free(text);
   g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), script,
-                        [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); }, GConnectFlags(0));
+                        [](gpointer data, GClosure*) { delete static_cast<TestScript*>(data); }, GConnectFlags(0));
 }
 
 void test_event(const std::string& what) { print_line("TESSELYN-TEST-EVENT", what); }

@@ -11,8 +11,8 @@
 namespace tesselyn::platform {
 
 // With TESSELYN_TEST_SCRIPT naming a file, runs its text as the body of an async function in
-// the page once the page has loaded, and prints "TESSELYN-TEST-RESULT <json>" (or
-// "TESSELYN-TEST-ERROR <text>") on standard output.
+// the page each time the page has loaded (its argument `load` counts the loads from 1), and
+// prints "TESSELYN-TEST-RESULT <json>" (or "TESSELYN-TEST-ERROR <text>") on standard output.
 void attach_test_harness(App& app, WebKitWebView* view);
 
 // Prints "TESSELYN-TEST-EVENT <what>" on standard output.

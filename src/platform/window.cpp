@@ -1,8 +1,12 @@
 #include "platform/window.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/app_object.h"
 #include "platform/asset_protocol.h"
 #include "platform/bridge.h"
+#include "platform/plugins/opener.h"
 #include "platform/test_harness.h"
 
 namespace tesselyn::platform {
@@ -26,8 +30,58 @@ void on_destroy(GtkWidget*, gpointer data) {
   request_exit(app, 0);
 }
 
+// Frames of local services the page shows (their origins are the only ones its policy lets it
+// frame) navigate freely; anything else goes nowhere in the window.
+bool may_load_in_a_frame(const char* uri) {
+  if (is_app_page(uri) || g_str_has_prefix(uri, "blob:") || g_str_equal(uri, "about:blank") ||
+      g_str_has_prefix(uri, "about:srcdoc"))
+    return true;
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return false;
+  const char* host = g_uri_get_host(parsed);
+  const bool local = g_strcmp0(g_uri_get_scheme(parsed), "http") == 0 && !g_uri_get_userinfo(parsed) && host &&
+                     (g_str_equal(host, "127.0.0.1") || g_str_equal(host, "localhost"));
+  g_uri_unref(parsed);
+  return local;
+}
+
+// A web or mail address the page tried to show goes to the system's opener instead, through the
+// opener's own check; anything else (a dropped file, an unknown scheme) is simply refused.
+void hand_to_system(const char* uri) {
+  if (!uri || !*uri) return;
+  auto result = open_url_with_system(uri);
+  if (result.kind == InvokeResult::Kind::error) std::fprintf(stderr, "tesselyn: %s\n", result.error.c_str());
+  test_event(std::string("refused navigation ") + uri);
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // Whatever brought it there (a link, a script, a redirect), only the application's page may
+    // show in the top frame.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || is_app_page(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    hand_to_system(uri);
+    return TRUE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  // No second window, ever. A navigation does not say which frame it is for: those a frame may
+  // make go on to the response, where the top frame's are stopped.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri || !may_load_in_a_frame(uri)) {
+    webkit_policy_decision_ignore(decision);
+    hand_to_system(uri);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED) drop_page_resources(*static_cast<App*>(data));
+  // Once the new page has replaced the old one: a navigation that is refused before that
+  // leaves the old page whole.
+  if (event == WEBKIT_LOAD_COMMITTED) begin_new_page(*static_cast<App*>(data));
 }
 
 void set_icon(GtkWindow* window, const config::AppContext& context) {
@@ -57,6 +111,7 @@ void create_windows(App& app) {
   g_object_unref(manager);
   attach_test_harness(app, app.view);
   g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
+  g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   app.window = GTK_WINDOW(window);

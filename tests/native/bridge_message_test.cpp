@@ -22,10 +22,17 @@ TEST(BridgeMessage, MalformedCallsAreRejectedWithAText) {
     std::string text;
     std::string expected;
   } cases[] = {
-      {"", "invalid bridge call: not a JSON object"},
-      {"{not json", "invalid bridge call: not a JSON object"},
-      {"[1,2]", "invalid bridge call: not a JSON object"},
-      {R"("text")", "invalid bridge call: not a JSON object"},
+      // Without the key first, nothing is parsed at all.
+      {"", std::string(kCallerRefused)},
+      {"{not json", std::string(kCallerRefused)},
+      {"[1,2]", std::string(kCallerRefused)},
+      {R"("text")", std::string(kCallerRefused)},
+      {R"({"cmd":"quit_app","key":"0123456789abcdef"})", std::string(kCallerRefused)},
+      {R"({ "key":"0123456789abcdef","cmd":"quit_app"})", std::string(kCallerRefused)},
+      {R"({"key":"0123456789abcdef0","cmd":"quit_app"})", std::string(kCallerRefused)},
+      {R"({"key":"0123456789abcdef",not json)", "invalid bridge call: not a JSON object"},
+      {R"({"key":"0123456789abcdef","key":"0123456789abcdef","cmd":"x"})",
+       "invalid bridge call: the field `key` appears twice in one object"},
       {R"({"cmd":"quit_app"})", std::string(kCallerRefused)},
       {R"({"key":"wrong","cmd":"quit_app"})", std::string(kCallerRefused)},
       {R"({"key":"0123456789abcdeF","cmd":"quit_app"})", std::string(kCallerRefused)},
@@ -46,6 +53,20 @@ TEST(BridgeMessage, MalformedCallsAreRejectedWithAText) {
       {R"({"key":"0123456789abcdef","cmd":"x","args":{"a":{"k":1},"b":{"k":1}}})", "(accepted)"},
   };
   for (const auto& c : cases) EXPECT_EQ(rejection(c.text), c.expected) << c.text;
+}
+
+TEST(BridgeMessage, DeepNestingIsRefusedBeforeParsing) {
+  auto nested = [](std::size_t depth, char open, char close) {
+    return R"({"key":"0123456789abcdef","cmd":"x","args":{"a":)" + std::string(depth - 2, open) +
+           std::string(depth - 2, close) + "}}";
+  };
+  EXPECT_EQ(rejection(nested(kMaxBridgeNesting, '[', ']')), "(accepted)");
+  EXPECT_EQ(rejection(nested(kMaxBridgeNesting + 1, '[', ']')), "invalid bridge call: the call is nested too deeply");
+  // A million unclosed brackets would exhaust the parser's stack: refused after the first few.
+  EXPECT_EQ(rejection(nested(1'000'000, '[', '0')), "invalid bridge call: the call is nested too deeply");
+  // Brackets inside texts (escaped quotes included) are not nesting.
+  const std::string in_text = R"({"key":"0123456789abcdef","cmd":"x","args":{"a":"\"[[[)" + std::string(200, '[') + "\"}}";
+  EXPECT_EQ(rejection(in_text), "(accepted)");
 }
 
 TEST(BridgeMessage, OversizedCallIsRefusedBeforeParsing) {

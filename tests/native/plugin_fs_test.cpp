@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "agent_test_support.h"
+#include "platform/app_object.h"
 #include "platform/plugins/fs.h"
 #include "plugin_test_support.h"
 
@@ -10,6 +16,7 @@ namespace {
 
 using namespace tesselyn::testing;
 using Kind = tesselyn::platform::InvokeResult::Kind;
+using tesselyn::platform::FileAccess;
 
 InvokeRequest with_body(InvokeRequest request, const std::string& bytes) {
   request.body.assign(bytes.begin(), bytes.end());
@@ -25,7 +32,8 @@ TEST(FsPlugin, ReadsAndWritesOnlyGrantedPaths) {
   write_file(picked, "chosen bytes");
   write_file(other, "secret");
   auto& app = plugin_test_app();
-  tesselyn::platform::grant_file_path(app, picked);
+  tesselyn::platform::grant_file_path(app, picked, FileAccess::read);
+  tesselyn::platform::grant_file_path(app, picked, FileAccess::write);
 
   auto read = call_registered(plugin_request("plugin:fs|read_file", {{"path", picked}}));
   ASSERT_EQ(read.kind, Kind::bytes) << read.error;
@@ -47,16 +55,16 @@ TEST(FsPlugin, ReadsAndWritesOnlyGrantedPaths) {
 TEST(FsPlugin, GrantedPathMatchesInItsNormalForm) {
   TempDir dir;
   const auto picked = (dir / "a.bin").string();
-  tesselyn::platform::grant_file_path(plugin_test_app(), (dir / "x/../a.bin").string());
-  EXPECT_TRUE(tesselyn::platform::file_path_granted(plugin_test_app(), picked));
-  EXPECT_FALSE(tesselyn::platform::file_path_granted(plugin_test_app(), "a.bin"));
+  tesselyn::platform::grant_file_path(plugin_test_app(), (dir / "x/../a.bin").string(), FileAccess::read);
+  EXPECT_TRUE(tesselyn::platform::file_path_granted(plugin_test_app(), picked, FileAccess::read));
+  EXPECT_FALSE(tesselyn::platform::file_path_granted(plugin_test_app(), "a.bin", FileAccess::read));
 }
 
 TEST(FsPlugin, WriteFileTruncatesOrAppends) {
   TempDir dir;
   const auto path = (dir / "save.json").string();
   write_file(path, "old content that is longer");
-  tesselyn::platform::grant_file_path(plugin_test_app(), path);
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
 
   auto first = call_registered(with_body(plugin_request("plugin:fs|write_file", {{"path", path}}), "new"));
   ASSERT_EQ(first.kind, Kind::json) << first.error;
@@ -70,7 +78,7 @@ TEST(FsPlugin, WriteFileTruncatesOrAppends) {
 TEST(FsPlugin, OpenWriteCloseStreamsChunksInOrder) {
   TempDir dir;
   const auto path = (dir / "stream.bin").string();
-  tesselyn::platform::grant_file_path(plugin_test_app(), path);
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
   auto opened = call_registered(plugin_request(
       "plugin:fs|open", {{"path", path}, {"options", {{"create", true}, {"write", true}, {"truncate", true}}}}));
   ASSERT_EQ(opened.kind, Kind::json) << opened.error;
@@ -92,7 +100,7 @@ TEST(FsPlugin, OpenWriteCloseStreamsChunksInOrder) {
 TEST(FsPlugin, FailuresAndBadArgumentsAreReported) {
   TempDir dir;
   const auto missing = (dir / "missing.txt").string();
-  tesselyn::platform::grant_file_path(plugin_test_app(), missing);
+  tesselyn::platform::grant_file_path(plugin_test_app(), missing, FileAccess::read);
   EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|read_file", {{"path", missing}}))).find("failed to read"),
             std::string::npos);
   EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|open", {{"path", missing}, {"options", {{"read", true}}}})))
@@ -108,4 +116,166 @@ TEST(FsPlugin, FailuresAndBadArgumentsAreReported) {
             "no open file with id " + std::to_string(other));
 }
 
+InvokeResult write_whole(const std::string& path, const std::string& bytes) {
+  return call_registered(with_body(plugin_request("plugin:fs|write_file", {{"path", path}}), bytes));
+}
+
+TEST(FsPlugin, OpenedFilesAreReadAndSavedFilesWrittenNotTheOtherWayRound) {
+  TempDir dir;
+  const auto opened = (dir / "opened.txt").string(), saved = (dir / "saved.txt").string();
+  write_file(opened, "picked to read");
+  write_file(saved, "picked to save");
+  auto& app = plugin_test_app();
+  tesselyn::platform::grant_file_path(app, opened, FileAccess::read);
+  tesselyn::platform::grant_file_path(app, saved, FileAccess::write);
+
+  EXPECT_EQ(bytes_text(call_registered(plugin_request("plugin:fs|read_file", {{"path", opened}}))), "picked to read");
+  EXPECT_NE(error_of(write_whole(opened, "overwritten")).find("not allowed"), std::string::npos);
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|open", {{"path", opened}, {"options", {{"write", true}}}})))
+                .find("not allowed"),
+            std::string::npos);
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|read_file", {{"path", saved}}))).find("not allowed"),
+            std::string::npos);
+  EXPECT_EQ(read_file(opened), "picked to read");
+  EXPECT_EQ(write_whole(saved, "saved").kind, Kind::json);
+  EXPECT_EQ(read_file(saved), "saved");
+}
+
+TEST(FsPlugin, OnlyRegularFilesAreReadAndNeverMoreThanTheLimit) {
+  TempDir dir;
+  auto& app = plugin_test_app();
+  const auto pipe = (dir / "pipe").string(), large = (dir / "large.bin").string(), folder = (dir / "sub").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  {
+    // Sparse: no disk space taken.
+    write_file(large, "");
+    std::filesystem::resize_file(large, tesselyn::platform::kMaxReadFileBytes + 1);
+  }
+  for (const auto& path : {pipe, large, folder}) {
+    tesselyn::platform::grant_file_path(app, path, FileAccess::read);
+    tesselyn::platform::grant_file_path(app, path, FileAccess::write);
+  }
+  // A pipe with no writer would block whoever opens it: refused at once instead.
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|read_file", {{"path", pipe}}))).find("not a regular file"),
+            std::string::npos);
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|open", {{"path", pipe}, {"options", {{"read", true}}}})))
+                .find("not a regular file"),
+            std::string::npos);
+  EXPECT_NE(error_of(write_whole(pipe, "x")).find("not a regular file"), std::string::npos);
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|read_file", {{"path", large}}))).find("larger than"),
+            std::string::npos);
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:fs|read_file", {{"path", folder}}))).find("failed to read"),
+            std::string::npos);
+  EXPECT_NE(error_of(write_whole(folder, "x")).find("not a regular file"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(FsPlugin, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
+  TempDir dir;
+  const auto path = (dir / "document.txt").string();
+  write_file(path, "the old document");
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+
+  // The file size limit makes the write fail after 64 KiB, as a full disk would.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto whole = write_whole(path, std::string(1 << 20, 'n'));
+  auto opened = call_registered(plugin_request(
+      "plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}}));
+  ASSERT_EQ(opened.kind, Kind::json) << opened.error;
+  auto chunk = call_registered(with_body(plugin_request("plugin:fs|write", {{"rid", opened.value}}), std::string(1 << 20, 'c')));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_NE(error_of(whole).find("failed to write"), std::string::npos);
+  EXPECT_NE(error_of(chunk).find("failed to write"), std::string::npos);
+  EXPECT_EQ(read_file(path), "the old document");
+  // The stream the page gives up on (its page goes away) leaves nothing behind either.
+  EXPECT_TRUE(tesselyn::platform::close_resource(plugin_test_app(), opened.value.get<std::uint32_t>()));
+  EXPECT_EQ(read_file(path), "the old document");
+  // The file work that held the handle last may still be ending.
+  auto entries = [&] {
+    int count = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir.path())) ++count;
+    return count;
+  };
+  for (int i = 0; i < 500 && entries() != 1; ++i) ::usleep(10000);
+  EXPECT_EQ(entries(), 1) << "a temporary file was left behind";
+}
+
+TEST(FsPlugin, WritesReplaceALinkInsteadOfWritingThroughIt) {
+  TempDir dir;
+  const auto outside = (dir / "outside.txt").string(), link = (dir / "link.txt").string();
+  write_file(outside, "not for the page");
+  std::filesystem::create_symlink(outside, link);
+  auto& app = plugin_test_app();
+  tesselyn::platform::grant_file_path(app, link, FileAccess::write);
+
+  EXPECT_EQ(write_whole(link, "saved").kind, Kind::json);
+  EXPECT_EQ(read_file(outside), "not for the page");
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(read_file(link), "saved");
+  // Appending opens the file itself, and a link is refused there.
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(outside, link);
+  auto appended = call_registered(
+      with_body(plugin_request("plugin:fs|write_file", {{"path", link}, {"options", {{"append", true}}}}), "+"));
+  EXPECT_EQ(appended.kind, Kind::error);
+  EXPECT_EQ(read_file(outside), "not for the page");
+}
+
+TEST(FsPlugin, AStreamedWriteReplacesTheFileOnlyWhenClosed) {
+  TempDir dir;
+  const auto path = (dir / "export.bin").string();
+  write_file(path, "previous export");
+  ::chmod(path.c_str(), 0640);
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+  auto opened = call_registered(plugin_request(
+      "plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}}));
+  ASSERT_EQ(opened.kind, Kind::json) << opened.error;
+  ASSERT_EQ(call_registered(with_body(plugin_request("plugin:fs|write", {{"rid", opened.value}}), "new export")).kind,
+            Kind::json);
+  EXPECT_EQ(read_file(path), "previous export") << "replaced before the page closed the file";
+  EXPECT_EQ(call_registered(plugin_request("plugin:resources|close", {{"rid", opened.value}})).kind, Kind::json);
+  EXPECT_EQ(read_file(path), "new export");
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permission bits";
+}
+
+TEST(FsPlugin, CallsAreAnsweredInTheOrderTheyWereMade) {
+  TempDir dir;
+  const auto path = (dir / "log.txt").string();
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::read);
+  auto& app = plugin_test_app();
+  std::vector<Answer> answers(40);
+  for (int i = 0; i < 40; ++i) {
+    auto request = i % 2 == 0 ? with_body(plugin_request("plugin:fs|write_file", {{"path", path}, {"options", {{"append", true}}}}),
+                                          std::to_string(i / 2) + ",")
+                              : plugin_request("plugin:fs|read_file", {{"path", path}});
+    tesselyn::platform::CommandHandler handler;
+    {
+      std::lock_guard lock(app.mutex);
+      handler = app.plugin_commands.at(request.command);
+    }
+    handler(app, request, answers[i].respond());
+  }
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    auto result = answers[i].get();
+    if (i % 2 == 0) {
+      ASSERT_EQ(result.kind, Kind::json) << result.error;
+      expected += std::to_string(i / 2) + ",";
+    } else {
+      EXPECT_EQ(bytes_text(result), expected) << "read " << i << " saw the writes made before it, and only those";
+    }
+  }
+}
+
 }  // namespace
+

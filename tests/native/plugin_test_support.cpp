@@ -6,6 +6,7 @@
 #include "platform/plugins/fs.h"
 #include "platform/plugins/http.h"
 #include "platform/plugins/resources.h"
+#include "platform/updater/updater_plugin.h"
 
 namespace tesselyn::testing {
 
@@ -17,6 +18,7 @@ platform::App& plugin_test_app() {
     platform::register_fs_plugin(created);
     platform::register_app_plugin(created);
     platform::register_resources_plugin(created);
+    updater::register_updater_plugin(created);
     return created;
   }();
   return app;

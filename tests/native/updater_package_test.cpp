@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 #include "platform/updater/package.h"
 #include "updater_fixture.h"
 
@@ -21,6 +23,7 @@ struct Scene {
     fs::create_directories(served);
     fs::create_directories(app.parent_path());
     write_file(app, "old release");
+    fs::permissions(app, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     keys = make_keys(dir, "release");
     write_file(served / "pkg", package);
   }
@@ -65,7 +68,7 @@ TEST(UpdaterPackage, InstallsAVerifiedPackageOverTheAppImage) {
   EXPECT_EQ(read_file(scene.app), scene.package);
   struct stat st{};
   ASSERT_EQ(::stat(scene.app.c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  EXPECT_EQ(st.st_mode & 07777, 0750u) << "the AppImage's own permission bits are kept";
   staging.package.reset();
   EXPECT_TRUE(fs::exists(scene.app)) << "the installed file outlives its staging record";
 }
@@ -84,6 +87,7 @@ TEST(UpdaterPackage, RefusedDownloadsLeaveTheProgramIntact) {
       {"another key", server.url("/pkg"), sign(other, scene.served / "pkg"), trusting(server), "another key"},
       {"cut short", server.url("/cut/pkg"), good_signature, trusting(server), "network"},
       {"missing package", server.url("/nothing"), good_signature, trusting(server), "answered 404"},
+      {"larger than any package", server.url("/huge/pkg"), good_signature, trusting(server), "larger than"},
       {"untrusted certificate", server.url("/pkg"), good_signature, FetchSettings{}, "network"},
       {"plain http", "http://127.0.0.1:" + std::to_string(server.port) + "/pkg", good_signature, trusting(server),
        "only https"},
@@ -107,4 +111,44 @@ TEST(UpdaterPackage, OnlyAnExistingFileCountsAsTheRunningAppImage) {
   EXPECT_FALSE(running_appimage()) << "a folder is not an AppImage";
   ::unsetenv("APPIMAGE");
   EXPECT_FALSE(running_appimage());
+}
+
+TEST(UpdaterPackage, ALinkedAppImageHasItsFileReplacedAndStaysALink) {
+  Scene scene;
+  HttpsServer server(scene.dir, scene.served);
+  ASSERT_GT(server.port, 0);
+  const fs::path link = scene.dir / "bin" / "tesselyn";
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(scene.app, link);
+  ::setenv("APPIMAGE", link.c_str(), 1);
+  auto target = running_appimage();
+  ::unsetenv("APPIMAGE");
+  ASSERT_EQ(target, fs::canonical(scene.app).string()) << "the file the link leads to is the one replaced";
+
+  auto staging = stage_package(scene.update_for(server.url("/pkg"), sign(scene.keys, scene.served / "pkg")),
+                               scene.keys.public_b64, *target, trusting(server), {});
+  ASSERT_TRUE(staging.package) << staging.error;
+  EXPECT_EQ(install_staged(*staging.package), "");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(link), scene.package) << "the link leads to the new program";
+  EXPECT_EQ(fs::status(scene.app).permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST(UpdaterPackage, PackagesLeftByAnEarlierRunAreRemovedAtStart) {
+  Scene scene;
+  const fs::path folder = scene.app.parent_path();
+  const fs::path elsewhere = scene.dir / "elsewhere.txt";
+  write_file(elsewhere, "kept");
+  for (const char* name : {".Tesselyn.AppImage.tesselyn-a1b2c3", ".Tesselyn.AppImage.update-XYZ123"})
+    write_file(folder / name, "half a package");
+  write_file(folder / "notes.txt", "kept");
+  fs::create_symlink(elsewhere, folder / ".Tesselyn.AppImage.tesselyn-link00");
+
+  remove_stale_packages(scene.app.string());
+  std::set<std::string> left;
+  for (auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"Tesselyn.AppImage", "notes.txt", ".Tesselyn.AppImage.tesselyn-link00"}));
+  EXPECT_EQ(read_file(elsewhere), "kept");
+  remove_stale_packages(std::nullopt);  // not running from an AppImage: nothing to do
 }

@@ -73,14 +73,15 @@ const pageScript = `
   };`;
 
 /**
- * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
+ * Runs the program once up to the main layout; `whileOpen(reported, { standin, app })` runs
+ * before it is closed (the stand-in takes commands on its input, see standin.mts).
  * Returns what the page reported, the time from starting the process, and how the program ended.
  */
 export const runToMainLayout = (program, whileOpen) => runPageScript(program, pageScript, whileOpen);
 
 /**
  * Runs the program once with a script of the test's own (an async function body) in its page;
- * `whileOpen` is given the page's report and the run's private home. `options.home` (a private
+ * `whileOpen` is given the page's report and the run's private home, stand-in and program. `options.home` (a private
  * home of the caller's, kept afterwards) lets a test run the program twice in one home;
  * `options.env` adds variables for the program only.
  */
@@ -107,7 +108,7 @@ export async function runPageScript(program, script, whileOpen = async () => und
     }, "the page", 90000);
     // From starting the process until the page reported the layout with the veil gone.
     const fromLaunchMs = performance.now() - launchedAt;
-    await whileOpen(reported, { home });
+    await whileOpen(reported, { home, standin, app });
     const exit = new Promise((resolve) => app.on("exit", (code, signal) => resolve({ code, signal })));
     app.kill("SIGTERM");
     return { reported, fromLaunchMs, exit: await exit };

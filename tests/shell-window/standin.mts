@@ -1,5 +1,6 @@
 // The stand-in daemon on the daemon's own port for the real program, as an enrolled device with
 // an account, its token written below the given home folder. Prints "ready" once it listens.
+import { createInterface } from "node:readline";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { startStandin } from "@/test/daemon/server";
 
@@ -18,4 +19,11 @@ process.on("SIGTERM", stop);
 process.on("SIGINT", stop);
 // The test holds our input open; when it dies, however it dies, the daemon's port is given back.
 process.stdin.on("close", stop);
-process.stdin.resume();
+// Lines on our input drive the daemon: "slow <ms>" delays every later request but the event
+// streams by that long, "cut" closes every open connection at once. Each is acknowledged.
+createInterface({ input: process.stdin }).on("line", (line) => {
+  const [command, value] = line.trim().split(" ");
+  if (command === "slow") daemon.script({ path: /^\/api\/(?!events)/, reply: { delayMs: Number(value) } });
+  if (command === "cut") daemon.dropConnections();
+  console.log(`done ${command}`);
+});

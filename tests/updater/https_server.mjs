@@ -1,5 +1,6 @@
-// A small HTTPS server for the updater tests: serves files from a folder, and under /cut/
-// announces the whole file but closes the connection halfway through it.
+// A small HTTPS server for the updater tests: serves files from a folder; under /cut/ it
+// announces the whole file but closes the connection halfway through it, under /huge/ it
+// announces 2 GiB and closes after the file.
 import { readFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { join, normalize } from "node:path";
@@ -7,8 +8,8 @@ import { join, normalize } from "node:path";
 const [certFile, keyFile, root] = process.argv.slice(2);
 const server = createServer({ cert: readFileSync(certFile), key: readFileSync(keyFile) }, (req, res) => {
   const url = new URL(req.url, "https://127.0.0.1");
-  const cut = url.pathname.startsWith("/cut/");
-  const name = normalize(url.pathname.slice(cut ? 5 : 1));
+  const cut = url.pathname.startsWith("/cut/"), huge = url.pathname.startsWith("/huge/");
+  const name = normalize(url.pathname.slice(cut ? 5 : huge ? 6 : 1));
   if (name.startsWith("..")) return res.writeHead(403).end();
   let body;
   try {
@@ -16,7 +17,8 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
   } catch {
     return res.writeHead(404, { "content-type": "text/plain" }).end("not found");
   }
-  res.writeHead(200, { "content-length": body.length, "content-type": "application/octet-stream" });
+  res.writeHead(200, { "content-length": huge ? 2 ** 31 : body.length, "content-type": "application/octet-stream" });
+  if (huge) return res.write(body, () => res.socket?.destroy());
   if (!cut) return res.end(body);
   res.write(body.subarray(0, body.length >> 1), () => res.socket?.destroy());
 });

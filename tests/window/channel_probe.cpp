@@ -1,6 +1,8 @@
 // A minimal program on the shell layer for the channel and resource round trip in the real web
-// view: its own host commands send numbered messages to a page channel from a worker thread and
-// hand out native handles that say when they are released.
+// view: its own host commands send numbered messages to a page channel from a worker thread,
+// answer late (after the page may have been reloaded) and hand out native handles that say when
+// they are released.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,7 +19,7 @@ int main() {
   App& app = create_app({});
   set_invoke_handler(app, [](App& app, const InvokeRequest& request, Respond respond) {
     if (request.command == "emit_to_channel") {
-      const auto channel = channel_id_of(request.args.value("onEvent", Json()));
+      const auto channel = channel_of(request, request.args.value("onEvent", Json()));
       const int count = request.args.value("count", 0);
       if (!channel) {
         respond(fail("no channel"));
@@ -26,6 +28,18 @@ int main() {
       std::thread([&app, id = *channel, count, respond] {
         for (int i = 0; i < count; ++i) channel_send(app, id, Json{{"z", "last key first"}, {"seq", i}, {"a", i * 2}});
         respond(ok(count));
+      }).detach();
+      return true;
+    }
+    if (request.command == "answer_later") {
+      // Answers, and sends one message to the channel, after `ms`: the page may be gone by then.
+      const auto channel = channel_of(request, request.args.value("onEvent", Json()));
+      const int ms = request.args.value("ms", 0);
+      const std::string value = request.args.value("value", "");
+      std::thread([&app, channel, ms, value, respond] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (channel) channel_send(app, *channel, Json{{"late", value}});
+        respond(ok(value));
       }).detach();
       return true;
     }

@@ -164,6 +164,22 @@ const bridgeChecks = `
 
 const refused = "call refused: the caller is not the application's page";
 
+// Makes a recorder the default program for web and mail addresses in the private home; the
+// returned function reads what it was given so far.
+function recordingOpener(home) {
+  const log = join(home, "opened.txt");
+  const recorder = join(home, "recorder.sh");
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`, { mode: 0o755 });
+  const applications = join(home, ".local/share/applications");
+  mkdirSync(applications, { recursive: true });
+  writeFileSync(join(applications, "recorder.desktop"), ["[Desktop Entry]", "Type=Application", "Name=Recorder",
+    `Exec=${recorder} %u`, "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;", ""].join("\n"));
+  mkdirSync(join(home, ".config"), { recursive: true });
+  writeFileSync(join(home, ".config/mimeapps.list"), ["[Default Applications]",
+    ...["http", "https", "mailto"].map((s) => `x-scheme-handler/${s}=recorder.desktop`), ""].join("\n"));
+  return () => (existsSync(log) ? readFileSync(log, "utf8").trim().split("\n") : []);
+}
+
 async function main() {
   if (scenario === "page") {
     const app = start([], pageChecks);
@@ -212,14 +228,41 @@ async function main() {
     app.child.kill("SIGINT");
     assert.deepEqual(await exited(app, "exit after SIGINT"), { code: 0, signal: null });
   } else if (scenario === "foreign-page") {
-    // The page navigates itself away; the foreign page it lands on must get no way in.
-    const app = start([], `setTimeout(() => { location.href = "http://127.0.0.1:${port}/top.html"; }, 0); return "leaving";`);
-    assert.equal(await result(app), "leaving");
-    const deadline = Date.now() + 60000;
-    while (!reports.length && Date.now() < deadline) await new Promise((res) => setTimeout(res, 100));
-    assert.equal(reports.length, 1, "the foreign page did not report");
-    assert.equal(reports[0].hasHost, false, "the foreign page saw the host global");
-    assert.deepEqual(reports[0].results, [refused, refused, refused]);
+    // The page tries to leave: a script navigation to a local page, a pop-up, a mail link, a file
+    // address and a link to a new window that the user clicks. The window stays on the application's page; web and mail addresses go
+    // to the system's opener (a recorder of the test's own here), the file nowhere.
+    const opened = recordingOpener(home);
+    const app = start([], `
+      const sleep = (ms) => new Promise((res) => setTimeout(res, ms));
+      location.href = "http://127.0.0.1:${port}/top.html";
+      await sleep(1500);
+      const popup = window.open("https://example.com/popup");
+      const link = document.createElement("a");
+      link.href = "mailto:team@example.com";
+      document.body.appendChild(link);
+      link.click();
+      location.href = "file:///etc/hostname";
+      await sleep(1500);
+      // A link to a new window over the whole page, for the user's click below.
+      const wide = document.createElement("a");
+      wide.href = "https://example.com/new-window";
+      wide.target = "_blank";
+      wide.style.cssText = "position: fixed; inset: 0; z-index: 2147483647; background: white";
+      document.body.appendChild(wide);
+      await sleep(200);
+      return { at: location.href, popup, host: typeof window.__TESSELYN_HOST__ };`);
+    const r = await result(app);
+    assert.deepEqual(r, { at: "tesselyn://localhost/index.html", popup: null, host: "object" });
+    const [window] = visibleWindows();
+    execFileSync("xdotool", ["mousemove", "--window", window, "300", "300", "click", "1"]);
+    const expected = [`http://127.0.0.1:${port}/top.html`, "https://example.com/new-window", "mailto:team@example.com"];
+    const deadline = Date.now() + 20000;
+    while (!expected.every((a) => opened().includes(a)) && Date.now() < deadline)
+      await new Promise((res) => setTimeout(res, 100));
+    assert.deepEqual(opened().filter((a) => expected.includes(a)).sort(), [...expected].sort(), `opened: ${opened()}`);
+    assert.ok(!opened().includes("file:"), "a file address reached the opener");
+    assert.equal(reports.length, 0, "the foreign page ran in the window");
+    assert.equal(visibleWindows().length, 1, "one visible window");
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
   } else if (scenario === "start-up-failures") {
@@ -239,6 +282,16 @@ async function main() {
   } else if (scenario === "channels") {
     const app = start([], `
       const h = window.__TESSELYN_HOST__;
+      const sleep = (ms) => new Promise((res) => setTimeout(res, ms));
+      if (load === 2) {
+        // The new page numbers its channels afresh, as the old one did; what the old page asked
+        // for must not reach them, and its own call gets its own answer.
+        const got = [];
+        const channels = [new h.Channel((m) => got.push(m)), new h.Channel((m) => got.push(m))];
+        const mine = await h.invoke("answer_later", { ms: 3000, value: "new page", onEvent: channels[1] });
+        await sleep(300);
+        return { ids: channels.map((c) => c.id), got, mine };
+      }
       const got = [];
       const channel = new h.Channel((message) => got.push(message));
       const answer = await h.invoke("emit_to_channel", { onEvent: channel, count: 300 });
@@ -251,6 +304,9 @@ async function main() {
       const closedAgain = await resource.close().then(() => "closed twice", (e) => e.message);
       // A handle the page never closes ends with the page.
       await h.invoke("make_resource");
+      // Answered, with a channel message, long after the reload below.
+      const late = new h.Channel(() => {});
+      h.invoke("answer_later", { ms: 2500, value: "old page", onEvent: late });
       setTimeout(() => location.reload(), 100);
       return { answer, count: got.length, ordered: got.every((m, i) => m.seq === i && m.a === 2 * i),
                keys: Object.keys(got[0] ?? {}), rid, closed, closedAgain };`);
@@ -264,6 +320,12 @@ async function main() {
     assert.equal(r.closedAgain, `no resource ${r.rid}`);
     const released = () => app.lines.filter((l) => l === "TESSELYN-TEST-EVENT resource released").length;
     await waitFor(app, () => (released() === 2 ? true : undefined), "the unclosed handle to end with its page", 20000);
+    const results = () => app.lines.filter((l) => l.startsWith("TESSELYN-TEST-RESULT "));
+    await waitFor(app, () => (results().length === 2 ? true : undefined), "the reloaded page's result", 20000);
+    const reloaded = JSON.parse(results()[1].slice("TESSELYN-TEST-RESULT ".length));
+    assert.deepEqual(reloaded.ids, [1, 2], "the new page's channels reuse the old page's numbers");
+    assert.deepEqual(reloaded.got, [{ late: "new page" }], "only the new page's own message reached it");
+    assert.equal(reloaded.mine, "new page");
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
   } else if (scenario === "close-without-tray") {

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/app_object.h"
 #include "platform/plugins/fs.h"
@@ -16,7 +17,36 @@ struct PendingChoice {
   App* app;
   Respond respond;
   bool multiple = false;
+  FileAccess access = FileAccess::read;
 };
+
+// The options of a file dialog, checked before anything is shown: a value of the wrong type is
+// refused with the argument's text rather than taken for a default.
+std::optional<std::string> options_refusal(const Json& options) {
+  if (!options.is_object()) return "options:expected an object";
+  for (const char* key : {"title", "defaultPath"}) {
+    auto it = options.find(key);
+    if (it != options.end() && !it->is_null() && !it->is_string()) return std::string("options.") + key + ":expected a text";
+  }
+  for (const char* key : {"multiple", "directory"}) {
+    auto it = options.find(key);
+    if (it != options.end() && !it->is_null() && !it->is_boolean())
+      return std::string("options.") + key + ":expected a boolean";
+  }
+  auto filters = options.find("filters");
+  if (filters == options.end() || filters->is_null()) return std::nullopt;
+  if (!filters->is_array()) return "options.filters:expected a list of {name, extensions}";
+  for (const auto& entry : *filters) {
+    auto name = entry.is_object() ? entry.find("name") : entry.end();
+    auto extensions = entry.is_object() ? entry.find("extensions") : entry.end();
+    bool good = entry.is_object() && (name == entry.end() || name->is_string()) && extensions != entry.end() &&
+                extensions->is_array();
+    if (good)
+      for (const auto& extension : *extensions) good = good && extension.is_string();
+    if (!good) return "options.filters:expected a list of {name, extensions}";
+  }
+  return std::nullopt;
+}
 
 std::string text_option(const Json& options, const char* key) {
   return options.is_object() && options.contains(key) && options[key].is_string() ? options[key].get<std::string>() : "";
@@ -55,7 +85,7 @@ void on_chosen(GtkNativeDialog* dialog, gint response, gpointer data) {
     GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
     for (GSList* item = names; item; item = item->next) {
       auto* name = static_cast<char*>(item->data);
-      grant_file_path(*pending->app, name);
+      grant_file_path(*pending->app, name, pending->access);
       paths.push_back(name);
       g_free(name);
     }
@@ -68,9 +98,14 @@ void on_chosen(GtkNativeDialog* dialog, gint response, gpointer data) {
 }
 
 void show_chooser(App& app, const InvokeRequest& request, Respond respond, bool save) {
-  const Json options = request.args.value("options", Json::object());
-  const bool directory = !save && options.value("directory", false) == true;
-  const bool multiple = !save && options.value("multiple", false) == true;
+  auto given = request.args.find("options");
+  const Json options = given == request.args.end() || given->is_null() ? Json::object() : *given;
+  if (auto refusal = options_refusal(options)) {
+    const auto colon = refusal->find(':');
+    return respond(invalid_arg(request, refusal->substr(0, colon), refusal->substr(colon + 1)));
+  }
+  const bool directory = !save && options.value("directory", Json()) == true;
+  const bool multiple = !save && options.value("multiple", Json()) == true;
   const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                   : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -84,7 +119,7 @@ void show_chooser(App& app, const InvokeRequest& request, Respond respond, bool 
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, options);
   apply_default_path(chooser, text_option(options, "defaultPath"), save);
-  auto* pending = new PendingChoice{&app, std::move(respond), multiple};
+  auto* pending = new PendingChoice{&app, std::move(respond), multiple, save ? FileAccess::write : FileAccess::read};
   g_signal_connect(dialog, "response", G_CALLBACK(on_chosen), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -92,6 +127,11 @@ void show_chooser(App& app, const InvokeRequest& request, Respond respond, bool 
 void show_message(App& app, const InvokeRequest& request, Respond respond) {
   auto message = string_arg(request.args, "message");
   if (!message) return respond(invalid_arg(request, "message", "expected a text"));
+  for (const char* key : {"title", "kind"}) {
+    auto it = request.args.find(key);
+    if (it != request.args.end() && !it->is_null() && !it->is_string())
+      return respond(invalid_arg(request, key, "expected a text"));
+  }
   const std::string kind = string_arg(request.args, "kind").value_or("info");
   const GtkMessageType type = kind == "error"     ? GTK_MESSAGE_ERROR
                               : kind == "warning" ? GTK_MESSAGE_WARNING
@@ -110,10 +150,16 @@ void show_message(App& app, const InvokeRequest& request, Respond respond) {
   gtk_widget_show(dialog);
 }
 
-// Dialogs belong to the main thread, wherever the call arrived.
+// Dialogs belong to the main thread, wherever the call arrived; a failure there answers the call.
 CommandHandler on_main(void (*body)(App&, const InvokeRequest&, Respond)) {
   return [body](App& app, const InvokeRequest& request, Respond respond) {
-    run_on_main(app, [body, &app, request, respond] { body(app, request, respond); });
+    run_on_main(app, [body, &app, request, respond] {
+      try {
+        body(app, request, respond);
+      } catch (const std::exception& e) {
+        respond(fail(e.what()));
+      }
+    });
   };
 }
 

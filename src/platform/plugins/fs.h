@@ -1,13 +1,20 @@
-// File access for the page, limited to the paths the user picked in a dialog during this run.
-//   read_file  {path}                                  -> the file's bytes
+// File access for the page, limited to the paths the user picked in a dialog during this run:
+// a file picked to open may be read, a file named in a save dialog may be written.
+//   read_file  {path}                                  -> the file's bytes (regular files only,
+//                                                         at most kMaxReadFileBytes)
 //   write_file {path, options: {append?}} + bytes      -> null
 //   open       {path, options: {read?, write?, append?, truncate?, create?, createNew?}} -> file id
 //   write      {rid} + bytes                           -> number of bytes written
-// The file id is closed with "plugin:resources|close".
+// The file id is closed with "plugin:resources|close". A whole-file write (write_file, or open
+// with truncate or createNew, then close) goes to a temporary file beside the target that
+// replaces it only once complete and synced: a failed write leaves the old file as it was, and
+// a link at the path is replaced, never written through. File work runs off the main thread, one
+// call after another in the order the page made them.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,22 +22,22 @@
 
 namespace tesselyn::platform {
 
+inline constexpr std::size_t kMaxReadFileBytes = 256u * 1024 * 1024;
+
+// What a dialog granted for a path: open dialogs give reading, save dialogs writing.
+enum class FileAccess { read = 1, write = 2 };
+
 // The paths the dialogs granted; lost at exit.
 struct FileScope {
   std::mutex mutex;
-  std::set<std::string> granted;
+  std::map<std::string, int> granted;  // FileAccess bits by normal path
 };
 
 // Creates the scope once; both the dialogs and the file commands call it when they register.
 void manage_file_scope(App& app);
-void grant_file_path(App& app, std::string_view path);
-bool file_path_granted(App& app, std::string_view path);
+void grant_file_path(App& app, std::string_view path, FileAccess access);
+bool file_path_granted(App& app, std::string_view path, FileAccess access);
 
 void register_fs_plugin(App& app);
-
-void fs_read_file(App& app, const InvokeRequest& request, Respond respond);
-void fs_write_file(App& app, const InvokeRequest& request, Respond respond);
-void fs_open(App& app, const InvokeRequest& request, Respond respond);
-void fs_write(App& app, const InvokeRequest& request, Respond respond);
 
 }  // namespace tesselyn::platform

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <functional>
 
+#include "platform/loopback_policy.h"
+
 namespace tesselyn::platform {
 
 namespace {
@@ -140,16 +142,11 @@ curl_slist* header_list(const HttpRequestParts& request_parts) {
   return list;
 }
 
-void configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
+bool configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
   const HttpRequestParts& request_parts = run.transfer.request_parts;
   curl_easy_setopt(easy, CURLOPT_URL, request_parts.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
-  // Only the daemon on loopback is reachable: no proxy from the environment, no redirects.
-  curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Only the daemon on loopback is reachable, and only when it is this user's.
+  if (!apply_loopback_policy(easy)) return false;
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
   if (request_parts.connect_timeout_ms > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request_parts.connect_timeout_ms);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -164,6 +161,7 @@ void configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_parts.body.empty() ? "" : reinterpret_cast<const char*>(request_parts.body.data()));
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request_parts.method.c_str());
   }
+  return true;
 }
 
 // Drives the transfer until it ends or is cancelled; cancelling wakes the poll at once.
@@ -216,8 +214,7 @@ void run_http_transfer(HttpTransfer& t) {
   if (!cancelled_early) {
     CURL* easy = curl_easy_init();
     curl_slist* headers = header_list(t.request_parts);
-    configure(easy, run, headers, error_buffer);
-    result = perform(t, easy);
+    result = configure(easy, run, headers, error_buffer) ? perform(t, easy) : CURLE_FAILED_INIT;
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
   }

@@ -52,12 +52,16 @@ int scope_of(const InvokeRequest& request) {
 
 }  // namespace
 
+InvokeResult open_url_with_system(const std::string& url) {
+  if (!config::url_in_scope(url, config::global_scope("opener")))
+    return fail("url not allowed by the opener's scope: " + url);
+  return launch_uri(url);
+}
+
 void opener_open_url(App& app, const InvokeRequest& request, Respond respond) {
   auto url = string_arg(request.args, "url");
   if (!url) return respond(invalid_arg(request, "url", "expected a text"));
-  if (!config::url_in_scope(*url, config::global_scope("opener")))
-    return respond(fail("url not allowed by the opener's scope: " + *url));
-  respond(launch_uri(*url));
+  respond(open_url_with_system(*url));
 }
 
 void opener_open_path(App& app, const InvokeRequest& request, Respond respond) {

@@ -12,6 +12,10 @@ namespace tesselyn::platform {
 
 void register_opener_plugin(App& app);
 
+// Hands a web or mail address to the system's opener when the opener's scope allows it; the
+// window sends the addresses the page tries to navigate to here too.
+InvokeResult open_url_with_system(const std::string& url);
+
 void opener_open_url(App& app, const InvokeRequest& request, Respond respond);
 void opener_open_path(App& app, const InvokeRequest& request, Respond respond);
 void opener_reveal_item_in_dir(App& app, const InvokeRequest& request, Respond respond);

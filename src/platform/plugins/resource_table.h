@@ -26,10 +26,10 @@ void manage_resource_table(App& app) {
 
 // The application's table owns the handle; closing it there releases it.
 template <class T>
-std::uint32_t add_typed_resource(App& app, std::shared_ptr<T> value) {
+std::uint32_t add_typed_resource(App& app, std::shared_ptr<T> value, CloseAction on_close = {}) {
   auto table = try_state<ResourceTable<T>>(app);
   std::weak_ptr<T> weak = value;
-  const std::uint32_t id = add_resource(app, std::move(value));
+  const std::uint32_t id = add_resource(app, std::move(value), std::move(on_close));
   std::lock_guard lock(table->mutex);
   std::erase_if(table->entries, [](const auto& entry) { return entry.second.expired(); });
   table->entries[id] = std::move(weak);

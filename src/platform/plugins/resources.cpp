@@ -8,8 +8,7 @@ void register_resources_plugin(App& app) {
   register_plugin_command(app, "plugin:resources|close", [](App& app, const InvokeRequest& request, Respond respond) {
     auto rid = rid_arg(request.args);
     if (!rid) return respond(invalid_arg(request, "rid", "expected a resource id"));
-    if (!close_resource(app, *rid)) return respond(fail("no resource with id " + std::to_string(*rid)));
-    respond(ok(nullptr));
+    close_resource_for_page(app, *rid, std::move(respond));
   });
 }
 

@@ -1,10 +1,13 @@
 #include "platform/updater/updater_plugin.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/app_run.h"
 #include "platform/bridge_message.h"
+#include "platform/plugins/plugin_args.h"
+#include "platform/plugins/resource_table.h"
 #include "platform/updater/package.h"
 
 namespace tesselyn::updater {
@@ -26,10 +29,8 @@ struct UpdateHandle {
 };
 
 std::shared_ptr<UpdateHandle> handle_of(App& app, const Json& args) {
-  auto rid = args.find("rid");
-  if (rid == args.end() || !rid->is_number_unsigned()) return nullptr;
-  auto resource = platform::find_resource(app, rid->get<std::uint32_t>());
-  return std::static_pointer_cast<UpdateHandle>(resource);
+  auto rid = platform::rid_arg(args);
+  return rid ? platform::find_typed_resource<UpdateHandle>(app, *rid) : nullptr;
 }
 
 std::string text_of(const Json& object, const char* key) {
@@ -37,23 +38,30 @@ std::string text_of(const Json& object, const char* key) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Downloads and verifies the package unless one is already staged.
-std::string stage(App& app, UpdateHandle& handle, const Json& args) {
+// Downloads and verifies the package unless one is already staged. Progress goes to the page's
+// channel a few times a second, each message with the bytes since the last one.
+std::string stage(App& app, UpdateHandle& handle, std::optional<platform::ChannelRef> channel) {
   if (handle.staged) return {};
   if (handle.settings.pubkey.find_first_not_of(" \t\r\n") == std::string::npos)
     return "this build has no updater public key (pubkey): updates are refused";
   auto target = running_appimage();
   if (!target) return "this program is not running from an AppImage, so it cannot install updates";
-  auto channel = args.contains("onEvent") ? platform::channel_id_of(args["onEvent"]) : std::nullopt;
   auto send = [&](Json message) {
     if (channel) platform::channel_send(app, *channel, std::move(message));
+  };
+  ProgressPacer pacer;
+  auto send_progress = [&](std::optional<std::uint64_t> bytes) {
+    if (bytes) send({{"event", "Progress"}, {"data", {{"chunkLength", *bytes}}}});
   };
   DownloadEvents events{
       [&](std::optional<std::uint64_t> length) {
         send({{"event", "Started"}, {"data", {{"contentLength", length ? Json(*length) : Json(nullptr)}}}});
       },
-      [&](std::uint64_t chunk) { send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}}); },
-      [&] { send({{"event", "Finished"}}); }};
+      [&](std::uint64_t chunk) { send_progress(pacer.add(chunk, std::chrono::steady_clock::now())); },
+      [&] {
+        send_progress(pacer.flush());
+        send({{"event", "Finished"}});
+      }};
   auto staging = stage_package(handle.update, handle.settings.pubkey, *target, handle.settings.fetch, events);
   if (!staging.package) return staging.error;
   handle.staged = std::move(staging.package);
@@ -65,6 +73,11 @@ std::string install(UpdateHandle& handle) {
   auto error = install_staged(*handle.staged);
   if (error.empty()) handle.staged.reset();
   return error;
+}
+
+std::optional<platform::ChannelRef> progress_channel(const InvokeRequest& request) {
+  auto it = request.args.find("onEvent");
+  return it == request.args.end() ? std::nullopt : platform::channel_of(request, *it);
 }
 
 // Runs `work` for the update named by the call, off the main thread.
@@ -134,31 +147,37 @@ Json update_answer(const Update& update, std::uint32_t rid) {
               {"rawJson", update.raw}};
 }
 
+std::uint32_t keep_update(App& app, const Update& update, const UpdaterSettings& settings) {
+  auto handle = std::make_shared<UpdateHandle>();
+  handle->update = update;
+  handle->settings = settings;
+  handle->settings.fetch.timeout_seconds = 0;  // a package may take long; stalls still fail
+  return platform::add_typed_resource(app, std::move(handle));
+}
+
 void register_updater_plugin(App& app) {
+  platform::manage_resource_table<UpdateHandle>(app);
+  remove_stale_packages(running_appimage());
   platform::register_plugin_command(app, "plugin:updater|check", [](App& app, const InvokeRequest& request, Respond respond) {
     auto settings = updater_settings(platform::app_context(app).config);
     platform::spawn_blocking(app, [&app, settings, args = request.args, respond = std::move(respond)] {
       auto reading = check_for_update(settings, args);
       if (!reading.error.empty()) return respond(platform::fail(reading.error));
       if (!reading.update) return respond(platform::ok(nullptr));
-      auto handle = std::make_shared<UpdateHandle>();
-      handle->update = *reading.update;
-      handle->settings = settings;
-      handle->settings.fetch.timeout_seconds = 0;  // a package may take long; stalls still fail
-      auto rid = platform::add_resource(app, handle);
-      respond(platform::ok(update_answer(handle->update, rid)));
+      respond(platform::ok(update_answer(*reading.update, keep_update(app, *reading.update, settings))));
     });
   });
   platform::register_plugin_command(app, "plugin:updater|download", [](App& app, const InvokeRequest& request, Respond respond) {
-    with_handle(app, request, std::move(respond), [&app, args = request.args](UpdateHandle& h) { return stage(app, h, args); });
+    with_handle(app, request, std::move(respond),
+                [&app, channel = progress_channel(request)](UpdateHandle& h) { return stage(app, h, channel); });
   });
   platform::register_plugin_command(app, "plugin:updater|install", [](App& app, const InvokeRequest& request, Respond respond) {
     with_handle(app, request, std::move(respond), [](UpdateHandle& h) { return install(h); });
   });
   platform::register_plugin_command(
       app, "plugin:updater|download_and_install", [](App& app, const InvokeRequest& request, Respond respond) {
-        with_handle(app, request, std::move(respond), [&app, args = request.args](UpdateHandle& h) {
-          auto error = stage(app, h, args);
+        with_handle(app, request, std::move(respond), [&app, channel = progress_channel(request)](UpdateHandle& h) {
+          auto error = stage(app, h, channel);
           return error.empty() ? install(h) : error;
         });
       });

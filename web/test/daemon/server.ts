@@ -65,6 +65,8 @@ export interface Standin {
   readonly corsHeaders: Record<string, string>;
   script(script: Script): void;
   clearScripts(): void;
+  /** Closes every open connection at once (event streams and requests in flight), as a daemon that goes away does. */
+  dropConnections(): void;
   close(): Promise<void>;
 }
 
@@ -217,6 +219,9 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     corsHeaders: CORS_HEADERS,
     script: (s) => void scripts.push({ ...s }),
     clearScripts: () => void (scripts = []),
+    dropConnections: () => {
+      for (const socket of sockets) socket.destroy();
+    },
     close: () =>
       new Promise<void>((resolve) => {
         for (const socket of sockets) socket.destroy();

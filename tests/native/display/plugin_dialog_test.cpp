@@ -1,13 +1,9 @@
-// The file dialogs on a real display: this test starts its own Xvfb (no display is a failure),
-// answers the dialog the way a user would and checks what the page gets and what the file
-// scope then allows.
+// The file dialogs on a real display (no display is a failure), which the test program gets from
+// with_display.sh together with a session bus of its own: answers the dialog the way a user
+// would and checks what the page gets and what the file scope then allows.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,8 +14,6 @@
 #include "platform/plugins/fs.h"
 #include "plugin_test_support.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace tesselyn::testing;
@@ -28,30 +22,11 @@ using Kind = tesselyn::platform::InvokeResult::Kind;
 class DialogOnDisplay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
-    ASSERT_EQ(posix_spawnp(&xvfb_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ), 0)
-        << "Xvfb is needed for the dialog tests";
-    close(fds[1]);
-    std::string display;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') display += c;
-    close(fds[0]);
-    ASSERT_FALSE(display.empty()) << "Xvfb gave no display";
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    setenv("GTK_USE_PORTAL", "0", 1);
+    // The test program runs under tests/e2e-common/with_display.sh: a display and a bus of its own.
+    ASSERT_NE(g_getenv("DISPLAY"), nullptr) << "no display: run under with_display.sh";
+    ASSERT_NE(g_getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no private session bus: run under with_display.sh";
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "cannot open the display";
     tesselyn::platform::register_dialog_plugin(plugin_test_app());
-  }
-  static void TearDownTestSuite() {
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
   }
 
   // Runs the main loop until `done` holds or 10 s pass.
@@ -104,14 +79,13 @@ class DialogOnDisplay : public ::testing::Test {
     };
   }
 
-  static inline pid_t xvfb_ = 0;
 };
 
 TEST_F(DialogOnDisplay, OpenedPathJoinsTheFileScope) {
   TempDir dir;
   const std::string chosen = (dir / "notes.txt").string();
   write_file(chosen, "picked");
-  ASSERT_FALSE(tesselyn::platform::file_path_granted(plugin_test_app(), chosen));
+  ASSERT_FALSE(tesselyn::platform::file_path_granted(plugin_test_app(), chosen, tesselyn::platform::FileAccess::read));
   auto result = through_dialog("plugin:dialog|open", {{"title", "Pick a file"}, {"defaultPath", dir.path().string()}},
                                [&](GtkFileChooserDialog* dialog) {
                                  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "Pick a file");
@@ -128,7 +102,7 @@ TEST_F(DialogOnDisplay, OpenedPathJoinsTheFileScope) {
                                });
   ASSERT_EQ(result.kind, Kind::json) << result.error;
   EXPECT_EQ(result.value, chosen);
-  EXPECT_TRUE(tesselyn::platform::file_path_granted(plugin_test_app(), chosen));
+  EXPECT_TRUE(tesselyn::platform::file_path_granted(plugin_test_app(), chosen, tesselyn::platform::FileAccess::read));
   auto read = call_registered(plugin_request("plugin:fs|read_file", {{"path", chosen}}));
   EXPECT_EQ(bytes_text(read), "picked");
 }
@@ -144,7 +118,7 @@ TEST_F(DialogOnDisplay, CancelledDialogAnswersNullAndGrantsNothing) {
                                });
   ASSERT_EQ(result.kind, Kind::json) << result.error;
   EXPECT_TRUE(result.value.is_null());
-  EXPECT_FALSE(tesselyn::platform::file_path_granted(plugin_test_app(), file));
+  EXPECT_FALSE(tesselyn::platform::file_path_granted(plugin_test_app(), file, tesselyn::platform::FileAccess::read));
   EXPECT_EQ(call_registered(plugin_request("plugin:fs|read_file", {{"path", file}})).kind, Kind::error);
 }
 

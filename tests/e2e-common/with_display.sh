@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs a command on a display and a D-Bus session of its own: Xvfb picks a free display number
+# itself (-displayfd), so tests may run side by side; the bus ends with the command, before the
+# display, so nothing of the machine's session leaks in and nothing outlives the test.
+# Usage: with_display.sh command [arguments...]
+set -euo pipefail
+command -v Xvfb >/dev/null || { echo "with_display.sh: Xvfb is missing" >&2; exit 1; }
+command -v dbus-run-session >/dev/null || { echo "with_display.sh: dbus-run-session is missing" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! read -r -t 20 number <"$work/display" || [ -z "$number" ]; then
+  echo "with_display.sh: Xvfb gave no display" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+
+# A bus that starts no service on request: nothing the test did not start itself can outlive it
+# (and hold the test's output open) or answer in its place.
+cat >"$work/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
+unset DBUS_SESSION_BUS_ADDRESS
+export DISPLAY=":$number" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0
+set +e
+dbus-run-session --config-file="$work/bus.conf" -- "$@"
+status=$?
+exit $status
