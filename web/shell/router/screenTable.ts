@@ -34,6 +34,7 @@ export const screenNames: Record<Screen, string> = {
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  agents: lazyScreen(async () => (await import("@/agents/screen/AgentsScreen")).AgentsScreen),
   apiKeys: lazyScreen(async () => (await import("@/agents/keys/ApiKeysScreen")).ApiKeysScreen),
 };
 

@@ -1,6 +1,7 @@
 // Every route table of the stand-in daemon. A new area of the API adds its file under routes/
 // and one line here.
 import type { RouteTable } from "../route";
+import { agentRoutes } from "./agents";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
@@ -22,6 +23,7 @@ export const routeTables: readonly RouteTable[] = [
   conversationRoutes,
   runtimeRoutes,
   gatewayRoutes,
+  agentRoutes,
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
