@@ -21,7 +21,7 @@ describe("the agents screen", () => {
     noChannel();
     render(<AgentsScreen />);
     const codex = await card("codex");
-    await codex.findByText("Talks the openai · 3 models on your fleet can serve it");
+    await codex.findByText("Talks the OpenAI Responses API · 3 models on your fleet can serve it");
     expect(codex.getByText("Installed")).toBeTruthy();
     expect(codex.getByText("/usr/local/bin/codex")).toBeTruthy();
     expect(codex.getByText("qwen3:8b")).toBeTruthy();

@@ -35,6 +35,7 @@ export const screenNames: Record<Screen, string> = {
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   agents: lazyScreen(async () => (await import("@/agents/screen/AgentsScreen")).AgentsScreen),
+  playground: lazyScreen(async () => (await import("@/agents/playground/PlaygroundScreen")).PlaygroundScreen),
   apiKeys: lazyScreen(async () => (await import("@/agents/keys/ApiKeysScreen")).ApiKeysScreen),
 };
 

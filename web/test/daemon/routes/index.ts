@@ -8,6 +8,7 @@ import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { gatewayApiRoutes } from "./gatewayApi";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
@@ -24,6 +25,7 @@ export const routeTables: readonly RouteTable[] = [
   runtimeRoutes,
   gatewayRoutes,
   agentRoutes,
+  gatewayApiRoutes,
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
