@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { useAppStore } from "@/core/store";
 import { REPLY_THINKING } from "@/test/daemon/routes/gatewayApi";
@@ -7,8 +7,6 @@ import { fillInLayoutApis, useScreenHarness } from "../shared/componentTesting";
 import { PlaygroundScreen } from "./PlaygroundScreen";
 
 fillInLayoutApis();
-// Streams arrive event by event while jsdom renders: give them time on a busy machine.
-configure({ asyncUtilTimeout: 10_000 });
 const harness = useScreenHarness();
 const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
 const bodyField = () => screen.getByLabelText("Body") as HTMLTextAreaElement;

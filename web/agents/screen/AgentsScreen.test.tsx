@@ -95,14 +95,13 @@ describe("the agents screen", () => {
     await sleep(3_100);
     // Two ticks fell while the first, slow load ran: they sent nothing.
     expect(requests("GET", "/api/integrations").length).toBe(1);
-    await sleep(1_700);
-    expect(requests("GET", "/api/integrations").length).toBe(2);
+    await waitFor(() => expect(requests("GET", "/api/integrations").length).toBe(2), { timeout: 5_000 });
     fixtures().integrations[1]!.installJob!.phase = "succeeded";
-    await sleep(1_600);
+    await waitFor(() => expect(useAppStore.getState().integrations[1]!.installJob!.phase).toBe("succeeded"), { timeout: 5_000 });
     const after = requests("GET", "/api/integrations").length;
-    await sleep(1_600);
+    await sleep(1_700);
     expect(requests("GET", "/api/integrations").length).toBe(after);
-  }, 15_000);
+  });
 
   it("saves an approval change made while another policy save runs, and both changes stay", async () => {
     noChannel();
