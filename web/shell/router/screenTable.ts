@@ -36,6 +36,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   agents: lazyScreen(async () => (await import("@/agents/screen/AgentsScreen")).AgentsScreen),
   playground: lazyScreen(async () => (await import("@/agents/playground/PlaygroundScreen")).PlaygroundScreen),
+  tools: lazyScreen(async () => (await import("@/agents/tools/ToolServersScreen")).ToolServersScreen),
   apiKeys: lazyScreen(async () => (await import("@/agents/keys/ApiKeysScreen")).ApiKeysScreen),
 };
 

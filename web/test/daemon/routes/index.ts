@@ -13,6 +13,7 @@ import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
 import { setupRoutes } from "./setup";
+import { toolServerRoutes } from "./toolServers";
 import { tunnelRoutes } from "./tunnels";
 
 export const routeTables: readonly RouteTable[] = [
@@ -26,6 +27,7 @@ export const routeTables: readonly RouteTable[] = [
   gatewayRoutes,
   agentRoutes,
   gatewayApiRoutes,
+  toolServerRoutes,
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
