@@ -1,222 +1,25 @@
-import { useEffect, useState, type KeyboardEvent } from "react";
-import { CopyIcon, RotateCcwIcon, SendIcon, SquareIcon } from "lucide-react";
+import { useEffect, useState } from "react";
 import { useAppStore } from "@/core/store";
-import { Button } from "@/core/ui/button";
-import { copyText } from "@/core/ui/clipboard";
-import { Label } from "@/core/ui/label";
-import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "@/core/ui/select";
-import { Switch } from "@/core/ui/switch";
-import { useDirectoryModels } from "../shared/useDirectoryModels";
-import { bodyStreams, modelShown, readBody, withKey } from "./body";
-import { buildCurl } from "./curl";
-import {
-  apiLabels,
-  chosenModel,
-  endpointHeaders,
-  endpointOf,
-  exampleBody,
-  offeredModels,
-  playgroundEndpoints,
-  type GatewayApi,
-  type PlaygroundEndpoint,
-} from "./endpoints";
+import { RequestColumn } from "./RequestColumn";
 import { ResponsePanel, type AnswerView } from "./ResponsePanel";
 import { useGatewayCall } from "./useGatewayCall";
-
-const COPIED_MS = 1_500;
-const apis: GatewayApi[] = ["openai", "anthropic"];
-
-function modelNote(endpoint: PlaygroundEndpoint, offeredCount: number): string {
-  if (endpoint.dialect !== undefined && offeredCount === 0) {
-    return "No model serving on your devices speaks it right now — start one in This device, or try the other API.";
-  }
-  if (endpoint.dialect === undefined) return "Every model your devices serve, by the name a tool uses.";
-  return "The body's model is any name the list shows; the gateway relays to the device that serves it.";
-}
-
-function useCopiedFlag(): [boolean, () => void] {
-  const [copies, setCopies] = useState(0);
-  useEffect(() => {
-    if (copies === 0) return;
-    const reset = setTimeout(() => setCopies(0), COPIED_MS);
-    return () => clearTimeout(reset);
-  }, [copies]);
-  return [copies > 0, () => setCopies((count) => count + 1)];
-}
 
 // Calls the gateway exactly as an outside tool would and shows the raw answer. Requests carry this
 // window's control token through the daemon transport; the curl line names a gateway key instead,
 // so the token is never shown or copied.
 export function PlaygroundScreen() {
-  const models = useDirectoryModels();
-  const [endpointKey, setEndpointKey] = useState("openai-chat");
-  const [pick, setPick] = useState("");
-  const [bodies, setBodies] = useState<Record<string, string>>({});
   const [view, setView] = useState<AnswerView>("body");
-  const [copied, markCopied] = useCopiedFlag();
-  const { answer, send, stop } = useGatewayCall((streamed) => setView(streamed ? "text" : "body"));
+  const { answer, send, stop, drawn } = useGatewayCall((streamed) => setView(streamed ? "text" : "body"));
 
   useEffect(() => {
     const store = useAppStore.getState();
     if (store.modelsAvailability !== "ready") void store.loadModels();
   }, []);
 
-  const endpoint = endpointOf(endpointKey);
-  const offered = offeredModels(models, endpoint);
-  const chosen = chosenModel(pick, offered);
-  const post = endpoint.method === "POST";
-  const bodyText = bodies[endpoint.key] ?? exampleBody(endpoint, chosen);
-  const reading = readBody(bodyText);
-  const shown = modelShown(reading, chosen);
-  const running = answer?.state === "running";
-  const canSend = !running && (!post || reading.ok);
-  const setBody = (text: string) => setBodies((now) => ({ ...now, [endpoint.key]: text }));
-
-  const sendNow = () => {
-    if (canSend) send(endpoint, bodyText);
-  };
-  const onBodyKey = (event: KeyboardEvent) => {
-    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
-      event.preventDefault();
-      sendNow();
-    }
-  };
-  const copyCurl = async () => {
-    if (await copyText(buildCurl(endpoint, bodyText))) markCopied();
-  };
-
   return (
     <div className="grid grid-cols-1 gap-5 xl:grid-cols-2">
-      <div className="flex min-w-0 flex-col gap-3">
-        <Select value={endpoint.key} onValueChange={setEndpointKey}>
-          <SelectTrigger size="sm" aria-label="Endpoint" className="w-full font-mono text-xs">
-            <SelectValue />
-          </SelectTrigger>
-          <SelectContent>
-            {apis.map((api) => (
-              <SelectGroup key={api}>
-                <SelectLabel>{apiLabels[api]}</SelectLabel>
-                {playgroundEndpoints
-                  .filter((entry) => entry.api === api)
-                  .map((entry) => (
-                    <SelectItem key={entry.key} value={entry.key} className="font-mono text-xs">
-                      <span className="inline-block w-10 text-text-faint">{entry.method}</span>
-                      {entry.path}
-                    </SelectItem>
-                  ))}
-              </SelectGroup>
-            ))}
-          </SelectContent>
-        </Select>
-        {endpoint.dialect !== undefined && (
-          <Select
-            value={shown}
-            disabled={offered.length === 0 && shown === ""}
-            onValueChange={(name) => {
-              setPick(name);
-              if (reading.ok) setBody(withKey(bodyText, "model", name));
-            }}
-          >
-            <SelectTrigger size="sm" aria-label="Model" className="w-full font-mono text-xs">
-              <SelectValue placeholder="no model speaks this API" />
-            </SelectTrigger>
-            <SelectContent>
-              {shown !== "" && !offered.some((m) => m.name === shown) && (
-                <SelectItem value={shown} className="font-mono text-xs">
-                  {shown}
-                  <span className="text-text-faint"> · not serving this API now</span>
-                </SelectItem>
-              )}
-              {offered.map((m) => (
-                <SelectItem key={m.name} value={m.name} className="font-mono text-xs">
-                  {m.name}
-                  <span className="text-text-faint"> · {m.runtimeDisplayName}</span>
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-        )}
-        <p className="text-xs text-text-muted">
-          {apiLabels[endpoint.api]} · {endpoint.label}. {modelNote(endpoint, offered.length)}
-        </p>
-        <div className="rounded-md border p-3 font-mono text-xs" data-testid="request-headers">
-          <p className="mb-1 font-sans text-[11px] font-medium text-text-muted">Headers</p>
-          {endpointHeaders(endpoint).map((header) => (
-            <p key={header.name}>
-              {header.name}: {header.value}
-            </p>
-          ))}
-          <p>
-            Authorization: <span className="text-text-faint">Bearer ‹this window’s control token›</span>
-          </p>
-          {endpoint.api === "anthropic" && (
-            <p className="mt-1 font-sans text-[11px] text-text-muted">
-              Anthropic clients send the key as x-api-key instead — the gateway takes either, and the curl uses it.
-            </p>
-          )}
-        </div>
-        {post && (
-          <div className="flex flex-col gap-2">
-            <div className="flex items-center gap-3">
-              <Label htmlFor="playground-body" className="flex-1">
-                Body
-              </Label>
-              {endpoint.streams && (
-                <label className="flex items-center gap-1.5 text-xs">
-                  <Switch
-                    size="sm"
-                    aria-label="Stream"
-                    checked={bodyStreams(reading)}
-                    disabled={!reading.ok}
-                    onCheckedChange={(on) => setBody(withKey(bodyText, "stream", on))}
-                  />
-                  Stream
-                </label>
-              )}
-              <Button
-                size="xs"
-                variant="ghost"
-                title="Back to the example"
-                onClick={() => setBody(exampleBody(endpoint, chosen))}
-              >
-                <RotateCcwIcon /> Example
-              </Button>
-            </div>
-            <textarea
-              id="playground-body"
-              spellCheck={false}
-              autoCapitalize="off"
-              autoCorrect="off"
-              value={bodyText}
-              onChange={(event) => setBody(event.target.value)}
-              onKeyDown={onBodyKey}
-              rows={14}
-              className="min-h-32 resize-y rounded-md border bg-transparent p-2 font-mono text-xs"
-            />
-            {!reading.ok && <p className="text-xs text-red">Not JSON yet: {reading.error}</p>}
-          </div>
-        )}
-        <div className="flex flex-wrap items-center gap-2">
-          {running ? (
-            <Button size="sm" variant="outline" onClick={stop}>
-              <SquareIcon /> Stop
-            </Button>
-          ) : (
-            <Button size="sm" disabled={!canSend} onClick={sendNow}>
-              <SendIcon /> Send
-            </Button>
-          )}
-          <Button size="sm" variant="outline" onClick={() => void copyCurl()}>
-            <CopyIcon /> {copied ? "Copied" : "Copy as curl (bash, zsh)"}
-          </Button>
-          <span className="text-[11px] text-text-faint">⌘↩ sends</span>
-        </div>
-        <p className="text-[11px] text-text-faint">
-          The curl reads a gateway key from $TESSELYN_KEY — make one in Settings › API keys. From another device, use
-          its address in place of 127.0.0.1.
-        </p>
-      </div>
-      <ResponsePanel answer={answer} view={view} onView={setView} />
+      <RequestColumn running={answer?.state === "running"} onSend={send} onStop={stop} />
+      <ResponsePanel answer={answer} view={view} onView={setView} onDrawn={drawn} />
     </div>
   );
 }

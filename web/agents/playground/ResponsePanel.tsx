@@ -1,8 +1,15 @@
+import { memo, useEffect } from "react";
 import { Loader2Icon } from "lucide-react";
 import { cn } from "@/core/ui/cn";
 import { bodyShown, timingText, type GatewayAnswer } from "./answer";
+import { textPieces } from "./textPieces";
 
 export type AnswerView = "text" | "body" | "headers";
+
+/** A long text as blocks that stay as they are while it grows (see textPieces). */
+function GrowingText({ text }: { text: string }) {
+  return textPieces(text).map((piece, index) => <div key={index}>{piece}</div>);
+}
 
 function StreamedText({ answer }: { answer: GatewayAnswer }) {
   const empty = answer.text === "" && answer.state !== "running" && answer.thinking === "";
@@ -10,24 +17,36 @@ function StreamedText({ answer }: { answer: GatewayAnswer }) {
     <>
       {answer.thinking !== "" && (
         <div data-testid="thinking" className="mb-2 border-l-2 pl-2 text-text-faint">
-          {answer.thinking}
+          <GrowingText text={answer.thinking} />
         </div>
       )}
-      {empty ? "(no text in these events)" : answer.text}
+      {empty ? "(no text in these events)" : <GrowingText text={answer.text} />}
     </>
   );
 }
 
 // The right column: the answer's status and timing, and its text, raw body or headers.
-export function ResponsePanel({
+export const ResponsePanel = memo(function ResponsePanel({
   answer,
   view,
   onView,
+  onDrawn,
 }: {
   answer: GatewayAnswer | null;
   view: AnswerView;
   onView: (view: AnswerView) => void;
+  /** Called once an answer has been drawn. */
+  onDrawn: () => void;
 }) {
+  useEffect(() => {
+    // After the next frame is painted: the time until then counts as drawing the answer.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => (timer = setTimeout(onDrawn, 0)));
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [answer, view, onDrawn]);
   const views: { value: AnswerView; label: string }[] = answer?.streamed
     ? [
         { value: "text", label: "Text" },
@@ -84,9 +103,12 @@ export function ResponsePanel({
             {view === "text" && answer.streamed && <StreamedText answer={answer} />}
             {(view === "body" || (view === "text" && !answer.streamed)) && bodyShown(answer)}
           </pre>
-          {answer.state === "running" && <Loader2Icon aria-label="Receiving" className="size-4 animate-spin" />}
+          {/* The spinner's place stays when it goes, so the end of an answer moves nothing on the page. */}
+          <span className="block size-4">
+            {answer.state === "running" && <Loader2Icon aria-label="Receiving" className="size-4 animate-spin" />}
+          </span>
         </>
       )}
     </div>
   );
-}
+});

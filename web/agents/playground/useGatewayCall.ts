@@ -1,7 +1,7 @@
 // Sends one playground request through the daemon transport and follows its answer. The shown
-// answer is brought up to date at most every 100 ms while the body arrives, and only the text
-// that arrived since is read for events, so a long stream costs the same per second at its end
-// as at its start.
+// answer is brought up to date at most every 100 ms while the body arrives, and less often when
+// drawing it takes long (a long text costs more to lay out), so that drawing never takes more than
+// a tenth of the time; only the text that arrived since is read for events.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { authorizedFetch } from "@/core/transport/authorizedFetch";
 import { daemonBaseUrl } from "@/core/transport/daemon";
@@ -10,17 +10,23 @@ import { endpointHeaders, type PlaygroundEndpoint } from "./endpoints";
 import { createStreamTextExtractor } from "./extractStreamText";
 
 export const REDRAW_MS = 100;
+/** Drawing may take one part in this many of the time while an answer streams. */
+const DRAW_SHARE = 10;
 
 export interface GatewayCall {
   answer: GatewayAnswer | null;
   send: (endpoint: PlaygroundEndpoint, body: string) => void;
   stop: () => void;
+  /** The answer's view calls this once the answer it was given has been drawn. */
+  drawn: () => void;
 }
 
 export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall {
   const [answer, setAnswer] = useState<GatewayAnswer | null>(null);
   const running = useRef<AbortController | null>(null);
   const stoppedByUser = useRef(false);
+  // When the redraw not yet drawn was asked for (null when none is waiting), and when the next may be.
+  const pace = useRef<{ askedAt: number | null; nextAt: number }>({ askedAt: null, nextAt: 0 });
   const headListener = useRef(onHead);
   headListener.current = onHead;
 
@@ -43,7 +49,7 @@ export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall
 
     const chunks: string[] = [];
     let bytes = 0;
-    let lastDrawn = 0;
+    pace.current = { askedAt: null, nextAt: 0 };
     const extractor = createStreamTextExtractor();
     const catchUp = (final: boolean) => {
       const fresh = chunks.join("");
@@ -79,8 +85,8 @@ export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall
           bytes += value.byteLength;
           chunks.push(decoder.decode(value, { stream: true }));
           const now = performance.now();
-          if (now - lastDrawn >= REDRAW_MS) {
-            lastDrawn = now;
+          if (now >= pace.current.nextAt) {
+            pace.current = { askedAt: now, nextAt: now + REDRAW_MS };
             show(catchUp(false));
           }
         }
@@ -106,5 +112,13 @@ export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall
     running.current.abort();
   }, []);
 
-  return { answer, send, stop };
+  // Other renders (the head, a change of view) are not redraws of the text and are not counted.
+  const drawn = useCallback(() => {
+    const { askedAt, nextAt } = pace.current;
+    if (askedAt === null) return;
+    const cost = performance.now() - askedAt;
+    pace.current = { askedAt: null, nextAt: Math.max(nextAt, askedAt + cost * DRAW_SHARE) };
+  }, []);
+
+  return { answer, send, stop, drawn };
 }
