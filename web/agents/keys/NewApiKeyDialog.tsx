@@ -9,7 +9,7 @@ import { CopyField } from "@/core/ui/copy";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
+import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { scopeEntries, toggleScope } from "./scopes";
 
 const noModel = "none";
@@ -87,19 +87,14 @@ export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
             </div>
             <div className="flex flex-col gap-2">
               <Label>Default model</Label>
-              <Select value={defaultModel} onValueChange={setDefaultModel}>
-                <SelectTrigger aria-label="Default model" className="w-full font-mono text-xs">
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  <SelectItem value={noModel}>None — the tool names the model</SelectItem>
-                  {choices.map((name) => (
-                    <SelectItem key={name} value={name} className="font-mono text-xs">
-                      {name}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect label="Default model" value={defaultModel} onChange={setDefaultModel} className="font-mono text-xs">
+                <option value={noModel}>None — the tool names the model</option>
+                {choices.map((name) => (
+                  <option key={name} value={name}>
+                    {name}
+                  </option>
+                ))}
+              </ChoiceSelect>
               <p className="text-[11px] text-text-faint">
                 Answers requests for a model your fleet does not have — for tools that insist on their own model names.
               </p>

@@ -3,7 +3,7 @@ import { CopyIcon, RotateCcwIcon, SendIcon, SquareIcon } from "lucide-react";
 import { Button } from "@/core/ui/button";
 import { copyText } from "@/core/ui/clipboard";
 import { Label } from "@/core/ui/label";
-import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "@/core/ui/select";
+import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { Switch } from "@/core/ui/switch";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 import { bodyStreams, modelShown, readBody, withKey } from "./body";
@@ -81,53 +81,40 @@ export const RequestColumn = memo(function RequestColumn({ running, onSend, onSt
 
   return (
     <div className="flex min-w-0 flex-col gap-3">
-      <Select value={endpoint.key} onValueChange={setEndpointKey}>
-        <SelectTrigger size="sm" aria-label="Endpoint" className="w-full font-mono text-xs">
-          <SelectValue />
-        </SelectTrigger>
-        <SelectContent>
-          {apis.map((api) => (
-            <SelectGroup key={api}>
-              <SelectLabel>{apiLabels[api]}</SelectLabel>
-              {playgroundEndpoints
-                .filter((entry) => entry.api === api)
-                .map((entry) => (
-                  <SelectItem key={entry.key} value={entry.key} className="font-mono text-xs">
-                    <span className="inline-block w-10 text-text-faint">{entry.method}</span>
-                    {entry.path}
-                  </SelectItem>
-                ))}
-            </SelectGroup>
-          ))}
-        </SelectContent>
-      </Select>
+      <ChoiceSelect label="Endpoint" value={endpoint.key} onChange={setEndpointKey} className="h-8 font-mono text-xs">
+        {apis.map((api) => (
+          <optgroup key={api} label={apiLabels[api]}>
+            {playgroundEndpoints
+              .filter((entry) => entry.api === api)
+              .map((entry) => (
+                <option key={entry.key} value={entry.key}>
+                  {entry.method.padEnd(5, "\u00a0")} {entry.path}
+                </option>
+              ))}
+          </optgroup>
+        ))}
+      </ChoiceSelect>
       {endpoint.dialect !== undefined && (
-        <Select
+        <ChoiceSelect
+          label="Model"
+          placeholder="no model speaks this API"
           value={shown}
           disabled={offered.length === 0 && shown === ""}
-          onValueChange={(name) => {
+          onChange={(name) => {
             setPick(name);
             if (reading.ok) setBody(withKey(bodyText, "model", name));
           }}
+          className="h-8 font-mono text-xs"
         >
-          <SelectTrigger size="sm" aria-label="Model" className="w-full font-mono text-xs">
-            <SelectValue placeholder="no model speaks this API" />
-          </SelectTrigger>
-          <SelectContent>
-            {shown !== "" && !offered.some((m) => m.name === shown) && (
-              <SelectItem value={shown} className="font-mono text-xs">
-                {shown}
-                <span className="text-text-faint"> · not serving this API now</span>
-              </SelectItem>
-            )}
-            {offered.map((m) => (
-              <SelectItem key={m.name} value={m.name} className="font-mono text-xs">
-                {m.name}
-                <span className="text-text-faint"> · {m.runtimeDisplayName}</span>
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+          {shown !== "" && !offered.some((m) => m.name === shown) && (
+            <option value={shown}>{shown} · not serving this API now</option>
+          )}
+          {offered.map((m) => (
+            <option key={m.name} value={m.name}>
+              {m.name} · {m.runtimeDisplayName}
+            </option>
+          ))}
+        </ChoiceSelect>
       )}
       <p className="text-xs text-text-muted">
         {apiLabels[endpoint.api]} · {endpoint.label}. {modelNote(endpoint, offered.length)}

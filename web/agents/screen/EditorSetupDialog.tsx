@@ -7,7 +7,7 @@ import { Alert, AlertDescription } from "@/core/ui/alert";
 import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Label } from "@/core/ui/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
+import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { editedSince, editorModels } from "./agentModels";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 
@@ -63,18 +63,13 @@ export function EditorSetupDialog({ integration, onClose }: EditorSetupDialogPro
             {offered.length === 0 ? (
               <p className="text-xs text-text-muted">Nothing your devices serve right now speaks its dialect.</p>
             ) : (
-              <Select value={model} onValueChange={setModel}>
-                <SelectTrigger aria-label="Model" className="w-full font-mono text-xs">
-                  <SelectValue placeholder="Choose a model" />
-                </SelectTrigger>
-                <SelectContent>
-                  {offered.map((entry) => (
-                    <SelectItem key={entry.name} value={entry.name} className="font-mono text-xs">
-                      {entry.name}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect label="Model" placeholder="Choose a model" value={model} onChange={setModel} className="font-mono text-xs">
+                {offered.map((entry) => (
+                  <option key={entry.name} value={entry.name}>
+                    {entry.name}
+                  </option>
+                ))}
+              </ChoiceSelect>
             )}
           </div>
         ) : (

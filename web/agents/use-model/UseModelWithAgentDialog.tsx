@@ -10,7 +10,7 @@ import { Button } from "@/core/ui/button";
 import { CopyField } from "@/core/ui/copy";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Label } from "@/core/ui/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
+import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { launchModels } from "../screen/agentModels";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 
@@ -79,40 +79,39 @@ export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", 
           <>
             <div className="flex flex-col gap-2">
               <Label>Agent</Label>
-              <Select
+              <ChoiceSelect
+                label="Agent"
+                placeholder="Choose an agent"
                 value={agentId}
-                onValueChange={(value) => {
+                onChange={(value) => {
                   setAgentId(value);
                   setModel("");
                 }}
               >
-                <SelectTrigger aria-label="Agent" className="w-full">
-                  <SelectValue placeholder="Choose an agent" />
-                </SelectTrigger>
-                <SelectContent>
-                  {integrations.map((entry) => (
-                    <SelectItem key={entry.identifier} value={entry.identifier}>
-                      {entry.displayName}
-                      {entry.installed ? "" : " — not installed here"}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+                {integrations.map((entry) => (
+                  <option key={entry.identifier} value={entry.identifier}>
+                    {entry.displayName}
+                    {entry.installed ? "" : " — not installed here"}
+                  </option>
+                ))}
+              </ChoiceSelect>
             </div>
             <div className="flex flex-col gap-2">
               <Label>Model</Label>
-              <Select value={model} onValueChange={setModel} disabled={agentId === ""}>
-                <SelectTrigger aria-label="Model" className="w-full font-mono text-xs">
-                  <SelectValue placeholder={agentId === "" ? "Choose an agent first" : "Choose a model"} />
-                </SelectTrigger>
-                <SelectContent>
-                  {offered.map((entry) => (
-                    <SelectItem key={entry.name} value={entry.name} className="font-mono text-xs">
-                      {entry.name}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect
+                label="Model"
+                placeholder={agentId === "" ? "Choose an agent first" : "Choose a model"}
+                value={model}
+                onChange={setModel}
+                disabled={agentId === ""}
+                className="font-mono text-xs"
+              >
+                {offered.map((entry) => (
+                  <option key={entry.name} value={entry.name}>
+                    {entry.name}
+                  </option>
+                ))}
+              </ChoiceSelect>
               {agentId !== "" && offered.length === 0 && (
                 <p className="text-xs text-text-muted">
                   No model serving on your fleet speaks what {agent?.displayName || "this agent"} needs yet.

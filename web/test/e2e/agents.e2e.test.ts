@@ -56,8 +56,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await claude.getByText("Installed", { exact: true }).waitFor();
 
     await claude.getByRole("button", { name: "Use with a model…" }).click();
-    await dialog.getByRole("combobox", { name: "Model" }).click();
-    await page.getByRole("option", { name: "studio/gemma3:27b" }).click();
+    await dialog.getByRole("combobox", { name: "Model" }).selectOption("studio/gemma3:27b");
     await dialog.getByRole("button", { name: "Get the commands" }).click();
     await dialog.getByText("Paste these into a terminal. The first line is the key — shown this once.").waitFor();
     await dialog.getByText("tesselyn launch claude -model studio/gemma3:27b").waitFor();
