@@ -17,8 +17,11 @@ try {
   await build({ configFile: join(webRoot, "vite.config.ts"), logLevel: "silent", build: { outDir, emptyOutDir: true } });
   const assets = readdirSync(join(outDir, "assets"));
   const pick = (role: string, test: (name: string) => boolean) => ({ role, name: assets.find(test) });
+  // The main script is the one index.html loads: a lazy chunk of a package's "index" module may
+  // be named index-*.js too.
+  const entry = /src="\/assets\/([^"]+\.js)"/.exec(readFileSync(join(outDir, "index.html"), "utf8"))?.[1];
   const rows = [
-    pick("main script", (n) => n.startsWith("index-") && n.endsWith(".js")),
+    pick("main script", (n) => n === entry),
     pick("style sheet", (n) => n.startsWith("index-") && n.endsWith(".css")),
     pick("3D chunk", (n) => n.startsWith("three") && n.endsWith(".js")),
   ];

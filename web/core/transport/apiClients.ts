@@ -25,6 +25,12 @@ export function gatewayRequest(method: string, path: string, body?: unknown): Pr
   return jsonRequest(method, path, body, timeout, true);
 }
 
+/** MCP tool servers; a registry search may take as long as a write. */
+export function toolServerRequest(method: string, path: string, body?: unknown): Promise<unknown> {
+  const long = method !== "GET" || path.includes("registry");
+  return jsonRequest(method, path, body, long ? GATEWAY_WRITE_TIMEOUT_MS : STANDARD_TIMEOUT_MS, false);
+}
+
 /** Sessions, folders, repositories, tunnels, ports. */
 export function sessionRequest(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<unknown> {
   const standard = method === "GET" ? STANDARD_TIMEOUT_MS : SESSION_WRITE_TIMEOUT_MS;

@@ -40,6 +40,10 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
   feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
   models: lazyScreen(async () => (await import("@/models/screen/ModelsScreen")).ModelsScreen),
+  agents: lazyScreen(async () => (await import("@/agents/screen/AgentsScreen")).AgentsScreen),
+  playground: lazyScreen(async () => (await import("@/agents/playground/PlaygroundScreen")).PlaygroundScreen),
+  tools: lazyScreen(async () => (await import("@/agents/tools/ToolServersScreen")).ToolServersScreen),
+  apiKeys: lazyScreen(async () => (await import("@/agents/keys/ApiKeysScreen")).ApiKeysScreen),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);

@@ -73,7 +73,7 @@ export interface Standin {
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",
   "Access-Control-Allow-Methods": "GET, POST, PUT, PATCH, DELETE, OPTIONS",
-  "Access-Control-Allow-Headers": "Authorization, Content-Type",
+  "Access-Control-Allow-Headers": "Authorization, Content-Type, anthropic-version",
   "Access-Control-Max-Age": "600",
 };
 const MAX_BODY_BYTES = 64 * 1024 * 1024;

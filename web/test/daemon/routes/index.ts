@@ -2,14 +2,15 @@
 // and one line here.
 import type { RouteTable } from "../route";
 import { accessRoutes } from "./access";
+import { agentRoutes } from "./agents";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
-import { integrationInstallRoutes } from "./integrationInstalls";
 import { loginRoutes } from "./login";
+import { gatewayApiRoutes } from "./gatewayApi";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionHookRoutes } from "./sessionHooks";
@@ -17,6 +18,7 @@ import { sessionRoutes } from "./sessions";
 import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { terminalRoutes } from "./terminals";
+import { toolServerRoutes } from "./toolServers";
 import { tunnelRoutes } from "./tunnels";
 
 export const routeTables: readonly RouteTable[] = [
@@ -28,7 +30,9 @@ export const routeTables: readonly RouteTable[] = [
   conversationRoutes,
   runtimeRoutes,
   gatewayRoutes,
-  integrationInstallRoutes,
+  agentRoutes,
+  gatewayApiRoutes,
+  toolServerRoutes,
   sessionRoutes,
   sessionContentRoutes,
   terminalRoutes,

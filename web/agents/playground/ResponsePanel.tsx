@@ -1,0 +1,114 @@
+import { memo, useEffect } from "react";
+import { Loader2Icon } from "lucide-react";
+import { cn } from "@/core/ui/cn";
+import { bodyShown, timingText, type GatewayAnswer } from "./answer";
+import { textPieces } from "./textPieces";
+
+export type AnswerView = "text" | "body" | "headers";
+
+/** A long text as blocks that stay as they are while it grows (see textPieces). */
+function GrowingText({ text }: { text: string }) {
+  return textPieces(text).map((piece, index) => <div key={index}>{piece}</div>);
+}
+
+function StreamedText({ answer }: { answer: GatewayAnswer }) {
+  const empty = answer.text === "" && answer.state !== "running" && answer.thinking === "";
+  return (
+    <>
+      {answer.thinking !== "" && (
+        <div data-testid="thinking" className="mb-2 border-l-2 pl-2 text-text-faint">
+          <GrowingText text={answer.thinking} />
+        </div>
+      )}
+      {empty ? "(no text in these events)" : <GrowingText text={answer.text} />}
+    </>
+  );
+}
+
+// The right column: the answer's status and timing, and its text, raw body or headers.
+export const ResponsePanel = memo(function ResponsePanel({
+  answer,
+  view,
+  onView,
+  onDrawn,
+}: {
+  answer: GatewayAnswer | null;
+  view: AnswerView;
+  onView: (view: AnswerView) => void;
+  /** Called once an answer has been drawn. */
+  onDrawn: () => void;
+}) {
+  useEffect(() => {
+    // After the next frame is painted: the time until then counts as drawing the answer.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => (timer = setTimeout(onDrawn, 0)));
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [answer, view, onDrawn]);
+  const views: { value: AnswerView; label: string }[] = answer?.streamed
+    ? [
+        { value: "text", label: "Text" },
+        { value: "body", label: "Events" },
+        { value: "headers", label: "Headers" },
+      ]
+    : [
+        { value: "body", label: "Body" },
+        { value: "headers", label: "Headers" },
+      ];
+  return (
+    <div className="flex min-w-0 flex-col gap-3">
+      <div className="flex flex-wrap items-baseline gap-2">
+        <h2 className="text-[15px] font-semibold">Response</h2>
+        {answer && answer.status !== null && (
+          <span
+            data-testid="answer-status"
+            className={cn("font-mono text-xs", answer.status < 400 ? "text-online" : "text-red")}
+          >
+            {answer.status} {answer.statusText}
+          </span>
+        )}
+        {answer && <span className="text-xs text-text-faint">{timingText(answer)}</span>}
+      </div>
+      {answer === null ? (
+        <div className="rounded-md border border-dashed p-6 text-center text-[13px] text-text-muted">
+          Send the request to see what comes back.
+        </div>
+      ) : (
+        <>
+          <div className="flex gap-1" role="group" aria-label="View">
+            {views.map((entry) => (
+              <button
+                key={entry.value}
+                type="button"
+                aria-pressed={view === entry.value}
+                onClick={() => onView(entry.value)}
+                className={cn(
+                  "rounded-md px-2.5 py-1 text-xs",
+                  view === entry.value ? "bg-surface-raised font-medium" : "text-text-muted",
+                )}
+              >
+                {entry.label}
+              </button>
+            ))}
+          </div>
+          {answer.error && <p className="text-xs text-red">{answer.error}</p>}
+          <pre
+            data-testid="answer-view"
+            className="max-h-[60vh] min-h-24 overflow-auto rounded-md border bg-muted p-3 font-mono text-xs break-words whitespace-pre-wrap"
+          >
+            {view === "headers" &&
+              answer.headers.map((header) => `${header.name}: ${header.value}`).join("\n")}
+            {view === "text" && answer.streamed && <StreamedText answer={answer} />}
+            {(view === "body" || (view === "text" && !answer.streamed)) && bodyShown(answer)}
+          </pre>
+          {/* The spinner's place stays when it goes, so the end of an answer moves nothing on the page. */}
+          <span className="block size-4">
+            {answer.state === "running" && <Loader2Icon aria-label="Receiving" className="size-4 animate-spin" />}
+          </span>
+        </>
+      )}
+    </div>
+  );
+});

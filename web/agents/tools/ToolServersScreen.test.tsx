@@ -1,0 +1,112 @@
+// @vitest-environment jsdom
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
+import { useAppStore } from "@/core/store";
+import { toolServerState } from "@/test/daemon/toolServers";
+import { fillInLayoutApis, useScreenHarness } from "../shared/componentTesting";
+import { ToolServersScreen } from "./ToolServersScreen";
+
+fillInLayoutApis();
+const harness = useScreenHarness();
+const tools = () => toolServerState(harness.daemon.state.fixtures);
+const noChannel = () => harness.daemon.script({ path: "/api/events", reply: { status: 404, body: "404 page not found" } });
+const card = async (id: string) => within(await screen.findByTestId(`tool-server-${id}`));
+const lists = () => harness.daemon.log.filter((r) => r.method === "GET" && r.path === "/api/tool-servers").length;
+const sleep = (ms: number) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
+
+describe("the Tools screen", () => {
+  it("shows each server's state, origin, needs and the servers other devices share", async () => {
+    noChannel();
+    render(<ToolServersScreen />);
+    const files = await card("filesystem");
+    expect(files.getByText("Curated")).toBeTruthy();
+    expect(files.getByText(/^Running · 11 tools · npx -y /)).toBeTruthy();
+    expect(files.getByText("@modelcontextprotocol/server-filesystem 2025.1.1")).toBeTruthy();
+    const github = await card("github");
+    expect(github.getByText("Off · https://api.github.test/mcp/")).toBeTruthy();
+    expect(github.getByText("Unverified · github")).toBeTruthy();
+    expect((github.getByRole("switch", { name: "Share with this space" }) as HTMLButtonElement).disabled).toBe(true);
+    const search = await card("search");
+    expect(search.getByText("Custom")).toBeTruthy();
+    expect(search.getByText("Needs Ollama running")).toBeTruthy();
+    expect(search.getByText("exited with status 1 three times in a row").getAttribute("title")).toBe("error: cannot reach the embedding model");
+    const notes = await card("notes");
+    expect(notes.getByText("Not installed · notes-mcp --stdio")).toBeTruthy();
+    expect(notes.queryByRole("switch")).toBeNull();
+    expect(screen.getByText("Shared by your other devices")).toBeTruthy();
+    expect(screen.getByText("on old-laptop · 3 tools · offline")).toBeTruthy();
+  });
+
+  it("says the daemon is too old without the endpoint, and keeps looking after another failure", async () => {
+    noChannel();
+    harness.daemon.script({ path: "/api/tool-servers", times: 1, reply: { status: 404, body: "404 page not found" } });
+    const { unmount } = render(<ToolServersScreen />);
+    await screen.findByText("This device’s Tesselyn is older than tool servers — update it to add and share them here.");
+    unmount();
+    harness.daemon.script({ path: "/api/tool-servers", times: 1, reply: { status: 500, body: "boom" } });
+    render(<ToolServersScreen />);
+    await waitFor(() => expect(lists()).toBe(2));
+    expect(screen.getByText("Looking at this device…")).toBeTruthy();
+  });
+
+  it("shares, switches off and removes after asking", async () => {
+    render(<ToolServersScreen />);
+    const files = await card("filesystem");
+    fireEvent.click(files.getByRole("switch", { name: "Share with this space" }));
+    await files.findByText(/^Shared\. Every device in this space can use it/);
+    expect(files.queryByRole("button", { name: "Remove" })).toBeNull();
+    const on = files.getByRole("switch", { name: "On" }) as HTMLButtonElement;
+    await waitFor(() => expect(on.disabled).toBe(false));
+    fireEvent.click(on);
+    await files.findByText(/^Off · /);
+    expect(files.queryByText(/^Shared\./)).toBeNull();
+
+    const search = await card("search");
+    fireEvent.click(search.getByRole("button", { name: "Remove" }));
+    const dialog = within(await screen.findByRole("dialog"));
+    dialog.getByText("Its settings, typed environment and header values included, are deleted.");
+    fireEvent.click(dialog.getByRole("button", { name: "Remove" }));
+    await waitFor(() => expect(screen.queryByTestId("tool-server-search")).toBeNull());
+    expect(tools().servers.map((s) => s.identifier)).not.toContain("search");
+  });
+
+  it("shows the daemon's refusal on the card", async () => {
+    noChannel();
+    harness.daemon.script({ method: "POST", path: "/api/tool-servers/filesystem/stop", reply: { status: 409, body: '{"error":"an agent is using it"}', contentType: "application/json" } });
+    render(<ToolServersScreen />);
+    const files = await card("filesystem");
+    fireEvent.click(files.getByRole("button", { name: "Stop" }));
+    await files.findByText("an agent is using it");
+  });
+
+  it("installs through the plan dialog, and without the channel reloads every 1,500 ms until the job ends", async () => {
+    noChannel();
+    render(<ToolServersScreen />);
+    fireEvent.click((await card("notes")).getByRole("button", { name: "Install" }));
+    const dialog = within(await screen.findByRole("dialog"));
+    dialog.getByText("Install Notes");
+    dialog.getByText("Apache-2.0 — read from the package.");
+    fireEvent.click(dialog.getByRole("button", { name: "Run install" }));
+    await dialog.findByText("Installed.", undefined, { timeout: 8_000 });
+    const after = lists();
+    expect(after).toBeGreaterThanOrEqual(3);
+    await sleep(1_700);
+    expect(lists()).toBe(after);
+    fireEvent.click(dialog.getByRole("button", { name: "Done" }));
+    await (await card("notes")).findByText(/^Ready/);
+  });
+
+  it("follows the channel: a change the daemon publishes shows without a reload", async () => {
+    render(<ToolServersScreen />);
+    await card("filesystem");
+    await waitFor(() => expect(harness.daemon.events.openCount()).toBe(1));
+    tools().servers[0]!.running = false;
+    harness.daemon.events.publish("toolServers", {
+      toolServers: [{ identifier: "filesystem", displayName: "Files", installed: true, origin: "curated" }],
+      fleetToolServers: [],
+    });
+    await waitFor(() => expect(screen.queryByTestId("tool-server-github")).toBeNull());
+    expect(screen.queryByText("Shared by your other devices")).toBeNull();
+    expect(useAppStore.getState()).not.toHaveProperty("toolServers");
+  });
+});
