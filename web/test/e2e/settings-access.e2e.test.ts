@@ -80,7 +80,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await page.getByLabel("Port").fill("4173");
     await page.getByLabel("What it is").fill("preview");
     await page.getByRole("button", { name: "Publish" }).click();
-    await page.getByRole("cell", { name: "preview" }).waitFor();
+    await page.getByRole("cell", { name: "preview", exact: true }).waitFor();
     expect(posted("/api/ports").at(-1)).toEqual({ port: 4173, label: "preview" });
 
     const tunnels = page.locator("[data-slot=card]").filter({ hasText: "Open here from other devices" });
