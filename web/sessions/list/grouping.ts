@@ -3,6 +3,9 @@
 import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
 
+// Made once: building a collator costs more than sorting a few hundred names with it.
+const collator = new Intl.Collator();
+
 export interface SessionEntry {
   session: SessionSummary;
   device: SessionDevice;
@@ -157,7 +160,6 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
     return sorted;
   });
 
-  const collator = new Intl.Collator();
   return ordered.sort((a, b) => {
     const byNeed = groupNeeds.get(a)! - groupNeeds.get(b)!;
     if (byNeed !== 0) return byNeed;
