@@ -96,7 +96,12 @@ try {
     session.needsYou = true;
     const sentAt = Date.now();
     daemon.events.publish("sessions", { policy: daemon.state.fixtures.policy, devices: structuredClone(devices) });
-    await page.waitForFunction(() => (window as unknown as { __changedAt?: number }).__changedAt !== undefined, null, { timeout: 30_000 });
+    await page
+      .waitForFunction(() => (window as unknown as { __changedAt?: number }).__changedAt !== undefined, null, { timeout: 30_000 })
+      .catch(async (error: unknown) => {
+        console.log("streams open:", daemon.events.openCount(), "row:", await page.locator('[data-session="s-3-1"]').textContent());
+        throw error;
+      });
     update.push((await page.evaluate(() => (window as unknown as { __changedAt: number }).__changedAt)) - sentAt);
     session.awaitingPermission = before;
     session.needsYou = before;
