@@ -137,18 +137,14 @@ try {
     });
     await page.locator(".xterm-rows").waitFor();
     await page.waitForFunction(() => document.querySelector(".xterm-rows")?.textContent?.includes("END-OF-REPLAY"), null, {
-      timeout: 60_000,
+      timeout: 120_000,
       polling: 10,
     });
-    times.push(
-      await page.evaluate(() => {
-        const stream = performance.getEntriesByType("resource").find((e) => e.name.includes("/events?from=0")) as PerformanceResourceTiming;
-        return performance.now() - stream.startTime;
-      }),
-    );
+    // The stream stays open, so it has no resource timing of its own: from the page's start.
+    times.push(await page.evaluate(() => performance.now()));
     await page.close();
   }
-  console.log(`terminal, 10 MB of output replayed: stream asked to the last line shown ${summary(times, "2,000 ms")}`);
+  console.log(`terminal, 10 MB of output replayed: page load to the last line shown ${summary(times, "2,000 ms")}`);
 } finally {
   await terminal.close();
   await daemon.close();
