@@ -4,7 +4,6 @@
 import { useEffect } from "react";
 import { useAppStore } from "@/core/store";
 import { ConnectingVeil } from "@/core/ui/connecting-veil";
-import { MainLayout } from "../layout/MainLayout";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
 import { lazyScreen, ScreenSuspense } from "../router/lazyScreen";
@@ -15,7 +14,9 @@ export interface RootGateProps {
   startBackgroundWork: () => void;
 }
 
-// Each full-window screen is its own chunk; the main layout is what most starts show, so it stays.
+// Each full-window screen is its own chunk, the main layout too: the page's first script then
+// holds only what every start needs, and the layout's chunk loads while the daemon is asked.
+const MainLayout = lazyScreen(async () => (await import("../layout/MainLayout")).MainLayout);
 const UnreachableScreen = lazyScreen(async () => (await import("../unreachable/UnreachableScreen")).UnreachableScreen);
 const SignInScreen = lazyScreen(async () => (await import("../account/SignInScreen")).SignInScreen);
 const AttachAccountScreen = lazyScreen(async () => (await import("../account/AttachAccountScreen")).AttachAccountScreen);
@@ -45,6 +46,7 @@ export function RootGate({ startBackgroundWork }: RootGateProps) {
   const choice = useAppStore(gateChoice);
   const veil = useAppStore(veilShown);
   useEffect(startBackgroundWork, [startBackgroundWork]);
+  useEffect(MainLayout.preload, []);
   // Each tooltip brings its own provider, so the tooltip and popper code stay in the screens' chunks.
   return (
     <div className="relative h-screen" data-gate={choice}>
