@@ -2,10 +2,11 @@
 // sidebar's list with 5,000 sessions on 20 devices, one "sessions" update, and 10 MB of terminal
 // output replayed into the terminal view.
 import { mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import type { Page } from "playwright-core";
-import { build } from "vite";
 import { decodeSessionSummary } from "@/core/records/sessions";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { startStandin } from "@/test/daemon/server";
@@ -15,6 +16,8 @@ import { serveFolder } from "@/test/e2e/staticServer";
 import { manySessionDevices } from "./fixtures.mts";
 
 const webRoot = join(import.meta.dirname, "../../web");
+// This script lives outside web/, so vite is looked up from there.
+const { build } = (await import(pathToFileURL(createRequire(join(webRoot, "package.json")).resolve("vite")).href)) as typeof import("vite");
 const runs = Number(process.argv[2] ?? 5);
 
 async function builtSite(pageFolder?: string): Promise<Site & { folder: string }> {
@@ -44,6 +47,13 @@ const summary = (values: number[], goal: string) => {
   return `median ${sorted[Math.floor(sorted.length / 2)]!.toFixed(0)} ms, min ${sorted[0]!.toFixed(0)}, max ${sorted.at(-1)!.toFixed(0)} (${values.length} runs; goal ${goal})`;
 };
 
+// Marks the moment the sidebar's list (rendered whole, in one commit) enters the document.
+const markList = `new MutationObserver((_, observer) => {
+  if (!document.querySelector('[data-testid="session-list"]')) return;
+  window.__listAt = performance.now();
+  observer.disconnect();
+}).observe(document, { childList: true, subtree: true });`;
+
 const daemon = await startStandin({ port: 0, requireToken: "never" });
 daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.0.0", hostname: "bench", accountName: "bench" });
 daemon.state.fixtures.sessionDevices = manySessionDevices(5_000, 20);
@@ -54,15 +64,9 @@ try {
   const screen: number[] = [];
   const update: number[] = [];
   for (let i = 0; i < runs; i++) {
-    const page: Page = await openApp(app, { webView: false, daemonUrl: daemon.url, token: "" });
+    const page: Page = await openApp(app, { webView: false, daemonUrl: daemon.url, token: "", initScript: markList });
     await page.locator('[data-testid="session-list"]').waitFor({ timeout: 60_000 });
-    // From the answer's arrival (the last resource fetched) to the sidebar's list in the document.
-    sidebar.push(
-      await page.evaluate(() => {
-        const answer = performance.getEntriesByType("resource").filter((e) => e.name.endsWith("/api/sessions")).at(-1) as PerformanceResourceTiming;
-        return performance.now() - answer.responseEnd;
-      }),
-    );
+    sidebar.push(await page.evaluate(() => (window as unknown as { __listAt: number }).__listAt));
     const shown = await page.evaluate(async () => {
       const start = performance.now();
       const entry = Array.from(document.querySelectorAll<HTMLButtonElement>('[data-testid="sidebar"] button')).find(
@@ -92,13 +96,18 @@ try {
     session.needsYou = true;
     const sentAt = Date.now();
     daemon.events.publish("sessions", { policy: daemon.state.fixtures.policy, devices: structuredClone(devices) });
-    await page.waitForFunction(() => (window as unknown as { __changedAt?: number }).__changedAt !== undefined, null, { timeout: 30_000 });
+    await page
+      .waitForFunction(() => (window as unknown as { __changedAt?: number }).__changedAt !== undefined, null, { timeout: 30_000 })
+      .catch(async (error: unknown) => {
+        console.log("streams open:", daemon.events.openCount(), "row:", await page.locator('[data-session="s-3-1"]').textContent());
+        throw error;
+      });
     update.push((await page.evaluate(() => (window as unknown as { __changedAt: number }).__changedAt)) - sentAt);
     session.awaitingPermission = before;
     session.needsYou = before;
     await page.close();
   }
-  console.log(`sidebar list, 5,000 sessions on 20 devices: answer to list shown ${summary(sidebar, "1,500 ms")}`);
+  console.log(`sidebar list, 5,000 sessions on 20 devices: page load to list shown ${summary(sidebar, "1,500 ms")}`);
   console.log(`Sessions screen, 5,000 sessions: click to every row shown ${summary(screen, "1,500 ms")}`);
   console.log(`one "sessions" update re-rendered: published to row changed ${summary(update, "100 ms")}`);
 } finally {
@@ -128,18 +137,14 @@ try {
     });
     await page.locator(".xterm-rows").waitFor();
     await page.waitForFunction(() => document.querySelector(".xterm-rows")?.textContent?.includes("END-OF-REPLAY"), null, {
-      timeout: 60_000,
+      timeout: 120_000,
       polling: 10,
     });
-    times.push(
-      await page.evaluate(() => {
-        const stream = performance.getEntriesByType("resource").find((e) => e.name.includes("/events?from=0")) as PerformanceResourceTiming;
-        return performance.now() - stream.startTime;
-      }),
-    );
+    // The stream stays open, so it has no resource timing of its own: from the page's start.
+    times.push(await page.evaluate(() => performance.now()));
     await page.close();
   }
-  console.log(`terminal, 10 MB of output replayed: stream asked to the last line shown ${summary(times, "2,000 ms")}`);
+  console.log(`terminal, 10 MB of output replayed: page load to the last line shown ${summary(times, "2,000 ms")}`);
 } finally {
   await terminal.close();
   await daemon.close();

@@ -5,5 +5,5 @@
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root/web"
-NODE_PATH="$root/web/node_modules" npx tsx "$root/bench/sessions/grouping.mts"
-NODE_PATH="$root/web/node_modules" npx tsx "$root/bench/sessions/browser.mts" "$@"
+npx tsx "$root/bench/sessions/grouping.mts"
+npx tsx "$root/bench/sessions/browser.mts" "$@"

@@ -18,6 +18,66 @@ export interface SidebarEntryProps {
   menu?: ReactNode;
 }
 
+const moreButton = (highlighted: boolean) =>
+  cn(
+    "mr-1 flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text",
+    highlighted ? "opacity-100" : "opacity-0 group-focus-within:opacity-100 group-hover:opacity-100",
+  );
+
+// The drop-down mounts on first use: a long list would otherwise carry one menu per row.
+function MoreMenu({
+  open,
+  onOpenChange,
+  highlighted,
+  children,
+}: {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  highlighted: boolean;
+  children: ReactNode;
+}) {
+  const [used, setUsed] = useState(false);
+  const icon = <MoreHorizontalIcon className="size-3.5" />;
+  if (!used) {
+    const start = () => {
+      setUsed(true);
+      onOpenChange(true);
+    };
+    return (
+      <button
+        type="button"
+        aria-label="More"
+        aria-haspopup="menu"
+        className={moreButton(highlighted)}
+        onPointerDown={(event) => {
+          if (event.button === 0 && !event.ctrlKey) {
+            event.preventDefault();
+            start();
+          }
+        }}
+        onKeyDown={(event) => {
+          if (event.key === "Enter" || event.key === " " || event.key === "ArrowDown") {
+            event.preventDefault();
+            start();
+          }
+        }}
+      >
+        {icon}
+      </button>
+    );
+  }
+  return (
+    <DropdownMenu open={open} onOpenChange={onOpenChange}>
+      <DropdownMenuTrigger asChild>
+        <button type="button" aria-label="More" className={moreButton(highlighted)}>
+          {icon}
+        </button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="end">{children}</DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
 export function SidebarEntry({ title, detail, detailTone = "faint", dot, active, indented, onOpen, menu }: SidebarEntryProps) {
   const [menuOpen, setMenuOpen] = useState(false);
   const highlighted = active || menuOpen;
@@ -48,21 +108,9 @@ export function SidebarEntry({ title, detail, detailTone = "faint", dot, active,
         </span>
       </button>
       {menu && (
-        <DropdownMenu open={menuOpen} onOpenChange={setMenuOpen}>
-          <DropdownMenuTrigger asChild>
-            <button
-              type="button"
-              aria-label="More"
-              className={cn(
-                "mr-1 flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text",
-                highlighted ? "opacity-100" : "opacity-0 group-focus-within:opacity-100 group-hover:opacity-100",
-              )}
-            >
-              <MoreHorizontalIcon className="size-3.5" />
-            </button>
-          </DropdownMenuTrigger>
-          <DropdownMenuContent align="end">{menu}</DropdownMenuContent>
-        </DropdownMenu>
+        <MoreMenu open={menuOpen} onOpenChange={setMenuOpen} highlighted={highlighted}>
+          {menu}
+        </MoreMenu>
       )}
     </div>
   );

@@ -3,6 +3,9 @@
 import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
 
+// Made once: building a collator costs more than sorting a few hundred names with it.
+const collator = new Intl.Collator();
+
 export interface SessionEntry {
   session: SessionSummary;
   device: SessionDevice;
@@ -157,7 +160,6 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
     return sorted;
   });
 
-  const collator = new Intl.Collator();
   return ordered.sort((a, b) => {
     const byNeed = groupNeeds.get(a)! - groupNeeds.get(b)!;
     if (byNeed !== 0) return byNeed;
@@ -192,3 +194,29 @@ export const endedEntries = (groups: readonly SessionGroup[]): SessionEntry[] =>
 /** The devices a new session can start on: supported, turned on and online, in the answer's order. */
 export const sessionHosts = (answer: SessionsAnswer | null): SessionDevice[] =>
   answer?.devices.filter((device) => device.supported && device.enabled && device.online) ?? [];
+
+function sameSession(a: SessionSummary, b: SessionSummary): boolean {
+  for (const key of Object.keys(a) as (keyof SessionSummary)[]) {
+    const x = a[key];
+    const y = b[key];
+    if (x === y) continue;
+    if (Array.isArray(x) && Array.isArray(y) && x.length === y.length && x.every((value, i) => value === y[i])) continue;
+    return false;
+  }
+  return true;
+}
+
+/** Whether two entries show the same: a new answer rebuilds every entry, most of them unchanged. */
+export function sameEntry(a: SessionEntry, b: SessionEntry): boolean {
+  return (
+    a === b ||
+    (a.subagent === b.subagent &&
+      a.hasSubagents === b.hasSubagents &&
+      a.deviceName === b.deviceName &&
+      a.projectName === b.projectName &&
+      a.device.thisDevice === b.device.thisDevice &&
+      a.device.online === b.device.online &&
+      a.device.canResume === b.device.canResume &&
+      sameSession(a.session, b.session))
+  );
+}

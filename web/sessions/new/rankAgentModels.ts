@@ -2,6 +2,9 @@
 // on send, and, disabled with the reason, those it cannot reach.
 import type { GatewayModel } from "@/core/records/gateway";
 
+// Made once: building a collator costs more than sorting a few hundred names with it.
+const collator = new Intl.Collator();
+
 export interface ModelChoice {
   model: string;
   name: string;
@@ -50,7 +53,6 @@ export function rankAgentModels(models: readonly GatewayModel[], target: ModelTa
       },
     });
   }
-  const collator = new Intl.Collator();
   ranked.sort((a, b) => a.rank - b.rank || collator.compare(a.choice.name, b.choice.name));
   return ranked.map((r) => r.choice);
 }

@@ -1,5 +1,5 @@
 // One session on the Sessions screen: what runs where, its state, its ports and the way in.
-import { useState } from "react";
+import { memo, useState } from "react";
 import { CornerDownRightIcon, Trash2Icon } from "lucide-react";
 import { relativeTime } from "@/core/display/times";
 import { agentDisplayName } from "@/core/display/vocabulary";
@@ -10,7 +10,7 @@ import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { DeleteSessionDialog } from "../list/DeleteSessionDialog";
 import { toneColour } from "../list/entryTexts";
-import type { SessionEntry } from "../list/grouping";
+import { sameEntry, type SessionEntry } from "../list/grouping";
 import { SessionPortButton } from "../ports/SessionPortButton";
 
 /** The third line: how it runs or why it stopped, then when, who started it and who watches. */
@@ -31,7 +31,7 @@ export function sessionStateLine(entry: SessionEntry, now = Date.now()): string 
 export const canContinueSession = (entry: SessionEntry) =>
   entry.session.state !== "running" && entry.session.kind === "agent" && entry.session.canContinue && entry.device.canResume;
 
-export function SessionRow({ entry, place }: { entry: SessionEntry; place: string }) {
+function SessionRowContent({ entry, place }: { entry: SessionEntry; place: string }) {
   const showSession = useAppStore((s) => s.showSession);
   const [portFailure, setPortFailure] = useState<string | null>(null);
   const [deleting, setDeleting] = useState(false);
@@ -114,3 +114,6 @@ export function SessionRow({ entry, place }: { entry: SessionEntry; place: strin
     </div>
   );
 }
+
+// Re-rendered only when what it shows changed, so one session's update redraws one row.
+export const SessionRow = memo(SessionRowContent, (a, b) => a.place === b.place && sameEntry(a.entry, b.entry));

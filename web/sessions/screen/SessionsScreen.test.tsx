@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
 import { groupSessions } from "../list/grouping";
+import { SessionPortButton } from "../ports/SessionPortButton";
 import { sessionStateLine } from "./SessionRow";
 import { SessionsScreen } from "./SessionsScreen";
 
@@ -56,5 +57,22 @@ describe("the sessions screen", () => {
     expect(screen.getByText(/Start an agent on/).textContent).toBe(
       "Start an agent on desk, atlas and drive it from here — or from your phone.",
     );
+  });
+});
+
+describe("a session's port button", () => {
+  afterEach(() => {
+    cleanup();
+    vi.restoreAllMocks();
+  });
+  it("opens the local address of a server on this device without a tunnel", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    const fetch = vi.spyOn(globalThis, "fetch");
+    render(<SessionPortButton session={{ node: "desk", identifier: "s1", agent: "codex" }} onThisDevice port={5173} onFailure={() => undefined} />);
+    const button = screen.getByRole("button", { name: ":5173" });
+    expect(button.getAttribute("title")).toBe("The server Codex started on port 5173");
+    fireEvent.click(button);
+    await waitFor(() => expect(open).toHaveBeenCalledWith("http://localhost:5173", "_blank", "noopener,noreferrer"));
+    expect(fetch).not.toHaveBeenCalled();
   });
 });

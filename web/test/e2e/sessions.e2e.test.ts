@@ -77,6 +77,12 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     const groups = () => sidebar(p).locator("[data-group]").evaluateAll((nodes) => nodes.map((n) => n.getAttribute("data-group")));
     await expect.poll(groups).toEqual(["tesselyn-site", "code", "render"]);
     expect(await sidebar(p).getByRole("button", { name: /waiting for you/ }).textContent()).toBe("Fix the footer · standinwaiting for you");
+    // A row's menu opens at the first click on its "More" button.
+    const ended = sidebar(p).locator("[data-group=code] > div").filter({ hasText: "ended" });
+    await ended.hover();
+    await ended.getByRole("button", { name: "More" }).click();
+    await p.getByRole("menuitem", { name: "Delete from history" }).click();
+    await p.getByRole("dialog").getByText("Terminal in code on standin — its transcript is removed from that device for good.").waitFor();
   });
 
   it("clears ended sessions, keeps the dialog open with the device that refused, and forgets the rest", async () => {
