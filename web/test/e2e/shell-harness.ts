@@ -31,6 +31,8 @@ export interface ShellCall {
 
 export interface Site {
   url: string;
+  /** The built folder; its .vite/manifest.json names the chunk of every module. */
+  folder: string;
   browser: Browser;
   close(): Promise<void>;
 }
@@ -42,12 +44,13 @@ export async function openSite(pageFolder?: string): Promise<Site> {
     configFile: join(webRoot, "vite.config.ts"),
     logLevel: "silent",
     ...(pageFolder ? { root: join(webRoot, pageFolder), base: "./" } : {}),
-    build: { outDir, emptyOutDir: true },
+    build: { outDir, emptyOutDir: true, manifest: true },
   });
   const server = await serveFolder(outDir);
   const browser = await launchBrowser();
   return {
     url: server.url,
+    folder: outDir,
     browser,
     close: async () => {
       await browser.close();
