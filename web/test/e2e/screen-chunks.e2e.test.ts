@@ -17,6 +17,7 @@ const webRoot = fileURLToPath(new URL("../..", import.meta.url));
 
 interface ManifestChunk {
   file: string;
+  isEntry?: boolean;
   imports?: string[];
   dynamicImports?: string[];
 }
@@ -43,12 +44,15 @@ function entryOf(manifest: Manifest, module: string): ManifestChunk {
   return manifest[key]!;
 }
 
-/** A chunk's file and every file it may fetch itself (its imports and dynamic imports, through and through). */
-function reachableFiles(manifest: Manifest, start: ManifestChunk): Set<string> {
+/**
+ * A chunk's file and every file it may fetch itself (its imports and dynamic imports, through and
+ * through), without going into the chunks named in `beyond`.
+ */
+function reachableFiles(manifest: Manifest, start: ManifestChunk, beyond: ReadonlySet<string> = new Set()): Set<string> {
   const files = new Set<string>();
   const queue = [start];
   for (let chunk = queue.pop(); chunk; chunk = queue.pop()) {
-    if (files.has(chunk.file)) continue;
+    if (files.has(chunk.file) || (chunk !== start && beyond.has(chunk.file))) continue;
     files.add(chunk.file);
     for (const key of [...(chunk.imports ?? []), ...(chunk.dynamicImports ?? [])]) queue.push(manifest[key]!);
   }
@@ -106,7 +110,10 @@ describe("screen chunks", () => {
     const { screens, placeholder } = screenModules();
     const chunkOfScreen = (screen: string) => entryOf(manifest, screens.get(screen) ?? placeholder);
     const everyScreenChunk = new Set([...screens.values(), placeholder].map((module) => entryOf(manifest, module).file));
-    const mainScript = Object.values(manifest).find((chunk) => "isEntry" in chunk && chunk.isEntry)!.file;
+    const main = Object.values(manifest).find((chunk) => chunk.isEntry)!;
+    const mainScript = main.file;
+    // What the main script itself may fetch at any time (the shell's plugin modules), screens aside.
+    const shellFiles = reachableFiles(manifest, main, everyScreenChunk);
 
     const { page, fetched } = await open();
     // The page's start fetches the main script and the first screen's chunk, and no other screen's.
@@ -142,7 +149,7 @@ describe("screen chunks", () => {
       const screen = (await currentScreen(page))!;
       expect(screen, entry.name).toBe(entry.screen);
       const own = chunkOfScreen(screen);
-      const allowed = reachableFiles(manifest, own);
+      const allowed = new Set([...shellFiles, ...reachableFiles(manifest, own)]);
       const now = fetched.slice(before);
       expect(now.filter((file) => !allowed.has(file)), `${entry.name} (${screen}) fetched another screen's files`).toEqual([]);
       // Its own chunk once, on the first visit to a screen that shares it with none seen before.
