@@ -34,6 +34,9 @@ export const screenNames: Record<Screen, string> = {
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
+  settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
+  feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);

@@ -1,15 +1,19 @@
 // Every route table of the stand-in daemon. A new area of the API adds its file under routes/
 // and one line here.
 import type { RouteTable } from "../route";
+import { accessRoutes } from "./access";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { integrationInstallRoutes } from "./integrationInstalls";
+import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
+import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { tunnelRoutes } from "./tunnels";
 
@@ -22,7 +26,11 @@ export const routeTables: readonly RouteTable[] = [
   conversationRoutes,
   runtimeRoutes,
   gatewayRoutes,
+  integrationInstallRoutes,
   sessionRoutes,
+  sessionContentRoutes,
   tunnelRoutes,
   reportingRoutes,
+  accessRoutes,
+  loginRoutes,
 ];
