@@ -38,7 +38,7 @@ cleanup() {
   rm -rf "$home" 2>/dev/null || true
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM  # until the program runs
 
 coproc STANDIN {
   cd "$web" && exec node node_modules/tsx/dist/cli.mjs --tsconfig tsconfig.json test/daemon/demo/main.ts --home "$home"
@@ -61,8 +61,12 @@ if [ -n "$old_runtime" ]; then
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$old_runtime/bus"
   fi
 fi
-echo "demo: the stand-in daemon answers on 127.0.0.1:36121; quit Tesselyn (tray menu) to end the demo" >&2
-status=0
+echo "demo: the stand-in daemon answers on 127.0.0.1:36121; quit Tesselyn to end the demo" >&2
 HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" "$program" "$@" {standin_out}<&- {standin_in}>&- || status=$?
+  XDG_CACHE_HOME="$home/.cache" "$program" "$@" {standin_out}<&- {standin_in}>&- &
+program_pid=$!
+# Ctrl-C or a TERM to this script ends the program as a logoff does; the stand-in follows it.
+trap 'kill -TERM "$program_pid" 2>/dev/null || true' INT TERM
+while kill -0 "$program_pid" 2>/dev/null; do wait "$program_pid" || true; done
+wait "$program_pid" && status=0 || status=$?
 exit "$status"

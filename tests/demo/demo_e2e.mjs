@@ -19,9 +19,9 @@ const scripts = join(here, "../../scripts");
 const [program] = process.argv.slice(2);
 const PORT = 36121;
 
-// Runs in the page: waits for the main layout with the veil gone, reads the sidebar, then quits
-// the program as the tray's "Quit" does.
-const pageScript = `
+// Runs in the page: waits for the main layout with the veil gone, reads the sidebar, then, when
+// asked to, quits the program as the tray's "Quit" does.
+const pageScript = (quit) => `
   const deadline = Date.now() + 60000;
   const until = async (test, what) => {
     while (!test()) {
@@ -37,7 +37,7 @@ const pageScript = `
     sidebar: sidebar.innerText,
     online: sidebar.querySelector('[data-testid="connection-dot"]')?.style.background ?? "",
   };
-  setTimeout(() => void window.__TESSELYN_HOST__.invoke("quit_app"), 200);
+  if (${quit}) setTimeout(() => void window.__TESSELYN_HOST__.invoke("quit_app"), 200);
   return result;`;
 
 function startXvfb() {
@@ -54,14 +54,14 @@ function startXvfb() {
   });
 }
 
-/** Runs a script to its end; its output as text, and how it ended. */
+/** Runs a script to its end; its output as text, and how it ended. `onLine` sees each line of its output and the child. */
 function run(command, args, env, onLine = () => undefined, ms = 300_000) {
   const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"] });
   let stdout = "";
   let stderr = "";
   child.stdout.on("data", (chunk) => void (stdout += chunk));
   child.stderr.on("data", (chunk) => void (stderr += chunk));
-  waitForLine(child, onLine, "the program's result", ms).catch(() => undefined);
+  waitForLine(child, (line) => onLine(line, child), "the program's result", ms).catch(() => undefined);
   return new Promise((resolve) => {
     const timer = setTimeout(() => child.kill("SIGKILL"), ms);
     child.on("exit", (code, signal) => {
@@ -87,17 +87,19 @@ const portAnswers = () =>
 /** The demo's private home folders left in its temporary folder. */
 const demoHomes = (env) => readdirSync(env.TMPDIR).filter((name) => name.startsWith("tesselyn-demo-"));
 
-async function demoReachesTheMainLayoutAndQuits(env, folder) {
+/** Quitting the program from its page, or stopping the demo script with TERM (as Ctrl-C in its terminal does). */
+async function demoReachesTheMainLayoutAndEnds(env, folder, ending) {
   const scriptPath = join(folder, "page-script.js");
-  writeFileSync(scriptPath, pageScript);
+  writeFileSync(scriptPath, pageScript(ending === "quit"));
   let reported;
   const ended = await run(
     "bash",
     [join(scripts, "demo.sh"), program],
     { ...env, TESSELYN_TEST_SCRIPT: scriptPath },
-    (line) => {
+    (line, child) => {
       if (line.startsWith("TESSELYN-TEST-RESULT ")) reported = JSON.parse(line.slice("TESSELYN-TEST-RESULT ".length));
       if (line.startsWith("TESSELYN-TEST-ERROR ")) reported = { failed: line };
+      if (reported && ending === "TERM") child.kill("SIGTERM");
       return reported;
     },
   );
@@ -114,7 +116,7 @@ async function demoReachesTheMainLayoutAndQuits(env, folder) {
   // The stand-in has gone with the program, and so has the private home folder.
   assert.equal(await portAnswers(), false, "the stand-in still answers after the program quit");
   assert.deepEqual(demoHomes(env), []);
-  console.log("the demo reaches the main layout and quitting ends the stand-in: passed");
+  console.log(`the demo reaches the main layout and ${ending === "quit" ? "quitting the program" : "a TERM"} ends the stand-in: passed`);
 }
 
 async function takenPortStartsNothing(env, command, args) {
@@ -151,7 +153,8 @@ try {
   const env = { ...process.env, DISPLAY: xvfb.display, TMPDIR: demoTemp, NO_AT_BRIDGE: "1", WEBKIT_DISABLE_DMABUF_RENDERER: "1" };
   delete env.WAYLAND_DISPLAY;
   delete env.APPIMAGE;
-  await demoReachesTheMainLayoutAndQuits(env, folder);
+  await demoReachesTheMainLayoutAndEnds(env, folder, "quit");
+  await demoReachesTheMainLayoutAndEnds(env, folder, "TERM");
   await takenPortStartsNothing(env, "bash", [join(scripts, "demo.sh"), program]);
   // The first command's demo form says so before it sets anything up.
   await takenPortStartsNothing(env, "bash", [join(scripts, "run.sh"), "--demo"]);
