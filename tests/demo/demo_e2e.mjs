@@ -3,7 +3,7 @@
 // starts. The demo must use the daemon's own port, so this runs in a network namespace of its
 // own (see CMakeLists.txt), where that port is ours alone; it brings up the loopback device and
 // its own Xvfb display.
-// Usage (inside that namespace, under a D-Bus session): node demo_e2e.mjs <program>
+// Usage (inside that namespace, under a D-Bus session): node demo_e2e.mjs <program> <ip tool>
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -16,7 +16,7 @@ import { waitForLine } from "../shell-window/shell_window.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const scripts = join(here, "../../scripts");
-const [program] = process.argv.slice(2);
+const [program, ipTool] = process.argv.slice(2);
 const PORT = 36121;
 
 // Runs in the page: waits for the main layout with the veil gone, reads the sidebar, then, when
@@ -144,7 +144,7 @@ let failed = false;
 const folder = mkdtempSync(join(tmpdir(), "tesselyn-demo-e2e-"));
 let xvfb;
 try {
-  const up = spawnSync("ip", ["link", "set", "lo", "up"], { encoding: "utf8" });
+  const up = spawnSync(ipTool, ["link", "set", "lo", "up"], { encoding: "utf8" });
   assert.equal(up.status, 0, `the loopback device did not come up: ${up.stderr}`);
   assert.equal(await portAnswers(), false, "something already answers on the daemon's port in this namespace");
   xvfb = await startXvfb();
