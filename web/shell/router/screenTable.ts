@@ -33,6 +33,8 @@ export const screenNames: Record<Screen, string> = {
 };
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
+  session: lazyScreen(async () => (await import("@/sessions/session/SessionScreen")).SessionScreen),
+  sessions: lazyScreen(async () => (await import("@/sessions/screen/SessionsScreen")).SessionsScreen),
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
   settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
