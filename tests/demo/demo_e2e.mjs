@@ -32,6 +32,8 @@ const pageScript = (quit) => `
   await until(() => document.querySelector('[data-testid="main-layout"]'), "no main layout");
   await until(() => !document.querySelector('[data-testid="connecting-veil"]'), "the veil stayed");
   const sidebar = document.querySelector('[data-testid="sidebar"]');
+  // The sessions list arrives with its own chunk and the daemon's answer.
+  await until(() => sidebar.innerText.includes("Fix the footer"), "no sessions in the sidebar");
   const result = {
     screen: document.querySelector("main[data-screen]")?.getAttribute("data-screen") ?? null,
     sidebar: sidebar.innerText,
@@ -111,6 +113,10 @@ async function demoReachesTheMainLayoutAndEnds(env, folder, ending) {
   }
   // The demo's device belongs to the account "ada" and is enrolled.
   assert.match(reported.sidebar, /\bada\b/);
+  // Its sessions, grouped by device: this device's waits for an answer, the studio's works on.
+  for (const text of ["atlas", "Fix the footer · tesselyn-site", "waiting for you", "studio", "working…"]) {
+    assert.ok(reported.sidebar.includes(text), `sidebar lacks ${text}: ${reported.sidebar}`);
+  }
   assert.equal(reported.online, "var(--online)");
   assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null }, ended.stderr.slice(-2000));
   // The stand-in has gone with the program, and so has the private home folder.
