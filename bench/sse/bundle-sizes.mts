@@ -1,12 +1,15 @@
-// Figures for the production bundle: the main script, the style sheet and the 3D chunk, plain,
-// gzip and Brotli. Builds into a temporary folder; web/dist is left alone.
-// Run with bench/sse/run.sh.
+// Figures for the production bundle: every script and style sheet it holds (the main script
+// first, then each screen's and library's own chunk, largest first), plain, gzip and Brotli,
+// and the main script's gzip size against its goal. Builds into a temporary folder; web/dist is
+// left alone. Run with bench/sse/run.sh.
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+
+const MAIN_SCRIPT_GOAL_KIB = 120;
 
 const webRoot = join(import.meta.dirname, "../../web");
 // This script lives outside web/, so vite is looked up from there.
@@ -16,29 +19,43 @@ const outDir = mkdtempSync(join(tmpdir(), "tesselyn-bundle-"));
 try {
   await build({ configFile: join(webRoot, "vite.config.ts"), logLevel: "silent", build: { outDir, emptyOutDir: true } });
   const assets = readdirSync(join(outDir, "assets"));
-  const pick = (role: string, test: (name: string) => boolean) => ({ role, name: assets.find(test) });
-  // The main script is the one index.html loads: a lazy chunk of a package's "index" module may
-  // be named index-*.js too.
-  const entry = /src="\/assets\/([^"]+\.js)"/.exec(readFileSync(join(outDir, "index.html"), "utf8"))?.[1];
-  const rows = [
-    pick("main script", (n) => n === entry),
-    pick("style sheet", (n) => n.startsWith("index-") && n.endsWith(".css")),
-    pick("3D chunk", (n) => n.startsWith("three") && n.endsWith(".js")),
-  ];
+  const measured = assets
+    .filter((name) => name.endsWith(".js") || name.endsWith(".css"))
+    .map((name) => {
+      const plain = readFileSync(join(outDir, "assets", name));
+      return {
+        name,
+        plain: plain.length,
+        gzip: gzipSync(plain, { level: 9 }).length,
+        brotli: brotliCompressSync(plain, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+      };
+    });
+  // The page's entry is the script index.html loads; the rest load when a screen needs them.
+  const entry = readFileSync(join(outDir, "index.html"), "utf8").match(/<script[^>]+src="[^"]*\/assets\/([^"]+\.js)"/)?.[1];
+  const roleOf = (name: string) => {
+    if (name === entry) return "main script";
+    if (name.startsWith("index-") && name.endsWith(".css")) return "style sheet";
+    return name.endsWith(".css") ? "chunk styles" : "chunk";
+  };
+  const order = (name: string) => ["main script", "style sheet"].indexOf(roleOf(name)) >>> 0;
+  measured.sort((a, b) => order(a.name) - order(b.name) || b.gzip - a.gzip);
+
   const kb = (n: number) => `${(n / 1024).toFixed(1)} KiB`.padStart(11);
   console.log("production bundle        plain        gzip      Brotli");
-  for (const { role, name } of rows) {
-    if (!name) {
-      console.log(`${role.padEnd(16)} (not in this build)`);
-      continue;
-    }
-    const plain = readFileSync(join(outDir, "assets", name));
-    const gzip = gzipSync(plain, { level: 9 }).length;
-    const brotli = brotliCompressSync(plain, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-    console.log(`${role.padEnd(16)} ${kb(plain.length)} ${kb(gzip)} ${kb(brotli)}   ${name}`);
+  for (const file of measured) {
+    console.log(`${roleOf(file.name).padEnd(16)} ${kb(file.plain)} ${kb(file.gzip)} ${kb(file.brotli)}   ${file.name}`);
   }
-  const others = assets.filter((n) => !rows.some((r) => r.name === n));
-  console.log(`other files: ${others.length} (${others.join(", ") || "none"})`);
+  const main = measured.find((file) => file.name === entry);
+  if (main) {
+    const gzipKib = main.gzip / 1024;
+    const verdict = gzipKib <= MAIN_SCRIPT_GOAL_KIB ? "within" : "OVER";
+    console.log(`main script gzip: ${gzipKib.toFixed(1)} KiB of the ${MAIN_SCRIPT_GOAL_KIB} KiB goal (${verdict})`);
+  } else {
+    console.log("main script: not found in index.html");
+  }
+  const chunks = measured.filter((file) => roleOf(file.name) === "chunk").length;
+  const others = assets.filter((name) => !measured.some((file) => file.name === name));
+  console.log(`${chunks} script chunks besides the main script; other files: ${others.length} (${others.join(", ") || "none"})`);
 } finally {
   rmSync(outDir, { recursive: true, force: true });
 }

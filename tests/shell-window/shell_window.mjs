@@ -23,7 +23,8 @@ function lines(child, onLine) {
   });
 }
 
-function waitForLine(child, test, what, ms) {
+/** Resolves with the first answer of `test` that is not undefined for a line of the child's output. */
+export function waitForLine(child, test, what, ms) {
   return new Promise((resolve, reject) => {
     const seen = [];
     const timer = setTimeout(() => reject(new Error(`timed out waiting for ${what}; output: ${seen.join(" | ")}`)), ms);

@@ -17,7 +17,7 @@ declare module "vitest" {
 
 export default async function setup(project: TestProject) {
   const outDir = mkdtempSync(join(tmpdir(), "tesselyn-app-"));
-  await build({ configFile: join(webRoot, "vite.config.ts"), logLevel: "silent", build: { outDir, emptyOutDir: true } });
+  await build({ configFile: join(webRoot, "vite.config.ts"), logLevel: "silent", build: { outDir, emptyOutDir: true, manifest: true } });
   project.provide("appDist", outDir);
   return () => rmSync(outDir, { recursive: true, force: true });
 }

@@ -32,6 +32,8 @@ export interface ShellCall {
 
 export interface Site {
   url: string;
+  /** The built folder; the application's build has .vite/manifest.json, naming the chunk of every module. */
+  folder: string;
   browser: Browser;
   close(): Promise<void>;
 }
@@ -62,6 +64,7 @@ export async function openSite(pageFolder?: string): Promise<Site> {
   const browser = await launchBrowser();
   return {
     url: server.url,
+    folder: outDir,
     browser,
     close: async () => {
       await browser.close();
