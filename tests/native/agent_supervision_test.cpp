@@ -2,6 +2,7 @@
 // log, and each scenario checks the whole log.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -310,11 +311,14 @@ TEST(Supervision, ScheduledTaskDaemonThatStaysIsWaitedForTwentyPolls) {
 TEST(Supervision, RunsAreSerialisedAndAFailedRunFreesTheLock) {
   std::mutex log_mutex;
   Log log;
+  // The second run starts only once the first is inside the lock, however loaded the machine is.
+  std::promise<void> first_inside;
   auto make_ops = [&](const std::string& name, bool throws) {
     SupervisionOps ops = World().ops();
     ops.run_status = [&, name](const std::string&, const std::vector<std::string>&, unsigned) {
       std::lock_guard lock(log_mutex);
       log.push_back(name + " begins");
+      if (name == "a") first_inside.set_value();
       return false;
     };
     ops.shipped_copy = [] { return std::optional<path>(); };
@@ -331,7 +335,7 @@ TEST(Supervision, RunsAreSerialisedAndAFailedRunFreesTheLock) {
   const auto failing = make_ops("a", true);
   const auto healthy = make_ops("b", false);
   std::thread first([&] { EXPECT_THROW(ensure_daemon_running(failing), std::runtime_error); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  first_inside.get_future().wait();
   std::thread second([&] { EXPECT_TRUE(ensure_daemon_running(healthy)); });
   first.join();
   second.join();
