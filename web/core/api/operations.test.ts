@@ -87,6 +87,7 @@ const rows: Row[] = [
   ["apiStartProvider with a model", () => runtimes.apiStartProvider("ollama", "qwen3:8b"), "POST", "/api/providers/ollama/start", { model: "qwen3:8b" }, 120_000],
   ["apiStopProvider", () => runtimes.apiStopProvider("ollama"), "POST", "/api/providers/ollama/stop", {}, 120_000],
   ["apiAddCustomProvider", () => runtimes.apiAddCustomProvider({ displayName: " LM box ", baseUrl: " http://10.0.0.5:1234 ", dialects: ["openai"], apiKey: "  " }), "POST", "/api/providers/custom", { displayName: "LM box", baseUrl: "http://10.0.0.5:1234", dialects: ["openai"] }, 120_000],
+  ["apiAddCustomProvider keeps a typed key as it is", () => runtimes.apiAddCustomProvider({ displayName: "LM box", baseUrl: "http://10.0.0.5:1234", dialects: ["openai-chat"], apiKey: " sk-1 " }), "POST", "/api/providers/custom", { displayName: "LM box", baseUrl: "http://10.0.0.5:1234", dialects: ["openai-chat"], apiKey: " sk-1 " }, 120_000],
   ["apiStartNodeProvider", () => runtimes.apiStartNodeProvider("studio", "ollama"), "POST", "/api/nodes/studio/providers/ollama/start", {}, S],
   ["apiStopNodeProvider", () => runtimes.apiStopNodeProvider("studio", "ollama"), "POST", "/api/nodes/studio/providers/ollama/stop", {}, S],
   ["apiPullModel", () => runtimes.apiPullModel("ollama", "qwen3:14b"), "POST", "/api/providers/ollama/models/pull", { model: "qwen3:14b" }, 120_000],

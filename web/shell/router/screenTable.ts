@@ -34,6 +34,7 @@ export const screenNames: Record<Screen, string> = {
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  runners: lazyScreen(async () => (await import("@/models/runtimes/RuntimesPanel")).RuntimesPanel),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);
