@@ -34,6 +34,8 @@ export const screenNames: Record<Screen, string> = {
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  network: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).NetworkScreen),
+  devices: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).DevicesScreen),
   runners: lazyScreen(async () => (await import("@/models/runtimes/RuntimesPanel")).RuntimesPanel),
 };
 
