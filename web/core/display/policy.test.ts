@@ -129,11 +129,14 @@ describe("usePolicySaver", () => {
     const savePolicy = vi.fn().mockRejectedValueOnce(new Error("the daemon answered 500")).mockImplementation(async (next) => next);
     const reloadSessions = vi.fn().mockRejectedValueOnce(new Error("offline")).mockResolvedValue(undefined);
     const { result } = renderHook(() => usePolicySaver({ currentPolicy: () => policy, savePolicy, reloadSessions }, createPolicySaveQueue()));
-    await act(() => result.current.save(fixed(policy)));
+    let saved: boolean | undefined;
+    await act(async () => void (saved = await result.current.save(fixed(policy))));
+    expect(saved).toBe(false);
     expect(result.current.failure).toBe("the daemon answered 500");
     await act(() => result.current.save(fixed(policy)));
     expect(result.current.failure).toBe("offline");
-    await act(() => result.current.save(fixed(policy)));
+    await act(async () => void (saved = await result.current.save(fixed(policy))));
+    expect(saved).toBe(true);
     expect(result.current.failure).toBeNull();
   });
 

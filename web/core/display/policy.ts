@@ -86,7 +86,8 @@ export function createPolicySaveQueue(): PolicySaveQueue {
 const pagePolicySaves = createPolicySaveQueue();
 
 export interface PolicySaver {
-  save: (change: PolicyChange) => Promise<void>;
+  /** Resolves to whether the change was saved; it never rejects. */
+  save: (change: PolicyChange) => Promise<boolean>;
   failure: string | null;
   setFailure: (failure: string | null) => void;
 }
@@ -100,6 +101,7 @@ export function usePolicySaver(operations: PolicySaverOperations, queue: PolicyS
       setFailure(null);
       const outcome = await queue.enqueue(change, latest.current);
       if (outcome !== null) setFailure(outcome);
+      return outcome === null;
     },
     [queue],
   );
