@@ -5,6 +5,7 @@ import { shortGpuName } from "@/core/display/names";
 import type { GatewayModel } from "@/core/records/gateway";
 import type { Capability, NodeProfile } from "@/core/records/status";
 import { StatusDot } from "../parts/StatusDot";
+import { Pill } from "../widgets/Pill";
 import { groupsInOrder, offlineText, servingEntries, type NetworkDevice } from "./networkDevices";
 
 export interface NetworkListProps {
@@ -50,6 +51,11 @@ export const NetworkList = memo(function NetworkList({ devices, profiles, capabi
                     <span className="truncate text-[11px] text-text-faint">{cardLine(device, profiles, thisGpuName)}</span>
                   </span>
                   <span className="min-w-0 flex-1 truncate text-xs text-text-muted">{served.length > 0 ? served.join(", ") : "—"}</span>
+                  {node.updateRequired ? (
+                    <Pill text="update required" colour="#F87171" />
+                  ) : (
+                    node.updateAvailable && <Pill text="update" colour="#FBBF24" />
+                  )}
                   <span className="w-16 shrink-0 text-right text-[11px] text-text-faint">
                     {node.daemonVersion !== "" ? `v${node.daemonVersion}` : ""}
                   </span>

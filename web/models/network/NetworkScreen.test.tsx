@@ -68,7 +68,7 @@ describe("the network screen", () => {
     expect(localStorage.getItem(NETWORK_VIEW_KEY)).toBe("list");
     expect(screen.getByRole("button", { name: "List" }).getAttribute("aria-pressed")).toBe("true");
     const rows = screen.getAllByTestId("list-device").map((row) => row.textContent);
-    expect(rows).toEqual(["deskthis deviceRTX A4000qwen3:8bv1.4.0", "old-laptopoffline—", "studioRTX 4090gemma3:27bv1.3.2"]);
+    expect(rows).toEqual(["deskthis deviceRTX A4000qwen3:8bv1.4.0", "old-laptopoffline—", "studioRTX 4090gemma3:27bupdatev1.3.2"]);
     expect(screen.getAllByRole("heading").map((h) => h.textContent)).toContain("Mine");
     fireEvent.click(within(screen.getByRole("region", { name: "Shared" })).getByRole("button"));
     expect(useAppStore.getState().selectedDevice).toBe("studio");

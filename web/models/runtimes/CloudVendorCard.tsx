@@ -10,8 +10,9 @@ import { Button } from "@/core/ui/button";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
 import { ErrorLine } from "../parts/ErrorLine";
-import { StatusDot } from "../parts/StatusDot";
+import { dotColours } from "../parts/colours";
 import { useBusyActions } from "../parts/useBusyActions";
+import { StatusLine } from "../widgets/StatusLine";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 import { cloudVendorState, otherModelsNote } from "./runtimeTexts";
 
@@ -30,11 +31,7 @@ export function CloudVendorCard({ runtime }: { runtime: Provider }) {
       <div className="flex items-start gap-3" data-testid={`cloud-${runtime.name}`}>
         <div className="flex min-w-0 flex-1 flex-col gap-1">
           <span className="text-[13px] font-medium">{runtime.displayName}</span>
-          <span className="flex items-center gap-1.5 text-xs text-text-muted">
-            <StatusDot colour={state.colour} />
-            {state.label}
-            {state.detail !== "" && ` · ${state.detail}`}
-          </span>
+          <StatusLine colour={dotColours[state.colour]} text={state.detail !== "" ? `${state.label} · ${state.detail}` : state.label} />
           <ErrorLine error={actions.error} />
           {keyed && !actions.error && runtime.failureReason !== "" && (
             <p className="text-xs text-text-muted">{runtime.failureReason}</p>

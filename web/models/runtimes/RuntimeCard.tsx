@@ -11,8 +11,9 @@ import { openUrl } from "@/core/ui/opener";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
 import { ErrorLine } from "../parts/ErrorLine";
-import { StatusDot } from "../parts/StatusDot";
+import { dotColours } from "../parts/colours";
 import { useBusyActions } from "../parts/useBusyActions";
+import { StatusLine } from "../widgets/StatusLine";
 import { RuntimeModelList } from "./RuntimeModelList";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 import { runtimeActions, runtimeBadges, runtimeDetails, runtimeState } from "./runtimeTexts";
@@ -43,13 +44,7 @@ export function RuntimeCard({ runtime, onInstall }: { runtime: Provider; onInsta
               </Badge>
             ))}
           </div>
-          <div className="flex items-center gap-1.5 text-xs text-text-muted">
-            <StatusDot colour={state.colour} />
-            <span>
-              {state.label}
-              {details !== "" && ` · ${details}`}
-            </span>
-          </div>
+          <StatusLine colour={dotColours[state.colour]} text={details !== "" ? `${state.label} · ${details}` : state.label} />
         </div>
         <div className="flex shrink-0 flex-wrap items-center justify-end gap-2">
           {offers.install && (
