@@ -36,6 +36,8 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   network: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).NetworkScreen),
   devices: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).DevicesScreen),
+  device: lazyScreen(async () => (await import("@/models/device/DevicePage")).DevicePage),
+  hardware: lazyScreen(async () => (await import("@/models/hardware/HardwarePage")).HardwarePage),
   runners: lazyScreen(async () => (await import("@/models/runtimes/RuntimesPanel")).RuntimesPanel),
 };
 
