@@ -10,6 +10,7 @@ export default defineConfig({
   resolve: { alias: { "@": root } },
   test: {
     include: ["test/e2e/**/*.e2e.test.ts"],
+    globalSetup: ["test/e2e/appBuild.ts"],
     environment: "node",
     passWithNoTests: true,
     fileParallelism: false,

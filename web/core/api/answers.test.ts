@@ -92,13 +92,16 @@ describe("answers and kept state", () => {
     expect(wasPromptedHere("standin", "s-other")).toBe(false);
   });
 
-  it("creates a session on this device, lists it, and ends every running one", async () => {
+  it("creates a session on this device, lists it, and ends every running one of this device", async () => {
     const created = await sessions.apiCreateSession({ node: "local", kind: "terminal", agent: "shell", workspace: "/home/ada" });
     expect(created.node).toBe("standin");
     const listed = await sessions.apiListSessions();
     expect(listed.devices[0]!.sessions.map((s) => s.identifier)).toContain(created.identifier);
-    expect(await sessions.apiTerminateAllSessions()).toBe(3);
+    expect(await sessions.apiTerminateAllSessions()).toBe(2);
     expect(await sessions.apiTerminateAllSessions()).toBe(0);
+    const after = await sessions.apiListSessions();
+    expect(after.policy.enabled).toBe(false);
+    expect(after.devices[1]!.sessions.map((s) => s.state)).toEqual(["running"]);
   });
 
   it("reports a launch plan no model can serve with the qualifying models in its detail", async () => {

@@ -1,5 +1,6 @@
 // The application's version as reports carry it: the shell's own inside the desktop window,
 // "dev" in a plain browser or when the shell cannot tell.
+import { useEffect, useState } from "react";
 import { appVersion } from "@/core/bridge/guest";
 import { inWebView } from "@/core/bridge/host";
 
@@ -13,4 +14,17 @@ export function readAppVersion(): Promise<string> {
     () => DEV_VERSION,
   );
   return known;
+}
+
+/** The version for a component: "dev" until it is known. */
+export function useAppVersion(): string {
+  const [version, setVersion] = useState(DEV_VERSION);
+  useEffect(() => {
+    let shown = true;
+    void readAppVersion().then((known) => shown && setVersion(known));
+    return () => {
+      shown = false;
+    };
+  }, []);
+  return version;
 }

@@ -39,6 +39,8 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   device: lazyScreen(async () => (await import("@/models/device/DevicePage")).DevicePage),
   hardware: lazyScreen(async () => (await import("@/models/hardware/HardwarePage")).HardwarePage),
   runners: lazyScreen(async () => (await import("@/models/runtimes/RuntimesPanel")).RuntimesPanel),
+  access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
+  feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);

@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { build } from "vite";
+import { inject } from "vitest";
 import { launchBrowser, type Browser } from "./browser";
 import { redirectDaemon } from "./plainBrowser";
 import { simulateHost } from "./simulatedHost";
@@ -35,15 +36,19 @@ export interface Site {
   close(): Promise<void>;
 }
 
-/** Builds the application, or another page folder under web/, with the application's settings. */
+/** Serves the run's build of the application, or builds another page folder under web/ with the application's settings. */
 export async function openSite(pageFolder?: string): Promise<Site> {
-  const outDir = mkdtempSync(join(tmpdir(), "tesselyn-shell-"));
-  await build({
-    configFile: join(webRoot, "vite.config.ts"),
-    logLevel: "silent",
-    ...(pageFolder ? { root: join(webRoot, pageFolder), base: "./" } : {}),
-    build: { outDir, emptyOutDir: true },
-  });
+  let outDir = inject("appDist");
+  if (pageFolder) {
+    outDir = mkdtempSync(join(tmpdir(), "tesselyn-shell-"));
+    await build({
+      configFile: join(webRoot, "vite.config.ts"),
+      logLevel: "silent",
+      root: join(webRoot, pageFolder),
+      base: "./",
+      build: { outDir, emptyOutDir: true },
+    });
+  }
   const server = await serveFolder(outDir);
   const browser = await launchBrowser();
   return {
@@ -52,7 +57,7 @@ export async function openSite(pageFolder?: string): Promise<Site> {
     close: async () => {
       await browser.close();
       await server.close();
-      rmSync(outDir, { recursive: true, force: true });
+      if (pageFolder) rmSync(outDir, { recursive: true, force: true });
     },
   };
 }

@@ -1,6 +1,7 @@
 // Every route table of the stand-in daemon. A new area of the API adds its file under routes/
 // and one line here.
 import type { RouteTable } from "../route";
+import { accessRoutes } from "./access";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
@@ -25,4 +26,5 @@ export const routeTables: readonly RouteTable[] = [
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
+  accessRoutes,
 ];

@@ -59,15 +59,17 @@ export const sessionRoutes: RouteTable = [
   {
     method: "POST",
     path: "/api/sessions/terminate-all",
+    // Ends every session of this device and turns sessions off, as the daemon does.
     handle: ({ daemon }) => {
       let terminated = 0;
-      for (const device of daemon.state.fixtures.sessionDevices) {
+      for (const device of daemon.state.fixtures.sessionDevices.filter((entry) => entry.thisDevice)) {
         for (const session of device.sessions) {
           if (session.state !== "running") continue;
           session.state = "killed";
           terminated += 1;
         }
       }
+      daemon.state.fixtures.policy = { ...daemon.state.fixtures.policy, enabled: false };
       return json({ terminated });
     },
   },

@@ -1,0 +1,43 @@
+// The card every access and sharing section uses, and its compact plain select.
+import type { ReactNode } from "react";
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/core/ui/card";
+import { cn } from "@/core/ui/cn";
+
+export function AccessCard({ title, description, children }: { title: ReactNode; description?: ReactNode; children?: ReactNode }) {
+  return (
+    <Card>
+      <CardHeader>
+        <CardTitle className="text-[15px]">{title}</CardTitle>
+        {description && <CardDescription>{description}</CardDescription>}
+      </CardHeader>
+      {children && <CardContent className="flex flex-col gap-3">{children}</CardContent>}
+    </Card>
+  );
+}
+
+export interface SmallSelectProps<V extends string> {
+  label: string;
+  value: V;
+  options: readonly { value: V; label: string }[];
+  onChange: (value: V) => void;
+  className?: string;
+}
+
+export function SmallSelect<V extends string>({ label, value, options, onChange, className }: SmallSelectProps<V>) {
+  return (
+    <select
+      aria-label={label}
+      value={value}
+      onChange={(event) => onChange(event.target.value as V)}
+      className={cn("h-8 rounded-md border border-border bg-transparent px-2 text-xs", className)}
+    >
+      {options.map((option) => (
+        <option key={option.value} value={option.value}>
+          {option.label}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+export const ErrorLine = ({ text }: { text: string | null }) => (text ? <div className="text-xs text-red">{text}</div> : null);
