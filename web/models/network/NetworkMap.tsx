@@ -1,19 +1,11 @@
 // The user's devices drawn as a network: this device in the middle, the others around it by
 // group, joined by lines along which packets travel while any other device is online.
 import { memo, useEffect, useMemo, useRef, type KeyboardEvent } from "react";
+import { cn } from "@/core/ui/cn";
 import { KindIcon } from "./KindIcon";
 import { CENTRE, layoutNetworkMap, MAP_HEIGHT, MAP_WIDTH, type PlacedDevice } from "./layoutNetworkMap";
 import { deviceKindFromHostname, type NetworkDevice } from "./networkDevices";
 import { animatePackets, PACKET_COUNT, pageFrameClock, prefersReducedMotion, type FrameClock } from "./packets";
-
-const colours = {
-  violet: "var(--violet)",
-  border: "var(--border)",
-  background: "var(--background)",
-  text: "var(--text)",
-  faint: "var(--text-faint)",
-  online: "var(--online)",
-};
 
 export function deviceLabel(device: NetworkDevice): string {
   const state = device.node.online ? "online" : "offline";
@@ -25,7 +17,9 @@ function subtitle(device: NetworkDevice): string {
   return device.serving || (device.node.thisDevice ? "this device" : "online");
 }
 
-const halo = { stroke: colours.background, strokeWidth: 4, strokeLinejoin: "round", paintOrder: "stroke" } as const;
+// Colours come from classes rather than inline styles: a map of many devices then sets far
+// fewer properties on its first render.
+const haloText = "stroke-background [paint-order:stroke] [stroke-linejoin:round] [stroke-width:4px]";
 
 function DeviceMark({ placed, onOpen }: { placed: PlacedDevice<NetworkDevice>; onOpen: (hostname: string) => void }) {
   const { device, x, y } = placed;
@@ -56,12 +50,9 @@ function DeviceMark({ placed, onOpen }: { placed: PlacedDevice<NetworkDevice>; o
         width={side}
         height={side}
         rx={14}
-        className="fill-background group-hover:fill-surface-raised"
-        style={{
-          stroke: online ? colours.violet : colours.border,
-          strokeOpacity: online ? (here ? 0.9 : 0.6) : 1,
-          strokeWidth: here ? 2 : 1.4,
-        }}
+        className={cn("fill-background group-hover:fill-surface-raised", online ? "stroke-violet" : "stroke-border")}
+        strokeOpacity={online ? (here ? 0.9 : 0.6) : 1}
+        strokeWidth={here ? 2 : 1.4}
       />
       <rect
         x={x - side / 2 - 3}
@@ -69,27 +60,28 @@ function DeviceMark({ placed, onOpen }: { placed: PlacedDevice<NetworkDevice>; o
         width={side + 6}
         height={side + 6}
         rx={16}
-        className="hidden group-focus-visible:block"
-        style={{ fill: "none", stroke: colours.text, strokeWidth: 1.5 }}
+        className="hidden fill-none stroke-text group-focus-visible:block"
+        strokeWidth={1.5}
       />
-      <g transform={`translate(${x},${y})`}>
-        <KindIcon kind={deviceKindFromHostname(device.node.hostname)} colour={online ? colours.violet : colours.faint} />
+      <g transform={`translate(${x},${y})`} className={online ? "stroke-violet" : "stroke-text-faint"}>
+        <KindIcon kind={deviceKindFromHostname(device.node.hostname)} />
       </g>
       <circle
         cx={x + side / 2 - 4}
         cy={y - side / 2 + 4}
         r={4}
-        style={{ fill: online ? colours.online : colours.faint, stroke: colours.background, strokeWidth: 2 }}
+        className={cn("stroke-background", online ? "fill-online" : "fill-text-faint")}
+        strokeWidth={2}
       />
       <text
         x={x}
         y={y + side / 2 + 17}
         textAnchor="middle"
-        style={{ ...halo, fill: online ? colours.text : colours.faint, font: "500 13px var(--font)" }}
+        className={cn(haloText, "text-[13px] font-medium", online ? "fill-text" : "fill-text-faint")}
       >
         {device.node.hostname}
       </text>
-      <text x={x} y={y + side / 2 + 32} textAnchor="middle" style={{ ...halo, fill: colours.faint, font: "11px var(--font)" }}>
+      <text x={x} y={y + side / 2 + 32} textAnchor="middle" className={cn(haloText, "fill-text-faint text-[11px]")}>
         {subtitle(device)}
       </text>
     </g>
@@ -132,7 +124,7 @@ export const NetworkMap = memo(function NetworkMap({ devices, onOpen, clock }: N
           x={label.x}
           y={label.y}
           textAnchor={label.anchor}
-          style={{ fill: colours.faint, font: "500 11px ui-monospace, monospace", letterSpacing: "0.08em", textTransform: "uppercase" }}
+          className="fill-text-faint font-mono text-[11px] font-medium tracking-[0.08em] uppercase"
           data-testid="map-group-label"
         >
           {label.group}
@@ -147,10 +139,8 @@ export const NetworkMap = memo(function NetworkMap({ devices, onOpen, clock }: N
           y2={p.y}
           strokeWidth={1.2}
           strokeDasharray={p.device.node.online ? undefined : "3 5"}
-          style={{
-            stroke: p.device.node.online ? colours.violet : colours.border,
-            strokeOpacity: p.device.node.online ? 0.45 : 0.9,
-          }}
+          className={p.device.node.online ? "stroke-violet" : "stroke-border"}
+          strokeOpacity={p.device.node.online ? 0.45 : 0.9}
         />
       ))}
       {onlineEnds.length > 0 &&
@@ -161,8 +151,8 @@ export const NetworkMap = memo(function NetworkMap({ devices, onOpen, clock }: N
             transform="translate(-100,-100)"
             data-testid="map-packet"
           >
-            <circle r={5} style={{ fill: colours.violet, fillOpacity: 0.22 }} />
-            <circle r={1.8} style={{ fill: colours.violet }} />
+            <circle r={5} className="fill-violet" fillOpacity={0.22} />
+            <circle r={1.8} className="fill-violet" />
           </g>
         ))}
       {layout.placed.map((p) => (
