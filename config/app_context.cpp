@@ -1,5 +1,7 @@
 #include "config/app_context.h"
 
+#include <cstdlib>
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "build_settings.h"
@@ -19,12 +21,24 @@ WindowConfig main_window() {
   return w;
 }
 
+// Test builds only: the end-to-end tests point the updater at a local server and at a key made
+// for the run. Other builds use what they were built with.
+void apply_test_updater_settings(platform::Json& updater) {
+#ifdef TESSELYN_TEST_BUILD
+  if (const char* url = std::getenv("TESSELYN_TEST_UPDATER_MANIFEST"); url && *url)
+    updater["endpoints"] = platform::Json::array({url});
+  if (const char* key = std::getenv("TESSELYN_TEST_UPDATER_PUBKEY"); key && *key) updater["pubkey"] = key;
+#endif
+}
+
 platform::Json updater_settings() {
-  return platform::Json{
+  platform::Json updater{
       {"endpoints", platform::Json::array({build::kUpdateManifestUrl})},
       {"pubkey", build::kUpdaterPublicKey},
       {"windows", {{"installMode", "passive"}}},
   };
+  apply_test_updater_settings(updater);
+  return updater;
 }
 
 // The window icon comes from an embedded PNG; a file that does not decode means no icon.

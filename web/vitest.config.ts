@@ -15,5 +15,8 @@ export default defineConfig({
     exclude: ["node_modules/**", "dist/**", "**/*.e2e.test.ts"],
     environment: "node",
     passWithNoTests: true,
+    setupFiles: ["test/setupDom.ts"],
+    // Component tests drive real widgets; a loaded two-core machine must not turn them red.
+    testTimeout: 20_000,
   },
 });

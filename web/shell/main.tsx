@@ -9,7 +9,8 @@ import { startAnalytics } from "./analytics/startAnalytics";
 import { RootGate } from "./gate/RootGate";
 import { installProblemHooks } from "./problems/problemHooks";
 import { pageOutbox, reportProblem } from "./problems/reportProblem";
-import { startUpdateChecks, updaterNotYetPresent } from "./updates/updateChecks";
+import { pageUpdaterOperations } from "./updates/pageUpdater";
+import { startUpdateChecks } from "./updates/updateChecks";
 import { pagePollDeps } from "./wiring/polls";
 import { startUp } from "./wiring/startUp";
 import "./styles.css";
@@ -19,7 +20,7 @@ startAnalytics(useAppStore, createAnalyticsQueue(apiPostAnalytics));
 
 function startBackgroundWork() {
   startUp(useAppStore, pagePollDeps());
-  startUpdateChecks(useAppStore, updaterNotYetPresent, { every: (ms, run) => void setInterval(run, ms) });
+  startUpdateChecks(useAppStore, pageUpdaterOperations, { every: (ms, run) => void setInterval(run, ms) });
 }
 
 const container = document.getElementById("root");

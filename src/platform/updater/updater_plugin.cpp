@@ -1,5 +1,6 @@
 #include "platform/updater/updater_plugin.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/app_run.h"
@@ -78,10 +79,18 @@ void with_handle(App& app, const InvokeRequest& request, Respond respond,
   });
 }
 
+// Test builds only: an extra certificate authority, so that the update feed can be a local server.
+void apply_test_certificate_authority(FetchSettings& fetch) {
+#ifdef TESSELYN_TEST_BUILD
+  if (const char* file = std::getenv("TESSELYN_TEST_UPDATER_CA"); file && *file) fetch.test_ca_file = file;
+#endif
+}
+
 }  // namespace
 
 UpdaterSettings updater_settings(const config::Config& config) {
   UpdaterSettings settings;
+  apply_test_certificate_authority(settings.fetch);
   settings.current_version = config.version;
   auto updater = config.plugins.find("updater");
   if (updater == config.plugins.end() || !updater->is_object()) return settings;

@@ -2,13 +2,15 @@
 // The background senders never fail: they only tell whether the daemon answered at all.
 
 import { coreGet, coreRequest } from "@/core/transport/coreClient";
+import { coreGetDecoded } from "./request";
 import { jsonInit, readText, timedFetch } from "@/core/transport/timedFetch";
 import { REPORT_TIMEOUT_MS, STANDARD_TIMEOUT_MS } from "@/core/transport/timeouts";
-import type {
-  DeliveryOutcome,
-  PrivacySettings,
-  RelayUsage,
-  ReportOutcome,
+import {
+  decodeRelayUsage,
+  type DeliveryOutcome,
+  type PrivacySettings,
+  type RelayUsage,
+  type ReportOutcome,
 } from "@/core/records/reporting";
 
 const SURFACE = "desktop";
@@ -81,4 +83,4 @@ export const apiGetPrivacy = async (): Promise<PrivacySettings> => (await coreGe
 export const apiSetPrivacy = async (change: Partial<PrivacySettings>): Promise<PrivacySettings> =>
   JSON.parse(await coreRequest("/api/privacy", jsonInit("PUT", change), STANDARD_TIMEOUT_MS)) as PrivacySettings;
 
-export const apiGetRelayUsage = async (): Promise<RelayUsage> => (await coreGet("/api/relay-usage")) as RelayUsage;
+export const apiGetRelayUsage = async (): Promise<RelayUsage> => coreGetDecoded("/api/relay-usage", decodeRelayUsage);

@@ -1,5 +1,6 @@
-// Problem reports, feedback, privacy switches and relay usage. These answers are used as
-// they arrive; only their shapes are named here.
+// Problem reports, feedback, privacy switches and relay usage. Most answers are used as they
+// arrive; the relay usage feeds a bar shown on every screen and is decoded tolerantly.
+import { asList, asNumber, asObject, asString } from "./decode";
 
 /** "answered" when any HTTP answer arrived, whatever its status; "unreachable" when the request failed. */
 export type DeliveryOutcome = "answered" | "unreachable";
@@ -29,4 +30,27 @@ export interface RelayUsage {
   peers: number;
   peersOnRelayNow: number;
   paths?: RelayPath[];
+}
+
+/** A count of bytes or devices: missing, negative or non-finite reads as 0. */
+const count = (value: unknown) => Math.max(0, asNumber(value));
+
+const decodeRelayPath = (value: unknown): RelayPath => {
+  const o = asObject(value);
+  return { path: asString(o.path), hostname: asString(o.hostname) };
+};
+
+export function decodeRelayUsage(value: unknown): RelayUsage {
+  const o = asObject(value);
+  const usage: RelayUsage = {
+    bytes: count(o.bytes),
+    allowanceBytes: count(o.allowanceBytes),
+    state: asString(o.state),
+    peers: count(o.peers),
+    peersOnRelayNow: count(o.peersOnRelayNow),
+  };
+  // Present only when the daemon knows the whole space's traffic.
+  if (typeof o.spaceBytes === "number" && Number.isFinite(o.spaceBytes)) usage.spaceBytes = Math.max(0, o.spaceBytes);
+  if (Array.isArray(o.paths)) usage.paths = asList(o.paths, decodeRelayPath);
+  return usage;
 }

@@ -9,7 +9,6 @@ import { MainLayout } from "../layout/MainLayout";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
 import { lazyScreen, ScreenSuspense } from "../router/lazyScreen";
-import { NotAvailableYet } from "../router/screenTable";
 import { gateChoice, veilShown, type GateChoice } from "./gateChoice";
 
 export interface RootGateProps {
@@ -19,6 +18,10 @@ export interface RootGateProps {
 
 // Each full-window screen is its own chunk; the main layout is what most starts show, so it stays.
 const UnreachableScreen = lazyScreen(async () => (await import("../unreachable/UnreachableScreen")).UnreachableScreen);
+const SignInScreen = lazyScreen(async () => (await import("../account/SignInScreen")).SignInScreen);
+const AttachAccountScreen = lazyScreen(async () => (await import("../account/AttachAccountScreen")).AttachAccountScreen);
+const OnboardingScreen = lazyScreen(async () => (await import("../onboarding/OnboardingScreen")).OnboardingScreen);
+const SetupGuide = lazyScreen(async () => (await import("../onboarding/SetupGuide")).SetupGuide);
 
 function GateContent({ choice }: { choice: GateChoice }) {
   switch (choice) {
@@ -27,15 +30,15 @@ function GateContent({ choice }: { choice: GateChoice }) {
     case "connecting":
       return null;
     case "signIn":
-      return <NotAvailableYet name="Sign in" />;
+      return <SignInScreen />;
     case "setupGuide":
-      return <NotAvailableYet name="Set-up guide" />;
+      return <SetupGuide />;
     case "accountStep":
-      return <NotAvailableYet name="Account" />;
+      return <AttachAccountScreen />;
     case "main":
       return <MainLayout />;
     case "onboarding":
-      return <NotAvailableYet name="Onboarding" />;
+      return <OnboardingScreen />;
   }
 }
 

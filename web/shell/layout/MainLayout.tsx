@@ -1,5 +1,7 @@
 // The main layout: the sidebar beside the current screen, and the two bottom bars below.
 import { useAppStore } from "@/core/store";
+import { GpuStatusBar } from "../bars/GpuStatusBar";
+import { RelayUsageBanner } from "../bars/RelayUsageBanner";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
 import { ScreenRouter } from "../router/ScreenRouter";
@@ -18,8 +20,8 @@ export function MainLayout() {
           </ScreenErrorBoundary>
         </main>
       </div>
-      <div data-slot="relay-banner" />
-      <div data-slot="gpu-status-bar" />
+      <RelayUsageBanner />
+      <GpuStatusBar />
     </div>
   );
 }

@@ -9,12 +9,13 @@ describe("the update checks", () => {
     vi.resetModules();
     const { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } = await import("./updateChecks");
     const { store } = testStore();
-    const updater = { check: vi.fn(), requested: vi.fn() };
+    const updater = { start: vi.fn(), check: vi.fn(), requested: vi.fn() };
     const timers: [number, () => void][] = [];
     const deps = { every: (ms: number, run: () => void) => void timers.push([ms, run]) };
     startUpdateChecks(store, updater, deps);
     startUpdateChecks(store, updater, deps);
     expect(updater.check).toHaveBeenCalledTimes(1);
+    expect(updater.start).toHaveBeenCalledTimes(1);
     expect(timers.map(([ms]) => ms)).toEqual([UPDATE_CHECK_INTERVAL_MS]);
     expect(UPDATE_CHECK_INTERVAL_MS).toBe(6 * 60 * 60 * 1000);
     timers[0]![1]();

@@ -6,6 +6,8 @@ import type { AppState, AppStore } from "@/core/store";
 export const UPDATE_CHECK_INTERVAL_MS = 21_600_000;
 
 export interface UpdaterOperations {
+  /** Lets the updater act on its own from now on (install what it finds, restart when asked). */
+  start: () => void;
   /** A regular check for a newer version. */
   check: () => void;
   /** The daemon asked for an update: check, install or restart as the updater's state says. */
@@ -23,12 +25,10 @@ let started = false;
 export function startUpdateChecks(store: AppStore, updater: UpdaterOperations, deps: UpdateCheckDeps): void {
   if (started) return;
   started = true;
+  updater.start();
   updater.check();
   deps.every(UPDATE_CHECK_INTERVAL_MS, updater.check);
   store.subscribe((state, previous) => {
     if (updateRequested(state) && !updateRequested(previous)) updater.requested();
   });
 }
-
-/** Until the updater joins the page the schedule runs with nothing to check. */
-export const updaterNotYetPresent: UpdaterOperations = { check: () => undefined, requested: () => undefined };

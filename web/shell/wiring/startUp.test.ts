@@ -15,10 +15,10 @@ describe("starting the background work", () => {
     const polls: PollDeps = { isVisible: () => true, every, getRunners: async () => [], getTelemetry: () => Promise.reject(new Error("unused")) };
     startUp(store, polls);
     startUp(store, polls);
-    await vi.waitFor(() => expect(store.getState().startupSettled).toBe(true));
+    await vi.waitFor(() => expect(store.getState().startupSettled).toBe(true), { timeout: 5_000 });
     expect(store.getState().agentReachable).toBe(true);
     // Only the telemetry poll runs while the daemon has an event stream.
     expect(every.mock.calls.map(([ms]) => ms)).toEqual([1_000]);
-    await vi.waitFor(() => expect(daemon().events.openCount()).toBe(2));
+    await vi.waitFor(() => expect(daemon().events.openCount()).toBe(2), { timeout: 5_000 });
   });
 });

@@ -1,4 +1,4 @@
-// The devices of the network, what they serve, enrollment, sign-in, reset and updates.
+// The devices of the network, what they serve, enrollment, reset and updates.
 import { json, bodyJson, type RouteContext, type RouteTable, type Reply } from "../route";
 import type { DeviceFixture } from "../fixtures/devices";
 
@@ -56,26 +56,12 @@ export const deviceRoutes: RouteTable = [
       }
       const hostname = typeof body.hostname === "string" && body.hostname !== "" ? body.hostname : state.status.hostname;
       const role = typeof body.role === "string" && body.role !== "" ? body.role : state.status.role || "both";
-      state.status = { ...state.status, enrolled: true, hostname, role, accountName: state.status.accountName || "ada" };
+      // A key enrolls the computer without an account; otherwise it joins the signed-in one.
+      const withKey = typeof body.authenticationKey === "string";
+      state.status = { ...state.status, enrolled: true, hostname, role, accountName: withKey ? state.status.accountName : state.status.accountName || "ada" };
       return json(state.status);
     },
   },
-  {
-    method: "POST",
-    path: "/api/login",
-    handle: ({ daemon }) => {
-      daemon.state.fixtures.login = {
-        phase: "waiting",
-        authorizeUrl: "",
-        userCode: "WXYZ-1234",
-        verificationUri: "https://login.example.test/device",
-        verificationUriComplete: "https://login.example.test/device?code=WXYZ-1234",
-        failureReason: "",
-      };
-      return json(daemon.state.fixtures.login);
-    },
-  },
-  { method: "GET", path: "/api/login", handle: ({ daemon }) => json(daemon.state.fixtures.login) },
   {
     method: "POST",
     path: "/api/reset",

@@ -57,18 +57,6 @@ export const gatewayRoutes: RouteTable = [
   { method: "GET", path: "/api/integrations", handle: ({ daemon }) => json({ integrations: daemon.state.fixtures.integrations }) },
   {
     method: "POST",
-    path: "/api/integrations/:id/install",
-    handle: (context) =>
-      withIntegration(context, (integration) => {
-        const adapter = bodyJson(context).part === "adapter";
-        const job = { phase: "running", command: (adapter ? integration.adapterPlan : integration.install)?.command ?? "", step: 1, stepCount: 1, outputTail: "", failureReason: "" };
-        if (adapter) integration.adapterJob = job;
-        else integration.installJob = job;
-        return ok();
-      }),
-  },
-  {
-    method: "POST",
     path: "/api/integrations/:id/editor",
     handle: (context) =>
       withIntegration(context, (integration) => {

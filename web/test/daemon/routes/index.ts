@@ -8,6 +8,8 @@ import { statusRoutes } from "./status";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { integrationInstallRoutes } from "./integrationInstalls";
+import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
@@ -23,8 +25,10 @@ export const routeTables: readonly RouteTable[] = [
   conversationRoutes,
   runtimeRoutes,
   gatewayRoutes,
+  integrationInstallRoutes,
   sessionRoutes,
   tunnelRoutes,
   reportingRoutes,
   accessRoutes,
+  loginRoutes,
 ];
