@@ -7,6 +7,8 @@ import { useAppStore } from "@/core/store";
 import { useStandinDaemon } from "@/core/store/storeTesting";
 import { resetStoreEachTest } from "../testing/storeReset";
 import { DevicePage } from "./DevicePage";
+import { ThisDeviceUpdateRow } from "./NodeUpdateRow";
+import type { UpdateState } from "@/shell/updates/pageUpdater";
 
 const harness = useStandinDaemon();
 const toggleNodeManagement = vi.fn();
@@ -95,5 +97,23 @@ describe("the device page", () => {
     expect(useAppStore.getState().screen).toBe("access");
     fireEvent.click(within(manage).getByRole("button", { name: /^Runtimes/ }));
     expect(useAppStore.getState().screen).toBe("runners");
+  });
+});
+
+describe("this device's update row", () => {
+  it.each([
+    [{ phase: "available", version: "1.5.0" }, "Version 1.5.0 is available", "Update", "install"],
+    [{ phase: "ready", version: "1.5.0" }, "Version 1.5.0 is ready — restart to run it", "Restart now", "restart"],
+  ] as const)("in phase %j reads %s", (state, text, label, action) => {
+    const updater = { state: state as UpdateState, install: vi.fn(async () => undefined), restart: vi.fn(async () => undefined) };
+    render(<ThisDeviceUpdateRow updater={updater} />);
+    expect(screen.getByTestId("update-row").textContent).toBe(text + label);
+    fireEvent.click(screen.getByRole("button", { name: label }));
+    expect(updater[action]).toHaveBeenCalledTimes(1);
+  });
+
+  it.each(["checking", "current", "downloading", "failed"])("shows nothing in phase %s", (phase) => {
+    const { container } = render(<ThisDeviceUpdateRow updater={{ state: { phase, version: "1", percent: 1, reason: "x" } as UpdateState, install: vi.fn(), restart: vi.fn() }} />);
+    expect(container.textContent).toBe("");
   });
 });

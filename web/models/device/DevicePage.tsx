@@ -9,7 +9,7 @@ import { ScreenFrame } from "@/core/ui/screen-frame";
 import { offlineText, servingEntries } from "../network/networkDevices";
 import { DeviceRuntimes } from "./DeviceRuntimes";
 import { ManageMenu } from "./ManageMenu";
-import { NodeUpdateRow } from "./NodeUpdateRow";
+import { DeviceUpdateRow } from "./NodeUpdateRow";
 import { ReadingTiles, UsageBox } from "./ReadingTiles";
 import { RunningModels } from "./RunningModels";
 import { useNodeTelemetry } from "./useNodeTelemetry";
@@ -40,7 +40,7 @@ function DeviceContent({ node }: { node: FleetNode }) {
   return (
     <ScreenFrame title={node.hostname} back={back} description={deviceDescription(node, gpuName)}>
       <div className="flex flex-col gap-6">
-        {!node.thisDevice && <NodeUpdateRow node={node} />}
+        <DeviceUpdateRow node={node} />
         {node.online ? (
           <>
             <ReadingTiles live={live} week={week} />
