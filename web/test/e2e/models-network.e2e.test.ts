@@ -8,6 +8,7 @@ import { decodeProvider } from "@/core/records/runtimes";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { decodeTelemetry } from "@/core/records/telemetry";
 import { REMOTE_DEVICE } from "../daemon/fixtures/devices";
+import { addDevices, publishFleet } from "../daemon/fleet";
 import { advanceInstall, advanceNodeUpdate, advancePull } from "../daemon/progress";
 import { type Standin } from "../daemon/server";
 import { initialState } from "../daemon/state";
@@ -79,6 +80,19 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     expect(await page.getByTestId("list-device").allInnerTexts()).toHaveLength(3);
     await page.getByTestId("list-device").filter({ hasText: "laptop" }).click();
     await page.getByText("offline since yesterday").waitFor();
+  });
+
+  it("follows a large fleet pushed on the fleet channel, with each device's card from its profile", async () => {
+    await open();
+    const map = page.getByRole("group", { name: "Your devices as a network" });
+    await expect.poll(() => map.getByRole("button").count()).toBe(3);
+    addDevices(daemon.state, 30);
+    publishFleet(daemon);
+    await expect.poll(() => map.getByRole("button").count()).toBe(33);
+    await expect.poll(async () => (await map.getByTestId("map-group-label").allTextContents()).sort()).toEqual(["Family", "Mine", "Shared"]);
+    await page.getByRole("button", { name: "List", exact: true }).click();
+    await expect.poll(() => page.getByTestId("list-device").count()).toBe(33);
+    await page.getByTestId("list-device").filter({ hasText: REMOTE_DEVICE }).getByText("RTX 4090").waitFor();
   });
 
   it("asks another device to update and follows its app through the phases", async () => {
