@@ -76,7 +76,10 @@ const pageScript = `
  * Runs the program once up to the main layout; `whileOpen` runs before it is closed.
  * Returns what the page reported, the time from starting the process, and how the program ended.
  */
-export async function runToMainLayout(program, whileOpen = async () => undefined) {
+export const runToMainLayout = (program, whileOpen) => runPageScript(program, pageScript, whileOpen);
+
+/** Runs the program once with a script of the test's own (an async function body) in its page. */
+export async function runPageScript(program, script, whileOpen = async () => undefined) {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
   const { home, env } = privateHome("tesselyn-shell-window-");
   const children = [];
@@ -88,7 +91,7 @@ export async function runToMainLayout(program, whileOpen = async () => undefined
     await waitForLine(standin, (line) => (line === "ready" ? true : undefined), "the stand-in daemon", 60000);
 
     const scriptPath = join(home, "page-script.js");
-    writeFileSync(scriptPath, pageScript);
+    writeFileSync(scriptPath, script);
     const launchedAt = performance.now();
     const app = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
     children.push(app);

@@ -33,11 +33,15 @@ function toHunk(hunk: StructuredPatchHunk): Hunk {
   return { oldStart: hunk.oldStart, oldLines: hunk.oldLines, newStart: hunk.newStart, newLines: hunk.newLines, lines };
 }
 
-/** The hunks of a changed file, or null when a side is held back as a blob or the edit is too long. */
-export function diffHunks(entry: Pick<DiffEntry, "oldText" | "newText">): Hunk[] | null {
+/**
+ * The hunks of a changed file, or null when a side is held back as a blob, the edit is too long
+ * or working it out took longer than `timeoutMs`.
+ */
+export function diffHunks(entry: Pick<DiffEntry, "oldText" | "newText">, timeoutMs?: number): Hunk[] | null {
   const { oldText, newText } = entry;
   if (typeof newText !== "string" || (oldText !== null && typeof oldText !== "string")) return null;
-  const patch = structuredPatch("a", "b", oldText ?? "", newText, undefined, undefined, { context: 3, maxEditLength });
+  const limits = timeoutMs === undefined ? { maxEditLength } : { maxEditLength, timeout: timeoutMs };
+  const patch = structuredPatch("a", "b", oldText ?? "", newText, undefined, undefined, { context: 3, ...limits });
   return patch === undefined ? null : patch.hunks.map(toHunk);
 }
 

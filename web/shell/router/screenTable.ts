@@ -40,6 +40,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   hardware: lazyScreen(async () => (await import("@/models/hardware/HardwarePage")).HardwarePage),
   runners: lazyScreen(async () => (await import("@/models/runtimes/RuntimesPanel")).RuntimesPanel),
   access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
+  settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
   feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
 };
 

@@ -1,5 +1,5 @@
 // Settings › Access & sharing and Settings › Feedback against the stand-in daemon, in a plain
-// browser and in the simulated web view: a folder grant given and removed, sessions allowed with
+// browser and in the simulated web view: the user page, a folder grant given and removed, sessions allowed with
 // a folder, a port published, a tunnel closed, and feedback to a daemon without its endpoint.
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
@@ -38,6 +38,20 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await page.getByRole("navigation", { name: "Settings" }).getByRole("button", { name: entry, exact: true }).click();
   };
   const posted = (path: string) => daemon.log.filter((r) => r.method === "POST" && r.path === path).map((r) => JSON.parse(r.body) as unknown);
+
+  it("the user page shows the account and version, hides start at login and the menu entry outside the window, and disconnecting reaches sign-in", async () => {
+    await settingsPage("User");
+    await page.getByText("What this computer shares").waitFor();
+    await page.locator("main").getByText("ada", { exact: true }).waitFor();
+    await page.getByText(webView ? "9.9.9-e2e" : "dev", { exact: true }).waitFor();
+    expect(await page.getByText("Show in the applications menu").count()).toBe(0);
+    if (!webView) expect(await page.getByText("Open Tesselyn when you log in").count()).toBe(0);
+    await page.getByRole("button", { name: "Disconnect this device" }).click();
+    await page.getByRole("button", { name: "Yes, disconnect" }).click();
+    await page.locator("[data-gate=signIn]").waitFor();
+    expect(posted("/api/reset")).toEqual([{ scope: "disconnect" }]);
+    daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: "standin", accountName: "ada" });
+  });
 
   it("gives a folder grant on this device and removes it", async () => {
     await settingsPage("Access & sharing");

@@ -13,6 +13,7 @@ import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
 import { sessionRoutes } from "./sessions";
+import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { tunnelRoutes } from "./tunnels";
 
@@ -27,6 +28,7 @@ export const routeTables: readonly RouteTable[] = [
   gatewayRoutes,
   integrationInstallRoutes,
   sessionRoutes,
+  sessionContentRoutes,
   tunnelRoutes,
   reportingRoutes,
   accessRoutes,

@@ -1,8 +1,8 @@
-// Sessions on every device, their blobs and files, the policy, folders, repositories and GitHub.
+// Sessions on every device, the policy, folders, repositories and GitHub.
 import { asString } from "@/core/records/decode";
 import { decodeSessionPolicy, decodeSessionSummary, type SessionDevice, type SessionSummary } from "@/core/records/sessions";
 import { bodyJson, json, type Reply, type RouteContext, type RouteTable } from "../route";
-import { ok, sendBytes } from "./devices";
+import { ok } from "./devices";
 
 function deviceNamed(context: RouteContext): SessionDevice | undefined {
   const fixtures = context.daemon.state.fixtures;
@@ -10,7 +10,7 @@ function deviceNamed(context: RouteContext): SessionDevice | undefined {
   return fixtures.sessionDevices.find((d) => d.node === name);
 }
 
-function withSession(
+export function withSession(
   context: RouteContext,
   handle: (session: SessionSummary, device: SessionDevice) => Reply | void,
 ): Reply | void {
@@ -119,25 +119,6 @@ export const sessionRoutes: RouteTable = [
       withSession(context, (session, device) => {
         device.sessions = device.sessions.filter((s) => s !== session);
         return ok();
-      }),
-  },
-  {
-    method: "GET",
-    path: "/api/sessions/:node/:id/blobs/:blob",
-    handle: (context) =>
-      withSession(context, () => {
-        // The blob's name followed by one invalid UTF-8 byte, which text readers must tolerate.
-        sendBytes(context, new Uint8Array([...new TextEncoder().encode(`blob ${context.params.blob}`), 0xff]), "text/plain");
-      }),
-  },
-  {
-    method: "GET",
-    path: "/api/sessions/:node/:id/file",
-    handle: (context) =>
-      withSession(context, (session) => {
-        const path = context.query.get("path") ?? "";
-        if (!path.startsWith(`${session.workspace}/`)) return json({ error: "outside the session's folder" }, 403);
-        sendBytes(context, new TextEncoder().encode(`contents of ${path}`), "text/plain; charset=utf-8");
       }),
   },
   {
