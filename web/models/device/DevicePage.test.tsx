@@ -57,8 +57,9 @@ describe("the device page", () => {
     show("studio", [studio]);
     expect(screen.getByText("Shared · online · v1.3.2 · RTX 4090")).toBeTruthy();
     await waitFor(() => expect(screen.getAllByTestId("reading-tile")[0]!.textContent).toContain("12%"));
-    expect(harness.daemon.log.map((r) => r.path)).toEqual(expect.arrayContaining(["/api/nodes/studio/telemetry", "/api/nodes/studio/telemetry?history=week"]));
-    expect(screen.getByTestId("usage").textContent).toContain("Requests it answered, last 7 days");
+    expect(harness.daemon.log.map((r) => r.path)).toContain("/api/nodes/studio/telemetry");
+    expect((await screen.findByTestId("usage")).textContent).toContain("Requests it answered, last 7 days");
+    expect(harness.daemon.log.map((r) => r.path)).toContain("/api/nodes/studio/telemetry?history=week");
 
     const runtime = screen.getByTestId("device-runtime");
     expect(runtime.textContent).toContain("ollamastopped");

@@ -1,7 +1,7 @@
 // Another device's update: asking it to update, and following a requested update every 4 s
 // (after the previous answer) while the device is online.
 import { useEffect, useState } from "react";
-import { apiApplyNodeUpdate, apiGetNodeUpdate } from "@/core/api/status";
+import { apiApplyNodeUpdate, apiGetNodeUpdate } from "@/core/api/nodeUpdate";
 import { extractErrorText } from "@/core/display/errors";
 import type { NodeUpdate } from "@/core/records/status";
 import type { UpdateRowState } from "./updateRow";
