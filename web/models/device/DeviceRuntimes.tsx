@@ -6,9 +6,7 @@ import type { FleetNode, NodeProfile } from "@/core/records/status";
 import type { Provider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { ErrorLine } from "../parts/ErrorLine";
-import { StatusDot } from "../parts/StatusDot";
-import { useBusyActions } from "../parts/useBusyActions";
+import { ErrorLine, StatusDot, useBusyActions } from "../parts/shared";
 import { DeviceSection } from "./DeviceSection";
 
 export interface DeviceRuntime {

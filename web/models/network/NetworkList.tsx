@@ -4,7 +4,7 @@ import { memo } from "react";
 import { shortGpuName } from "@/core/display/names";
 import type { GatewayModel } from "@/core/records/gateway";
 import type { Capability, NodeProfile } from "@/core/records/status";
-import { StatusDot } from "../parts/StatusDot";
+import { StatusDot } from "../parts/shared";
 import { Pill } from "../widgets/Pill";
 import { groupsInOrder, offlineText, servingEntries, type NetworkDevice } from "./networkDevices";
 

@@ -7,7 +7,7 @@ import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { ScreenFrame } from "@/core/ui/screen-frame";
-import { countOf } from "../parts/colours";
+import { countOf } from "../parts/shared";
 import { NetworkList } from "./NetworkList";
 import { NetworkMap } from "./NetworkMap";
 import { networkDevices, servingEntries } from "./networkDevices";

@@ -7,8 +7,7 @@ import { Checkbox } from "@/core/ui/checkbox";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
-import { ErrorLine } from "../parts/ErrorLine";
-import { useDialogSubmit } from "../parts/useDialogSubmit";
+import { ErrorLine, useDialogSubmit } from "../parts/shared";
 
 export const endpointDialects = [
   { value: "openai-chat", label: "OpenAI Chat Completions API" },

@@ -5,8 +5,7 @@ import type { Provider } from "@/core/records/runtimes";
 import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
-import { ErrorLine } from "../parts/ErrorLine";
-import { useDialogSubmit } from "../parts/useDialogSubmit";
+import { ErrorLine, useDialogSubmit } from "../parts/shared";
 
 export interface GetModelDialogProps {
   runtime: Pick<Provider, "name" | "displayName" | "pullHint">;

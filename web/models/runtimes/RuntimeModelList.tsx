@@ -8,10 +8,7 @@ import type { ModelPull, Provider, RuntimeModelRow } from "@/core/records/runtim
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
-import { countOf } from "../parts/colours";
-import { ErrorLine } from "../parts/ErrorLine";
-import { StatusDot } from "../parts/StatusDot";
-import { useBusyActions, type BusyActions } from "../parts/useBusyActions";
+import { type BusyActions, countOf, ErrorLine, StatusDot, useBusyActions } from "../parts/shared";
 import { GetModelDialog } from "./GetModelDialog";
 import { modelRowDetails, modelRowState, pullProgressText, visiblePullsAndRows } from "./runtimeTexts";
 

@@ -9,8 +9,7 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
 import { openUrl } from "@/core/ui/opener";
-import { ErrorLine } from "../parts/ErrorLine";
-import { useDialogSubmit } from "../parts/useDialogSubmit";
+import { ErrorLine, useDialogSubmit } from "../parts/shared";
 import { digitsOnly, hintParts, initialFields, runtimeSettings, settingsChanges, type SettingsFields } from "./settingsForm";
 
 function Hint({ hint }: { hint: string }) {

@@ -2,7 +2,7 @@
 // cases stay next to the rules.
 import { formatBytes } from "@/core/display/numbers";
 import type { ModelPull, Provider, RuntimeModelRow } from "@/core/records/runtimes";
-import { countOf, type DotColour } from "../parts/colours";
+import { countOf, type DotColour } from "../parts/shared";
 
 export interface RuntimeGroups {
   /** Installed, answering, added by the user or built in. */
