@@ -1,7 +1,7 @@
 // The conversation of an agent session: the transcript with its cards, what is waiting, the
 // session's controls and the composer, the "Files" panel and the file viewer. It owns no session
 // data: every answer is a request, and only the daemon's later events change what is shown.
-import { useCallback, useEffect, useMemo, useState, type DragEvent } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent } from "react";
 import type { SessionAbilities } from "@/core/records/sessions";
 import { errorMessageOr } from "@/core/display/errors";
 import { Spinner } from "@/core/ui/spinner";
@@ -10,7 +10,7 @@ import { SessionComposer, type AddFiles } from "@/sessions/composer/SessionCompo
 import { FileViewer } from "@/sessions/files/FileViewer";
 import { FilesPanel } from "@/sessions/files/FilesPanel";
 import { SessionConfigBar } from "./SessionConfigBar";
-import { SessionStatusPanel } from "./SessionStatusPanel";
+import { requestElementId, SessionStatusPanel } from "./SessionStatusPanel";
 import { TranscriptContext, type PreviewSource, type TranscriptContextValue } from "./TranscriptContext";
 import { TranscriptItemView } from "./TranscriptItemView";
 import { useItemWindow } from "./useItemWindow";
@@ -37,7 +37,17 @@ export interface SessionConversationViewProps {
 
 const hasFiles = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes("Files");
 
-function TranscriptColumn({ transcript, endReason, running, canContinue, agentName, onOpenSession }: Pick<SessionConversationViewProps, "transcript" | "endReason" | "running" | "canContinue" | "agentName" | "onOpenSession">) {
+/** Asking to scroll a waiting request into view; the counter grows on each ask. */
+interface RequestFocus {
+  readonly elementId: string;
+  readonly counter: number;
+}
+
+type ColumnProps = Pick<SessionConversationViewProps, "transcript" | "endReason" | "running" | "canContinue" | "agentName" | "onOpenSession"> & {
+  requestFocus: RequestFocus | null;
+};
+
+function TranscriptColumn({ transcript, endReason, running, canContinue, agentName, onOpenSession, requestFocus }: ColumnProps) {
   const [dismissed, setDismissed] = useState<ReadonlySet<string>>(new Set());
   const dismiss = useCallback((key: string) => setDismissed((current) => new Set(current).add(key)), []);
   const toolIds = useMemo(() => {
@@ -54,6 +64,27 @@ function TranscriptColumn({ transcript, endReason, running, canContinue, agentNa
     if (index >= 0) reveal(index);
     // Only a new request reaches back, not every change of the transcript.
   }, [focus, reveal]);
+  // A waiting request is drawn first when it lies above the drawn items, then scrolled to.
+  const scrollTo = useRef<string | null>(null);
+  useEffect(() => {
+    if (requestFocus === null) return;
+    const drawn = document.getElementById(requestFocus.elementId);
+    if (drawn !== null) {
+      drawn.scrollIntoView?.({ block: "center", behavior: "smooth" });
+      return;
+    }
+    scrollTo.current = requestFocus.elementId;
+    const index = transcript.items.findIndex(
+      (item) => (item.kind === "permission" || item.kind === "elicitation") && requestElementId(item.kind, item.request) === requestFocus.elementId,
+    );
+    if (index >= 0) reveal(index);
+  }, [requestFocus, reveal]);
+  useLayoutEffect(() => {
+    const target = scrollTo.current === null ? null : document.getElementById(scrollTo.current);
+    if (target === null) return;
+    scrollTo.current = null;
+    target.scrollIntoView?.({ block: "center", behavior: "smooth" });
+  });
   return (
     <div ref={element} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto">
       <div className="mx-auto flex max-w-3xl flex-col gap-3 px-4 py-4">
@@ -97,23 +128,30 @@ export function SessionConversationView(props: SessionConversationViewProps) {
   const [error, setError] = useState<string | null>(null);
   const [source, setSource] = useState<PreviewSource | null>(null);
   const [focus, setFocus] = useState<ToolFocus | null>(null);
+  const handledFocus = useRef({ counter: 0 });
+  const [requestFocus, setRequestFocus] = useState<RequestFocus | null>(null);
   const [addFiles, setAddFiles] = useState<AddFiles | null>(null);
   const [dragging, setDragging] = useState(false);
 
+  // The screen may hand in an equal abilities record on every render; cards change only when it differs.
+  const abilityKey = JSON.stringify(abilities);
   const context = useMemo<TranscriptContextValue>(
-    () => ({
-      node,
-      identifier,
-      abilities,
-      agentName,
-      workspace,
-      openFile: (path) => {
-        if (abilities.canReadFiles) setSource({ kind: "file", node, identifier, path });
-      },
-      preview: setSource,
-      showTool: (toolCallId) => setFocus((current) => ({ toolCallId, counter: (current?.counter ?? 0) + 1 })),
-    }),
-    [node, identifier, abilities, agentName, workspace],
+    () => {
+      const stable = JSON.parse(abilityKey) as SessionAbilities;
+      return {
+        node,
+        identifier,
+        abilities: stable,
+        agentName,
+        workspace,
+        openFile: (path) => {
+          if (stable.canReadFiles) setSource({ kind: "file", node, identifier, path });
+        },
+        preview: setSource,
+        showTool: (toolCallId) => setFocus((current) => ({ toolCallId, counter: (current?.counter ?? 0) + 1, handled: handledFocus.current })),
+      };
+    },
+    [node, identifier, abilityKey, agentName, workspace],
   );
 
   const answer = useCallback<AnswerRunner>(async (request) => {
@@ -156,14 +194,18 @@ export function SessionConversationView(props: SessionConversationViewProps) {
               }}
               onDrop={(event) => void drop(event)}
             >
-              <TranscriptColumn {...props} />
+              <TranscriptColumn {...props} requestFocus={requestFocus} />
               <footer className="mx-auto flex w-full max-w-3xl flex-col gap-2 px-4 pb-4">
                 {error !== null && (
                   <div role="alert" className="text-xs text-red">
                     {error}
                   </div>
                 )}
-                {(running || canContinue) && <SessionStatusPanel transcript={transcript} onOpenFiles={props.onOpenFiles} />}
+                {(running || canContinue) && <SessionStatusPanel
+                    transcript={transcript}
+                    onOpenFiles={props.onOpenFiles}
+                    onShowRequest={(elementId) => setRequestFocus((current) => ({ elementId, counter: (current?.counter ?? 0) + 1 }))}
+                  />}
                 {running && <SessionConfigBar session={transcript.session} />}
                 <SessionComposer transcript={transcript} running={running} canContinue={canContinue} offerAddFiles={offerAddFiles} />
               </footer>

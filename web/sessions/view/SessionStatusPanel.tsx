@@ -12,10 +12,6 @@ import { useTranscriptContext } from "./TranscriptContext";
 
 export const requestElementId = (kind: "permission" | "elicitation", request: string) => `${kind}-${request}`;
 
-function showRequest(id: string) {
-  document.getElementById(id)?.scrollIntoView?.({ block: "center", behavior: "smooth" });
-}
-
 function lastPlan(transcript: Transcript): readonly PlanEntry[] | null {
   for (let index = transcript.items.length - 1; index >= 0; index -= 1) {
     const item = transcript.items[index]!;
@@ -83,7 +79,14 @@ function QueuedRow({ prompt }: { prompt: QueuedPrompt }) {
   );
 }
 
-export function SessionStatusPanel({ transcript, onOpenFiles }: { transcript: Transcript; onOpenFiles: () => void }) {
+export interface SessionStatusPanelProps {
+  transcript: Transcript;
+  onOpenFiles: () => void;
+  /** Scrolls the element of a waiting request (its id) into view. */
+  onShowRequest: (elementId: string) => void;
+}
+
+export function SessionStatusPanel({ transcript, onOpenFiles, onShowRequest }: SessionStatusPanelProps) {
   const { session } = transcript;
   const waiting = useMemo(() => {
     const rows: { id: string; text: string }[] = [];
@@ -108,7 +111,7 @@ export function SessionStatusPanel({ transcript, onOpenFiles }: { transcript: Tr
             <span className="font-medium text-amber">Waiting for you</span>
             {` — ${row.text}`}
           </span>
-          <button type="button" className="ml-auto shrink-0 text-blue" onClick={() => showRequest(row.id)}>
+          <button type="button" className="ml-auto shrink-0 text-blue" onClick={() => onShowRequest(row.id)}>
             Show
           </button>
         </div>

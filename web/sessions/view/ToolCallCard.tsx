@@ -88,7 +88,8 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
   const { open, setOpen, toggle } = useOpenState(item, terminalLike);
 
   useEffect(() => {
-    if (focus === null || focus.toolCallId !== item.id) return;
+    if (focus === null || focus.toolCallId !== item.id || focus.handled.counter >= focus.counter) return;
+    focus.handled.counter = focus.counter;
     setOpen(true);
     card.current?.scrollIntoView?.({ block: "center", behavior: "smooth" });
   }, [focus, item.id, setOpen]);

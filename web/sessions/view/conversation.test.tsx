@@ -299,6 +299,15 @@ describe("long transcripts", () => {
     expect(screen.getByText("Read f0")).toBeTruthy();
     expect(Element.prototype.scrollIntoView).toHaveBeenCalled();
   }, 30_000);
+
+  it("Show on a waiting request far up draws it and scrolls it into view", async () => {
+    const notices = Array.from({ length: 130 }, (_, index): readonly [string, unknown] => ["notice", `note ${index}`]);
+    view(fold([permission, ...notices]));
+    expect(document.getElementById("permission-r1")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Show" }));
+    expect(document.getElementById("permission-r1")).not.toBeNull();
+    expect(vi.mocked(Element.prototype.scrollIntoView).mock.contexts).toContain(document.getElementById("permission-r1"));
+  }, 30_000);
 });
 
 // Keeps act() warnings about the late diff timers out of other files.

@@ -16,6 +16,8 @@ export const useAnswer = () => useContext(AnswerContext);
 export interface ToolFocus {
   readonly toolCallId: string;
   readonly counter: number;
+  /** The last counter a card acted on, shared by the view's cards: a card drawn later does not act again. */
+  readonly handled: { counter: number };
 }
 export const ToolFocusContext = createContext<ToolFocus | null>(null);
 export const useToolFocus = () => useContext(ToolFocusContext);

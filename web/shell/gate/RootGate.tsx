@@ -5,7 +5,6 @@ import { useEffect } from "react";
 import { useAppStore } from "@/core/store";
 import { ConnectingVeil } from "@/core/ui/connecting-veil";
 import { TooltipProvider } from "@/core/ui/tooltip";
-import { MainLayout } from "../layout/MainLayout";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
 import { lazyScreen, ScreenSuspense } from "../router/lazyScreen";
@@ -16,7 +15,9 @@ export interface RootGateProps {
   startBackgroundWork: () => void;
 }
 
-// Each full-window screen is its own chunk; the main layout is what most starts show, so it stays.
+// Each full-window screen is its own chunk, the main layout too: the page's first script then
+// holds only what every start needs, and the layout's chunk loads while the daemon is asked.
+const MainLayout = lazyScreen(async () => (await import("../layout/MainLayout")).MainLayout);
 const UnreachableScreen = lazyScreen(async () => (await import("../unreachable/UnreachableScreen")).UnreachableScreen);
 const SignInScreen = lazyScreen(async () => (await import("../account/SignInScreen")).SignInScreen);
 const AttachAccountScreen = lazyScreen(async () => (await import("../account/AttachAccountScreen")).AttachAccountScreen);
@@ -46,6 +47,7 @@ export function RootGate({ startBackgroundWork }: RootGateProps) {
   const choice = useAppStore(gateChoice);
   const veil = useAppStore(veilShown);
   useEffect(startBackgroundWork, [startBackgroundWork]);
+  useEffect(MainLayout.preload, []);
   return (
     <TooltipProvider delayDuration={0}>
       <div className="relative h-screen" data-gate={choice}>

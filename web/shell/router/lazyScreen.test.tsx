@@ -46,4 +46,16 @@ describe("lazyScreen", () => {
     expect(await screen.findByText("hello there")).toBeTruthy();
     expect(load).toHaveBeenCalledTimes(2);
   });
+
+  it("a chunk fetched ahead shows at once, without the veil and without a second fetch", async () => {
+    const load = vi.fn(async () => Hello);
+    const Screen = lazyScreen(load);
+    Screen.preload();
+    Screen.preload();
+    await Promise.resolve();
+    await Promise.resolve();
+    render(<Screen name="early" />);
+    expect(screen.getByText("hello early")).toBeTruthy();
+    expect(load).toHaveBeenCalledTimes(1);
+  });
 });

@@ -12,7 +12,10 @@ export function forgetFailedChunks() {
   failedFetches.clear();
 }
 
-export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P>>): ComponentType<P> {
+/** A screen whose chunk can also be fetched ahead of its first showing. */
+export type LazyScreen<P extends object> = ComponentType<P> & { preload: () => void };
+
+export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P>>): LazyScreen<P> {
   let loaded: ComponentType<P> | null = null;
   let pending: Promise<ComponentType<P>> | null = null;
   const fetchOnce = () =>
@@ -27,6 +30,8 @@ export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P
     const Loaded = loaded ?? use(fetchOnce());
     return <Loaded {...props} />;
   }
+  // A failed fetch ahead of time is only remembered: showing the screen reports it.
+  LazyScreen.preload = () => void fetchOnce().catch(() => undefined);
   return LazyScreen;
 }
 

@@ -53,6 +53,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await page.getByText("Waiting for you").waitFor();
     // The diff is worked out by the worker, then drawn.
     await page.locator("#permission-r1").getByText("export const Footer = () => <footer/>;").waitFor();
+    expect(await page.evaluate(() => performance.getEntriesByType("resource").some((entry) => /diffWorker-[^/]*\.js$/.test(entry.name)))).toBe(true);
 
     await page.getByRole("button", { name: "Allow" }).click();
     await expect.poll(() => received(`/api/sessions/${NODE}/${ID}/permission`).map((entry) => JSON.parse(entry.body))).toEqual([{ request: "r1", option: "ok" }]);
