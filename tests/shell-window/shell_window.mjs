@@ -78,10 +78,15 @@ const pageScript = `
  */
 export const runToMainLayout = (program, whileOpen) => runPageScript(program, pageScript, whileOpen);
 
-/** Runs the program once with a script of the test's own (an async function body) in its page. */
-export async function runPageScript(program, script, whileOpen = async () => undefined) {
+/**
+ * Runs the program once with a script of the test's own (an async function body) in its page;
+ * `whileOpen` is given the page's report and the run's private home. `options.home` (a private
+ * home of the caller's, kept afterwards) lets a test run the program twice in one home;
+ * `options.env` adds variables for the program only.
+ */
+export async function runPageScript(program, script, whileOpen = async () => undefined, options = {}) {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
-  const { home, env } = privateHome("tesselyn-shell-window-");
+  const { home, env } = options.home ?? privateHome("tesselyn-shell-window-");
   const children = [];
   try {
     const standin = spawn(process.execPath,
@@ -93,7 +98,7 @@ export async function runPageScript(program, script, whileOpen = async () => und
     const scriptPath = join(home, "page-script.js");
     writeFileSync(scriptPath, script);
     const launchedAt = performance.now();
-    const app = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
+    const app = spawn(program, [], { env: { ...env, ...options.env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
     children.push(app);
     const reported = await waitForLine(app, (line) => {
       if (line.startsWith("TESSELYN-TEST-RESULT ")) return JSON.parse(line.slice("TESSELYN-TEST-RESULT ".length));
@@ -102,7 +107,7 @@ export async function runPageScript(program, script, whileOpen = async () => und
     }, "the page", 90000);
     // From starting the process until the page reported the layout with the veil gone.
     const fromLaunchMs = performance.now() - launchedAt;
-    await whileOpen(reported);
+    await whileOpen(reported, { home });
     const exit = new Promise((resolve) => app.on("exit", (code, signal) => resolve({ code, signal })));
     app.kill("SIGTERM");
     return { reported, fromLaunchMs, exit: await exit };
@@ -118,7 +123,7 @@ export async function runPageScript(program, script, whileOpen = async () => und
       child.stdout.destroy();
     }));
     try {
-      rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+      if (!options.home) rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     } catch {
       // A web process that is still ending may write into it; the folder is temporary anyway.
     }

@@ -1,6 +1,8 @@
 // Store actions report to their callers through callbacks; a callback that throws must not turn
 // the action into one that throws.
 
+import { errorMessageOr } from "@/core/display/errors";
+
 export type Done = (error: string | null) => void;
 export type OnError = (error: string) => void;
 
@@ -9,5 +11,16 @@ export function report<A extends unknown[]>(callback: ((...args: A) => void) | u
     callback?.(...args);
   } catch {
     // The caller's own failure; the store's state is already settled.
+  }
+}
+
+/** Runs a request whose failure is reported with the client's words or the fallback; true when it succeeded. */
+export async function attempt(request: () => Promise<unknown>, fallback: string, onError?: OnError): Promise<boolean> {
+  try {
+    await request();
+    return true;
+  } catch (error) {
+    report(onError, errorMessageOr(error, fallback));
+    return false;
   }
 }

@@ -4,6 +4,7 @@
 import { create } from "zustand";
 import { notifyWhenAway } from "@/core/display/notifications";
 import { openUrl } from "@/core/ui/opener";
+import { nodeManagerFactory } from "@/models/manager/nodeManager";
 import { accountSlice } from "./accountSlice";
 import { loadArtifactFile } from "./artifactFiles";
 import { chatSlice } from "./chatSlice";
@@ -17,19 +18,23 @@ import { studioSlice } from "./studioSlice";
 import { telemetrySlice } from "./telemetrySlice";
 import type { AppState, SetState, StoreDeps } from "./types";
 
-function pageDeps(): StoreDeps {
+function pageDeps(): Omit<StoreDeps, "createNodeManager"> {
   return {
     storage: pageStorage(),
     openUrl,
     notifyWhenAway,
     sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
     loadArtifactFile,
-    createNodeManager: null,
   };
 }
 
 export function createAppStore(overrides: Partial<StoreDeps> = {}) {
-  const deps: StoreDeps = { ...pageDeps(), ...overrides };
+  const given: Omit<StoreDeps, "createNodeManager"> = { ...pageDeps(), ...overrides };
+  // Managers of other devices pause their watch loops with the store's own pauses.
+  const deps: StoreDeps = {
+    ...given,
+    createNodeManager: overrides.createNodeManager !== undefined ? overrides.createNodeManager : nodeManagerFactory((ms) => given.sleep(ms)),
+  };
   return create<AppState>()((setState, get) => {
     const set: SetState = (partial) => setState(partial);
     return {

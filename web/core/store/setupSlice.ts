@@ -14,11 +14,10 @@ import {
   apiStopNodeRunner,
   apiStopRunner,
 } from "@/core/api/models";
-import { errorMessageOr } from "@/core/display/errors";
 import { modalityLabel } from "@/core/display/vocabulary";
 import type { Downloads, InstalledModels } from "@/core/records/downloads";
 import type { Runner, SetupAnswer } from "@/core/records/setup";
-import { report, type Done, type OnError } from "./callbacks";
+import { attempt, report, type Done, type OnError } from "./callbacks";
 import { requestSequence } from "./sequence";
 import { isSetupBusy } from "./setupBusy";
 import type { GetState, SliceCreator } from "./types";
@@ -38,7 +37,8 @@ export interface SetupSlice {
   refreshSetup: () => Promise<void>;
   refreshModels: () => Promise<void>;
   refreshModelCatalog: () => Promise<void>;
-  beginModalitySetup: (modality: string, model?: string) => Promise<void>;
+  /** `onError` hears a start the device refuses, in the client's words. */
+  beginModalitySetup: (modality: string, model?: string, onError?: OnError) => Promise<void>;
   downloadModel: (modality: string, model: string, onError?: OnError) => Promise<void>;
   cancelDownload: (modality: string, model: string, onError?: OnError) => Promise<void>;
   dismissDownloads: (modality: string) => Promise<void>;
@@ -57,17 +57,6 @@ export async function orNull<T>(request: () => Promise<T>): Promise<T | null> {
     return await request();
   } catch {
     return null;
-  }
-}
-
-/** Runs a request whose failure is reported with the client's words or the fallback. */
-async function attempt(request: () => Promise<unknown>, fallback: string, onError?: OnError): Promise<boolean> {
-  try {
-    await request();
-    return true;
-  } catch (error) {
-    report(onError, errorMessageOr(error, fallback));
-    return false;
   }
 }
 
@@ -144,9 +133,9 @@ export const setupSlice: SliceCreator<SetupSlice> = (set, get, deps) => {
       void get().refreshSetup();
     },
 
-    beginModalitySetup: async (modality, model = "") => {
+    beginModalitySetup: async (modality, model = "", onError) => {
       set({ chosenSetupModels: { ...get().chosenSetupModels, [modality]: model } });
-      await orNull(() => apiStartSetup(modality, model));
+      await attempt(() => apiStartSetup(modality, model), "could not start the set-up", onError);
       void get().watchModalitySetup(modality);
     },
 

@@ -40,7 +40,7 @@ export interface StoreDeps {
   sleep: (ms: number) => Promise<void>;
   /** The page's shared cache of generated files. */
   loadArtifactFile: (artifact: Artifact) => Promise<GeneratedFile>;
-  /** Builds the manager of another device; absent until that manager is part of the page. */
+  /** Builds the manager of another device; null leaves starts on other devices without one. */
   createNodeManager: NodeManagerFactory | null;
 }
 

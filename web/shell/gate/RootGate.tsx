@@ -4,7 +4,6 @@
 import { useEffect } from "react";
 import { useAppStore } from "@/core/store";
 import { ConnectingVeil } from "@/core/ui/connecting-veil";
-import { TooltipProvider } from "@/core/ui/tooltip";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
 import { lazyScreen, ScreenSuspense } from "../router/lazyScreen";
@@ -48,16 +47,15 @@ export function RootGate({ startBackgroundWork }: RootGateProps) {
   const veil = useAppStore(veilShown);
   useEffect(startBackgroundWork, [startBackgroundWork]);
   useEffect(MainLayout.preload, []);
+  // Each tooltip brings its own provider, so the tooltip and popper code stay in the screens' chunks.
   return (
-    <TooltipProvider delayDuration={0}>
-      <div className="relative h-screen" data-gate={choice}>
-        <ScreenErrorBoundary key={choice} screen={choice} report={reportProblem}>
-          <ScreenSuspense>
-            <GateContent choice={choice} />
-          </ScreenSuspense>
-        </ScreenErrorBoundary>
-        <ConnectingVeil visible={veil} />
-      </div>
-    </TooltipProvider>
+    <div className="relative h-screen" data-gate={choice}>
+      <ScreenErrorBoundary key={choice} screen={choice} report={reportProblem}>
+        <ScreenSuspense>
+          <GateContent choice={choice} />
+        </ScreenSuspense>
+      </ScreenErrorBoundary>
+      <ConnectingVeil visible={veil} />
+    </div>
   );
 }

@@ -33,6 +33,8 @@ export const screenNames: Record<Screen, string> = {
 };
 
 export const screenComponents: Partial<Record<Screen, ComponentType>> = {
+  session: lazyScreen(async () => (await import("@/sessions/session/SessionScreen")).SessionScreen),
+  sessions: lazyScreen(async () => (await import("@/sessions/screen/SessionsScreen")).SessionsScreen),
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
   network: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).NetworkScreen),
   devices: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).DevicesScreen),
@@ -42,6 +44,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   access: lazyScreen(async () => (await import("@/settings/AccessSharingPage")).AccessSharingPage),
   settings: lazyScreen(async () => (await import("@/settings/user/UserSettingsPage")).UserSettingsPage),
   feedback: lazyScreen(async () => (await import("@/settings/feedback/FeedbackForm")).FeedbackForm),
+  models: lazyScreen(async () => (await import("@/models/screen/ModelsScreen")).ModelsScreen),
 };
 
 export const NotAvailableYet = lazyScreen(async () => (await import("./NotAvailableYet")).NotAvailableYet);

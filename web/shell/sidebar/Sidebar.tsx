@@ -1,6 +1,6 @@
 // The navigation column: the network entry, the three folding sections and the settings button,
 // at a width the user drags and the app remembers.
-import { useEffect, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
 import { ChevronRightIcon, EarthIcon, MessageSquareIcon, PaletteIcon, SettingsIcon, SquareTerminalIcon, type LucideIcon } from "lucide-react";
 import { useAppStore } from "@/core/store";
 import { pageStorage } from "@/core/store/storage";
@@ -17,6 +17,10 @@ import {
 } from "./sections";
 import { readCollapsed, readSidebarWidth, writeCollapsed, writeSidebarWidth, type CollapsedMap } from "./sidebarStorage";
 import { useGoToSection } from "./useSectionNavigation";
+
+// The sessions section's menu and list come in their own chunk, to keep the main script small.
+const SessionsMenu = lazy(async () => ({ default: (await import("@/sessions/list/sidebarSection")).SessionsMenu }));
+const SessionList = lazy(async () => ({ default: (await import("@/sessions/list/sidebarSection")).SessionList }));
 
 const sectionLooks: Record<CollapsibleSection, { label: string; icon: LucideIcon }> = {
   sessions: { label: "Agent sessions", icon: SquareTerminalIcon },
@@ -57,6 +61,7 @@ function SectionBlock({
   selected,
   onToggle,
   onOpen,
+  extras,
   children,
 }: {
   section: CollapsibleSection;
@@ -64,6 +69,7 @@ function SectionBlock({
   selected: boolean;
   onToggle: () => void;
   onOpen: () => void;
+  extras?: ReactNode;
   children?: ReactNode;
 }) {
   const { label, icon } = sectionLooks[section];
@@ -80,6 +86,7 @@ function SectionBlock({
           <ChevronRightIcon className={cn("size-3.5 transition-transform", expanded && "rotate-90")} />
         </button>
         <EntryButton icon={icon} label={label} selected={selected} onClick={onOpen} />
+        {extras}
       </div>
       {expanded && children && <div className="pl-3">{children}</div>}
     </div>
@@ -144,6 +151,8 @@ export function Sidebar() {
   const goTo = useGoToSection();
 
   const sessionsExpanded = !collapsed.sessions;
+  // A daemon older than sessions gets neither the menu nor the list.
+  const sessionsShown = sessionsAvailability !== "missing";
   useEffect(() => {
     if (sessionsExpanded && sessionsAvailability === "loading") void useAppStore.getState().loadSessions();
   }, [sessionsExpanded, sessionsAvailability]);
@@ -181,7 +190,9 @@ export function Sidebar() {
             selected={current === section}
             onToggle={() => toggle(section)}
             onOpen={() => goTo(section)}
+            extras={section === "sessions" && sessionsShown && <Suspense><SessionsMenu /></Suspense>}
           >
+            {section === "sessions" && sessionsShown && <Suspense><SessionList /></Suspense>}
             {section === "studio" && <StudioEntries />}
           </SectionBlock>
         ))}

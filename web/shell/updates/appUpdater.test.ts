@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost, type FakeHost, type Handler } from "@/core/bridge/testing/fakeHost";
 import { decodeStatusAnswer, type StatusAnswer } from "@/core/records/status";
+import { testStore } from "@/core/store/storeTesting";
 import { createAppUpdater, type AppUpdater } from "./appUpdater";
+// Only this file's last test starts the page-wide schedule.
+import { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } from "./updateChecks";
 import { NO_UPDATER_KEY, type UpdateState } from "./updateState";
 
 const LINUX = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15";
@@ -141,10 +144,16 @@ describe("checking for an update", () => {
     expect(last.phase).toBe(state.phase);
     if (state.reason !== undefined) expect((last as { reason: string }).reason).toBe(`Error: ${state.reason}`);
     else expect(last).toEqual(state);
-    expect(fixture.states[0]).toEqual({ phase: "checking" });
     expect(fixture.host.commands()).toEqual(commands);
-    expect(fixture.reports[0]).toEqual(["checking", ""]);
-    expect(fixture.reports.slice(1)).toEqual(report ? [report] : []);
+    await settle();
+    if (state.phase === "manual") {
+      // Never reported, not even the check.
+      expect(fixture.states).toEqual([{ phase: "manual" }]);
+      expect(fixture.reports).toEqual([]);
+      return;
+    }
+    expect(fixture.states[0]).toEqual({ phase: "checking" });
+    expect(fixture.reports).toEqual([["checking", ""], ...(report ? [report] : [])]);
   });
 
   it("one check at a time: a check asked while one runs is skipped", async () => {
@@ -187,7 +196,9 @@ describe("installing an update", () => {
     fixture.reports.length = 0;
     await fixture.updater.installUpdate();
     expect(fixture.states.map((s) => (s.phase === "downloading" ? s.percent : s.phase))).toEqual([0, 1, 31, 100, "ready"]);
-    expect(fixture.reports.map(([phase]) => phase)).toEqual(["downloading", "downloading", "downloading", "downloading", "ready"]);
+    await vi.waitFor(() =>
+      expect(fixture.reports.map(([phase]) => phase)).toEqual(["downloading", "downloading", "downloading", "downloading", "ready"]),
+    );
     await settle();
     expect(fixture.host.commands().at(-1)).toBe("plugin:resources|close");
     // Nothing is pending any more: a second install does nothing.
@@ -224,6 +235,7 @@ describe("installing an update", () => {
       phase: "signature",
       reason: "Error: minisign: signature did not verify (network fetched fine)",
     });
+    await settle();
     expect(fixture.reports.at(-1)).toEqual([
       "failed",
       "the update's signature did not verify: Error: minisign: signature did not verify (network fetched fine)",
@@ -287,9 +299,6 @@ describe("the automatic step", () => {
 
   it("checks every 6 hours on the page's schedule", async () => {
     vi.useFakeTimers();
-    vi.resetModules();
-    const { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } = await import("./updateChecks");
-    const { testStore } = await import("@/core/store/storeTesting");
     fixture = setUp({ userAgent: WINDOWS });
     fixture.host.handle("plugin:updater|check", async () => null);
     const { store } = testStore();
@@ -305,5 +314,28 @@ describe("the automatic step", () => {
     expect(checks()).toBe(1);
     await vi.advanceTimersByTimeAsync(10);
     expect(checks()).toBe(2);
+  });
+});
+
+describe("reports to the daemon", () => {
+  it("go one at a time, in the order of the states, past a failed one", async () => {
+    const sent: string[] = [];
+    let finishFirst!: () => void;
+    const updater = createAppUpdater({
+      inWebView: () => true,
+      userAgent: () => WINDOWS,
+      status: () => null,
+      report: (phase) => {
+        sent.push(phase);
+        if (sent.length === 1) return new Promise<void>((_, reject) => (finishFirst = () => reject(new Error("down"))));
+        return Promise.resolve();
+      },
+    });
+    fixture = setUp({ userAgent: WINDOWS });
+    fixture.host.handle("plugin:updater|check", async () => null);
+    await updater.checkForUpdate();
+    expect(sent).toEqual(["checking"]);
+    finishFirst();
+    await vi.waitFor(() => expect(sent).toEqual(["checking", "current"]));
   });
 });

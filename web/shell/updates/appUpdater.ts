@@ -39,13 +39,15 @@ export function createAppUpdater(deps: AppUpdaterDeps): AppUpdater {
   let checking = false;
   let automatic = false;
   const listeners = new Set<() => void>();
+  // Reports go one after another, so that the daemon ends with the last state, not an overtaken one.
+  let reports: Promise<void> = Promise.resolve();
 
   function setState(next: UpdateState) {
     state = next;
     for (const listener of [...listeners]) listener();
     if (!deps.inWebView()) return;
     const report = updateReport(next);
-    if (report) deps.report(report.phase, report.reason).catch(() => undefined);
+    if (report) reports = reports.then(() => deps.report(report.phase, report.reason)).catch(() => undefined);
   }
 
   // A replaced update is closed, which frees its native handle and any file it staged.
@@ -60,11 +62,13 @@ export function createAppUpdater(deps: AppUpdaterDeps): AppUpdater {
     if (installing || checking) return;
     checking = true;
     try {
-      setState({ phase: "checking" });
+      // A Linux build that is not an AppImage is updated by other means: it never reports a
+      // check, which would otherwise stay on the daemon as "checking".
       const agent = deps.userAgent();
       if (agent.includes("Linux") && !agent.includes("Android") && !(await installedAsAppimage().catch(() => false))) {
         return setState({ phase: "manual" });
       }
+      setState({ phase: "checking" });
       if (!(await updaterKeyPresent().catch(() => true))) return setState({ phase: "unsigned" });
       try {
         const update = await checkForAppUpdate();

@@ -4,7 +4,6 @@ import { apiReportAppUpdate } from "@/core/api/status";
 import { inWebView } from "@/core/bridge/host";
 import { useAppStore } from "@/core/store";
 import { createAppUpdater } from "./appUpdater";
-import type { UpdaterOperations } from "./updateChecks";
 import type { UpdateState } from "./updateState";
 
 export type { UpdateState, UpdatePhase } from "./updateState";
@@ -15,13 +14,6 @@ export const pageUpdater = createAppUpdater({
   status: () => useAppStore.getState().status,
   report: apiReportAppUpdate,
 });
-
-/** What the update-check schedule hands work to. */
-export const pageUpdaterOperations: UpdaterOperations = {
-  start: pageUpdater.startAutomatic,
-  check: () => void pageUpdater.checkForUpdate(),
-  requested: pageUpdater.requested,
-};
 
 export interface AppUpdaterView {
   state: UpdateState;

@@ -32,3 +32,14 @@ export function startUpdateChecks(store: AppStore, updater: UpdaterOperations, d
     if (updateRequested(state) && !updateRequested(previous)) updater.requested();
   });
 }
+
+// The updater itself is fetched with its first use, which keeps it out of the page's main script;
+// the calls keep their order, as they all wait for the same fetch.
+const pageUpdater = () => import("./pageUpdater").then((module) => module.pageUpdater);
+
+/** The page's updater, as the schedule hands work to it. */
+export const pageUpdaterOperations: UpdaterOperations = {
+  start: () => void pageUpdater().then((updater) => updater.startAutomatic()),
+  check: () => void pageUpdater().then((updater) => updater.checkForUpdate()),
+  requested: () => void pageUpdater().then((updater) => updater.requested()),
+};

@@ -115,7 +115,8 @@ describe("the polling fallback", () => {
     const { store } = testStore();
     let releaseRefresh: () => void = () => undefined;
     const refresh = vi.fn(() => new Promise<void>((resolve) => (releaseRefresh = resolve)));
-    store.setState({ refresh });
+    const loadSessions = vi.fn(async () => undefined);
+    store.setState({ refresh, loadSessions });
     const poll = manualDeps();
     pollFallback(store, poll.deps);
     poll.tick();
@@ -124,6 +125,7 @@ describe("the polling fallback", () => {
     releaseRefresh();
     await settle();
     expect(poll.deps.getRunners).toHaveBeenCalledTimes(1);
+    expect(loadSessions).toHaveBeenCalledTimes(1);
     poll.hide();
     poll.tick();
     expect(refresh).toHaveBeenCalledTimes(1);
@@ -131,7 +133,7 @@ describe("the polling fallback", () => {
 
   it("empties the runners when their request fails", async () => {
     const { store } = testStore();
-    store.setState({ refresh: async () => undefined, runners: [{} as Runner] });
+    store.setState({ refresh: async () => undefined, loadSessions: async () => undefined, runners: [{} as Runner] });
     const poll = manualDeps();
     poll.deps.getRunners = () => Promise.reject(new Error("offline"));
     pollFallback(store, poll.deps);

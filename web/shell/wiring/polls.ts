@@ -43,6 +43,8 @@ export function pollFallback(store: AppStore, deps: PollDeps): void {
     await store.getState().refresh();
     const runners = await deps.getRunners().catch((): Runner[] => []);
     store.setState({ runners });
+    // Without the sessions channel this pass is what moves session states and notifications.
+    await store.getState().loadSessions();
   });
   deps.every(FALLBACK_POLL_MS, () => {
     if (deps.isVisible()) pass();

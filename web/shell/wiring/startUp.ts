@@ -16,4 +16,9 @@ export function startUp(store: AppStore, polls: PollDeps): void {
   subscribeDirectoryChannels(store);
   pollTelemetry(store, polls);
   syncTray(store);
+  // In a chunk of its own; it records the answer it finds when it starts as the first one.
+  void import("@/sessions/notifications/watchSessionNotifications").then(
+    ({ watchSessionNotifications }) => watchSessionNotifications(store),
+    () => undefined,
+  );
 }

@@ -36,16 +36,25 @@ export interface Site {
   close(): Promise<void>;
 }
 
+/** The test run's shared build; none outside a test run (a benchmark builds its own). */
+function runBuild(): string | undefined {
+  try {
+    return inject("appDist");
+  } catch {
+    return undefined;
+  }
+}
+
 /** Serves the run's build of the application, or builds another page folder under web/ with the application's settings. */
 export async function openSite(pageFolder?: string): Promise<Site> {
-  let outDir = inject("appDist");
-  if (pageFolder) {
+  let outDir = pageFolder ? undefined : runBuild();
+  const ownBuild = outDir === undefined;
+  if (outDir === undefined) {
     outDir = mkdtempSync(join(tmpdir(), "tesselyn-shell-"));
     await build({
       configFile: join(webRoot, "vite.config.ts"),
       logLevel: "silent",
-      root: join(webRoot, pageFolder),
-      base: "./",
+      ...(pageFolder ? { root: join(webRoot, pageFolder), base: "./" } : {}),
       build: { outDir, emptyOutDir: true },
     });
   }
@@ -57,7 +66,7 @@ export async function openSite(pageFolder?: string): Promise<Site> {
     close: async () => {
       await browser.close();
       await server.close();
-      if (pageFolder) rmSync(outDir, { recursive: true, force: true });
+      if (ownBuild) rmSync(outDir, { recursive: true, force: true });
     },
   };
 }
@@ -79,6 +88,7 @@ function extendHost(answers: ShellHostAnswers): void {
     "plugin:path|resolve_directory": () => "/home/e2e",
     "plugin:path|join": (args) => (args.paths as string[]).join("/"),
     "plugin:opener|open_path": () => null,
+    "plugin:opener|open_url": () => null,
     "plugin:dialog|save": () => answers.savePath,
     "plugin:fs|write_file": () => null,
   };

@@ -48,7 +48,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   };
   const requests = (path: string) => context.daemon.log.filter((r) => r.path.split("?")[0] === path).length;
 
-  it("falls back to polling when the daemon has no event stream, and loads the directory lists once", async () => {
+  it("falls back to polling when the daemon has no event stream: runtimes and models once, the sessions with every pass", async () => {
     const { daemon } = context;
     daemon.state.status = enrolledStatus();
     daemon.script({ path: "/api/events", reply: { status: 404, body: "404 page not found" } });
@@ -61,7 +61,8 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await expect.poll(() => requests("/api/runners"), { timeout: 10_000 }).toBeGreaterThanOrEqual(2);
     expect(requests("/api/providers")).toBe(1);
     expect(requests("/api/gateway/models")).toBe(1);
-    expect(requests("/api/sessions")).toBe(1);
+    // Once at start, then with every polling pass.
+    expect(requests("/api/sessions")).toBeGreaterThanOrEqual(2);
     expect(requests("/api/tunnels")).toBe(0);
     expect(warnings.filter((w) => w.includes("falling back to polling")).length).toBeLessThanOrEqual(1);
   });

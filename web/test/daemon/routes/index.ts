@@ -12,9 +12,11 @@ import { integrationInstallRoutes } from "./integrationInstalls";
 import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
 import { runtimeRoutes } from "./runtimes";
+import { sessionHookRoutes } from "./sessionHooks";
 import { sessionRoutes } from "./sessions";
 import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
+import { terminalRoutes } from "./terminals";
 import { tunnelRoutes } from "./tunnels";
 
 export const routeTables: readonly RouteTable[] = [
@@ -29,6 +31,8 @@ export const routeTables: readonly RouteTable[] = [
   integrationInstallRoutes,
   sessionRoutes,
   sessionContentRoutes,
+  terminalRoutes,
+  sessionHookRoutes,
   tunnelRoutes,
   reportingRoutes,
   accessRoutes,

@@ -53,6 +53,9 @@ export const sessionRoutes: RouteTable = [
           device.node,
         ),
       );
+      // Its stream exists from the start; a terminal greets with a prompt.
+      context.daemon.sessions.ensure(device.node, identifier);
+      if (body.kind === "terminal") context.daemon.sessions.append(device.node, identifier, "output", "$ ");
       return json({ node: device.node, identifier });
     },
   },
@@ -90,7 +93,6 @@ export const sessionRoutes: RouteTable = [
         return json({ delivery: session.working ? "queued" : "sent" });
       }),
   },
-  onSession("input"),
   onSession("resize"),
   onSession("config"),
   onSession("mode"),

@@ -1,21 +1,11 @@
 // Set-up, telemetry, downloads, runners and model files, on this device and on another one.
 import { asNumberList, asString } from "@/core/records/decode";
-import type { ChatModelOption, MediaModelOption } from "@/core/records/setup";
-import { withWeekHistory, type DeviceFixture } from "../fixtures/devices";
+import { withWeekHistory } from "../fixtures/devices";
 import { bodyJson, json, type RouteContext, type RouteTable } from "../route";
 import { ok, onEveryDevice } from "./devices";
+import { beginDownload, beginSetup, cancelDownload, catalogModel, removeModelFile } from "../setupProgress";
 
 const field = (context: RouteContext, key: string) => asString(bodyJson(context)[key]);
-
-function catalogEntry(device: DeviceFixture, model: string): { gigabytes: number; name: string } | undefined {
-  const hardware = device.setup.hardware;
-  const chat = [...hardware.chatOptions, ...hardware.codingOptions].find((o: ChatModelOption) => o.ollamaTag === model);
-  if (chat) return { gigabytes: chat.ggufGigabytes, name: chat.name };
-  const media = [...hardware.imageOptions, ...hardware.videoOptions, ...hardware.voiceOptions].find(
-    (o: MediaModelOption) => o.identifier === model,
-  );
-  return media ? { gigabytes: media.fileGigabytes, name: media.name } : undefined;
-}
 
 export const setupRoutes: RouteTable = [
   ...onEveryDevice("GET", "/api/setup", (device) => json(device.setup)),
@@ -23,14 +13,14 @@ export const setupRoutes: RouteTable = [
   ...onEveryDevice("POST", "/api/setup/:modality", (device, context) => {
     const modality = context.params.modality!;
     device.actions.push(`setup ${modality} ${field(context, "model")}`);
-    device.downloads.setups[modality] = { phase: "engine", enginePercent: 0, modelFileName: "", failureReason: "", downloadOnly: false };
+    beginSetup(device, modality, field(context, "model"));
     return ok();
   }),
   ...onEveryDevice("POST", "/api/setup/:modality/plan", (device, context) => {
     const model = field(context, "model");
-    const entry = catalogEntry(device, model);
+    const entry = catalogModel(device, model);
     const usable = device.setup.hardware.usableMemoryGigabytes;
-    const required = entry?.gigabytes ?? 0;
+    const required = (entry?.bytes ?? 0) / 1e9;
     const fits = entry !== undefined && required <= usable;
     return json({
       modality: context.params.modality,
@@ -39,7 +29,15 @@ export const setupRoutes: RouteTable = [
       fits,
       refusal: entry === undefined ? `${model} is not in the catalog` : fits ? "" : "not enough memory",
       displaces: fits && device.runners.length > 0 ? [{ Modality: device.runners[0]!.modality, Name: device.runners[0]!.modelIdentifier, Gigabytes: 5.2 }] : [],
-      stopFirst: [],
+      // What runs there must stop first; the daemon writes these keys in either spelling.
+      stopFirst: fits
+        ? []
+        : device.runners.map((runner, index) => {
+            const gigabytes = (catalogModel(device, runner.modelIdentifier)?.bytes ?? 5e9) / 1e9;
+            return index % 2 === 0
+              ? { modality: runner.modality, name: runner.modelIdentifier, gigabytes }
+              : { Modality: runner.modality, Name: runner.modelIdentifier, Gigabytes: gigabytes };
+          }),
       requiredGigabytes: required,
       usableGigabytes: usable,
       downloadGigabytes: required,
@@ -81,16 +79,12 @@ export const setupRoutes: RouteTable = [
   ...onEveryDevice("POST", "/api/models/download", (device, context) => {
     const modality = field(context, "modality");
     const model = field(context, "model");
-    const name = catalogEntry(device, model)?.name ?? model;
-    device.downloads.downloadJobs.push({ modality, model, displayName: name, phase: "engine", enginePercent: 0, fileNames: [], failureReason: "" });
+    beginDownload(device, modality, model);
     return ok();
   }),
   ...onEveryDevice("POST", "/api/models/download/cancel", (device, context) => {
     const model = field(context, "model");
-    const job = device.downloads.downloadJobs.find((j) => j.model === model && j.modality === field(context, "modality"));
-    if (!job) return json({ error: `no download of ${model}` }, 404);
-    job.phase = "canceled";
-    return ok();
+    return cancelDownload(device, field(context, "modality"), model) ? ok() : json({ error: `no download of ${model}` }, 404);
   }),
   ...onEveryDevice("POST", "/api/models/group/delete", (device, context) => {
     const group = device.models.groups.find((g) => g.identifier === field(context, "model"));
@@ -100,11 +94,8 @@ export const setupRoutes: RouteTable = [
     return ok();
   }),
   ...onEveryDevice("DELETE", "/api/models/:modality/:fileName", (device, context) => {
+    // A folder's name removes the folder with every file inside it.
     const { modality, fileName } = context.params;
-    const matches = (file: { modality: string; fileName: string }) => file.modality === modality && file.fileName === fileName;
-    if (!device.models.models.some(matches)) return json({ error: `no file ${fileName}` }, 404);
-    device.models.models = device.models.models.filter((file) => !matches(file));
-    device.models.ungrouped = device.models.ungrouped.filter((file) => !matches(file));
-    return ok();
+    return removeModelFile(device, modality!, fileName!) ? ok() : json({ error: `no file ${fileName}` }, 404);
   }),
 ];

@@ -1,0 +1,50 @@
+// @vitest-environment jsdom
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { useModelsStandin } from "@/models/testing/modelsTesting";
+import { ModelsScreen } from "./ModelsScreen";
+
+vi.mock("@/core/store", async () => (await import("@/models/testing/swappableStore")).storeModule);
+
+const standin = useModelsStandin();
+const rows = () => screen.queryAllByTestId("directory-row").map((r) => r.textContent);
+
+describe("the models screen", () => {
+  it("shows the fleet's directory first, offline rows faded and last", async () => {
+    standin.daemon.state.fixtures.directory.models[1]!.online = false;
+    standin.store();
+    render(<ModelsScreen />);
+    expect(screen.getByText("Reading your fleet…")).toBeTruthy();
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    expect(rows()).toEqual(["openrouter/claude-sonnetcloud · OpenRouterservingclaude, Codex", "qwen3:8bOllamaservingclaude, Codex", "studio/gemma3:27bllama.cppofflineclaude, Codex"]);
+    expect(screen.getAllByTestId("directory-row")[2]!.style.opacity).toBe("0.6");
+    expect(screen.getByText("http://127.0.0.1:36121/v1")).toBeTruthy();
+
+    fireEvent.change(screen.getByPlaceholderText("Search models"), { target: { value: "nothing" } });
+    await screen.findByText("No model matches.");
+  });
+
+  it("tells an older daemon apart from an empty fleet", async () => {
+    standin.daemon.script({ path: "/api/gateway/models", reply: { status: 404, body: "404 page not found" } });
+    standin.store();
+    render(<ModelsScreen />);
+    await screen.findByText("This device’s Tesselyn is older than the model directory — update it to see your fleet’s models by name.");
+    expect(screen.queryByRole("table")).toBeNull();
+  });
+
+  it("this device's tab reads the device once, and Serve starts a loose file and opens its modality", async () => {
+    const store = standin.store();
+    render(<ModelsScreen />);
+    fireEvent.mouseDown(screen.getByRole("tab", { name: "This device" }));
+    fireEvent.click(screen.getByRole("tab", { name: "This device" }));
+    await screen.findByRole("button", { name: "Serve" });
+    expect(standin.requests().filter((r) => r === "POST /api/setup/catalog/refresh")).toHaveLength(1);
+    fireEvent.click(screen.getByRole("button", { name: "Serve" }));
+    await screen.findByText("Chat on this machine");
+    expect(screen.getByRole("tab", { name: "Chat", selected: true })).toBeTruthy();
+    await waitFor(() => expect(standin.requests()).toContain("POST /api/setup/chat"));
+    expect(standin.daemon.log.find((r) => r.path === "/api/setup/chat")!.body).toBe('{"model":"qwen3-8b-q4_k_m.gguf"}');
+    expect(store.getState().chosenSetupModels).toEqual({ chat: "qwen3-8b-q4_k_m.gguf" });
+    await act(async () => undefined);
+  });
+});

@@ -1,0 +1,45 @@
+// This device's models: what it downloads and holds, and the set-up of each modality.
+import { useEffect, useState } from "react";
+import { modalityLabel, modalityOrder } from "@/core/display/vocabulary";
+import { useAppStore } from "@/core/store";
+import { TabPills } from "@/core/ui/tab-pills";
+import { DownloadedModelsPanel } from "../setup/DownloadedModelsPanel";
+import { ModalityTabCard } from "../setup/ModalityTabCard";
+
+const DOWNLOADED = "Downloaded";
+
+export function ThisDeviceModelsTab() {
+  const refreshModels = useAppStore((state) => state.refreshModels);
+  const refreshSetup = useAppStore((state) => state.refreshSetup);
+  const refreshModelCatalog = useAppStore((state) => state.refreshModelCatalog);
+  const beginModalitySetup = useAppStore((state) => state.beginModalitySetup);
+  const catalogRefreshing = useAppStore((state) => state.catalogRefreshing);
+  const [tab, setTab] = useState(DOWNLOADED);
+  const labels = modalityOrder.map(modalityLabel);
+  const modality = modalityOrder[labels.indexOf(tab)];
+
+  useEffect(() => {
+    void refreshModels();
+    void refreshSetup();
+    void refreshModelCatalog();
+  }, [refreshModels, refreshSetup, refreshModelCatalog]);
+
+  const serve = (served: string, fileName: string) => {
+    void beginModalitySetup(served, fileName);
+    setTab(modalityLabel(served));
+  };
+
+  return (
+    <div className="flex flex-col gap-4">
+      <div className="flex items-start gap-3">
+        <div className="min-w-0 flex-1">
+          <TabPills tabs={[DOWNLOADED, ...labels]} selected={tab} onSelect={setTab} />
+        </div>
+        <button type="button" className="shrink-0 text-xs text-text-muted" disabled={catalogRefreshing} onClick={() => void refreshModelCatalog()}>
+          {catalogRefreshing ? "refreshing…" : "refresh"}
+        </button>
+      </div>
+      {modality === undefined ? <DownloadedModelsPanel onServe={serve} /> : <ModalityTabCard modality={modality} />}
+    </div>
+  );
+}

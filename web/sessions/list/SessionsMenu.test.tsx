@@ -1,0 +1,143 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ApiError } from "@/core/transport/errors";
+import { decodeSessionsAnswer } from "@/core/records/sessions";
+import { useAppStore } from "@/core/store";
+import { InlineRenameField } from "./InlineRenameField";
+import { SessionList } from "./SessionList";
+import { SessionsMenu } from "./SessionsMenu";
+
+const initial = useAppStore.getState();
+const answer = decodeSessionsAnswer({
+  devices: [
+    {
+      node: "local",
+      thisDevice: true,
+      online: true,
+      supported: true,
+      enabled: true,
+      sessions: [
+        { identifier: "r1", agent: "codex", state: "running", workspace: "/w/site", awaitingPermission: true, startedAt: "2025-05-01T09:00:00Z" },
+        { identifier: "e1", agent: "codex", state: "killed", workspace: "/w/site", startedAt: "2025-05-01T08:00:00Z" },
+      ],
+    },
+    {
+      node: "atlas",
+      online: false,
+      sessions: [
+        { identifier: "e2", agent: "claude-code", state: "failed", workspace: "/srv/x", interrupted: true, startedAt: "2025-05-01T07:00:00Z" },
+        { identifier: "sub", agent: "claude-code", state: "running", parentIdentifier: "e2", label: "tests", working: true },
+      ],
+    },
+  ],
+});
+
+beforeEach(() => {
+  useAppStore.setState({ ...initial, sessions: answer, sessionsAvailability: "ready", sessionGrouping: "device" }, true);
+});
+afterEach(cleanup);
+
+const openMenu = (name: string) => {
+  const trigger = screen.getByRole("button", { name });
+  fireEvent.keyDown(trigger, { key: "Enter" });
+};
+
+describe("the sessions menu", () => {
+  it("clears ended sessions one after the other and stays open with each device's failure", async () => {
+    const forgetSession = vi.fn(async (ref: { node: string; identifier: string }) => {
+      if (ref.identifier === "e2") throw new ApiError("atlas is offline", 502, {});
+    });
+    useAppStore.setState({ forgetSession });
+    render(<SessionsMenu />);
+    openMenu("Group and clear");
+    fireEvent.click(await screen.findByRole("menuitem", { name: /Clear ended sessions/ }));
+    expect(await screen.findByText("Clear 2 ended sessions?")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Clear" }));
+    expect(await screen.findByText("atlas: atlas is offline")).toBeTruthy();
+    expect(forgetSession.mock.calls.map(([ref]) => ref.identifier)).toEqual(["e1", "e2"]);
+    expect(screen.getByText("Clear 2 ended sessions?")).toBeTruthy();
+  });
+
+  it("sets the grouping, and offers no new session without a device that accepts one", async () => {
+    render(<SessionsMenu />);
+    openMenu("Group and clear");
+    fireEvent.click(await screen.findByRole("menuitemradio", { name: /Project/ }));
+    expect(useAppStore.getState().sessionGrouping).toBe("project");
+    fireEvent.click(screen.getByRole("button", { name: "New session" }));
+    expect(useAppStore.getState()).toMatchObject({ composingSession: true, newSessionKind: "agent", newSessionNode: null });
+    act(() => useAppStore.setState({ sessions: null }));
+    expect((screen.getByRole("button", { name: "New session" }) as HTMLButtonElement).disabled).toBe(true);
+  });
+});
+
+describe("the sidebar's session list", () => {
+  it("shows each session's title, state and dot, and opens it", () => {
+    useAppStore.setState({ screen: "session", openSession: { node: "local", identifier: "e1" } });
+    render(<SessionList />);
+    const rows = screen.getAllByRole("button", { name: /·/ }).map((b) => b.textContent);
+    expect(rows).toEqual([
+      "Codex · sitewaiting for you",
+      expect.stringMatching(/^Codex · siteended /),
+      "Main · Claude Code · xinterrupted",
+      "tests · sub-agentworking…",
+    ]);
+    expect(screen.getByText("atlas").parentElement!.textContent).toContain("· offline");
+    expect(screen.getAllByRole("button", { current: "page" }).map((b) => b.textContent)).toEqual([rows[1]]);
+    fireEvent.click(screen.getAllByRole("button", { name: /waiting for you/ })[0]!);
+    expect(useAppStore.getState()).toMatchObject({ screen: "session", openSession: { node: "local", identifier: "r1" } });
+  });
+
+  it("says where sessions will appear when there are none", () => {
+    useAppStore.setState({ sessions: null });
+    render(<SessionList />);
+    expect(screen.getByText("Agents and terminals you start on any device appear here.")).toBeTruthy();
+  });
+
+  it("refuses to delete a running session and asks before deleting an ended one", async () => {
+    const forgetSession = vi.fn(async () => undefined);
+    useAppStore.setState({ forgetSession });
+    render(<SessionList />);
+    const mores = screen.getAllByRole("button", { name: "More" });
+    fireEvent.keyDown(mores[0]!, { key: "Enter" });
+    const refused = await screen.findByRole("menuitem", { name: /Delete from history/ });
+    expect(refused.getAttribute("aria-disabled")).toBe("true");
+    expect(refused.getAttribute("title")).toBe("End the session first");
+    fireEvent.keyDown(refused, { key: "Escape" });
+    await waitFor(() => expect(screen.queryByRole("menu")).toBeNull());
+    fireEvent.keyDown(screen.getAllByRole("button", { name: "More" })[1]!, { key: "Enter" });
+    fireEvent.click(await screen.findByRole("menuitem", { name: /Delete from history/ }));
+    expect(await screen.findByText("Codex in site on This device — its transcript is removed from that device for good.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    await waitFor(() => expect(forgetSession).toHaveBeenCalledWith({ node: "local", identifier: "e1" }));
+  });
+});
+
+describe("the inline rename field", () => {
+  it.each([
+    ["Enter keeps the trimmed text", (field: HTMLElement) => {
+      fireEvent.change(field, { target: { value: "  New name " } });
+      fireEvent.keyDown(field, { key: "Enter" });
+      fireEvent.blur(field);
+    }, ["New name"]],
+    ["Escape after typing keeps nothing", (field: HTMLElement) => {
+      fireEvent.change(field, { target: { value: "Other" } });
+      fireEvent.keyDown(field, { key: "Escape" });
+    }, [null]],
+    ["leaving it unchanged keeps nothing", (field: HTMLElement) => {
+      fireEvent.change(field, { target: { value: " Old " } });
+      fireEvent.blur(field);
+    }, [null]],
+    ["leaving it changed keeps the text", (field: HTMLElement) => {
+      fireEvent.change(field, { target: { value: "Newer" } });
+      fireEvent.blur(field);
+    }, ["Newer"]],
+  ] as const)("%s", (_name, act, expected) => {
+    const onFinish = vi.fn();
+    render(<InlineRenameField initial="Old" onFinish={onFinish} />);
+    const field = screen.getByRole("textbox", { name: "Name" });
+    expect(field.getAttribute("maxlength")).toBe("60");
+    act(field);
+    expect(onFinish.mock.calls.map(([name]) => name)).toEqual(expected);
+  });
+});

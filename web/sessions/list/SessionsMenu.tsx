@@ -1,0 +1,89 @@
+// The header actions of the sidebar's sessions section: grouping, clearing ended sessions and a
+// new session.
+import { useState } from "react";
+import { CheckIcon, FolderIcon, ListFilterIcon, MonitorIcon, PlusIcon, Trash2Icon } from "lucide-react";
+import { useAppStore } from "@/core/store";
+import { ConfirmDialog } from "@/core/ui/confirm-dialog";
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuLabel,
+  DropdownMenuSeparator,
+  DropdownMenuTrigger,
+} from "@/core/ui/dropdown-menu";
+import { clearTitle, forgetEach } from "./clearEnded";
+import { endedEntries, sessionHosts, type SessionEntry } from "./grouping";
+import { useSessionGroups } from "./useSessionGroups";
+
+const iconButton =
+  "flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text disabled:opacity-40 disabled:hover:text-text-faint";
+
+function ClearDialog({ ended, onClose }: { ended: SessionEntry[]; onClose: () => void }) {
+  const forgetSession = useAppStore((s) => s.forgetSession);
+  return (
+    <ConfirmDialog
+      title={clearTitle(ended.length)}
+      description="Their transcripts are removed from the devices that ran them, for good. Running sessions stay."
+      confirmLabel="Clear"
+      onConfirm={async () => {
+        const notes = await forgetEach(ended, forgetSession);
+        if (notes.length > 0) throw new Error(notes.join("; "));
+      }}
+      onClose={onClose}
+    />
+  );
+}
+
+export function SessionsMenu() {
+  const groups = useSessionGroups();
+  const grouping = useAppStore((s) => s.sessionGrouping);
+  const setGrouping = useAppStore((s) => s.setSessionGrouping);
+  const startNewSession = useAppStore((s) => s.startNewSession);
+  const canStart = useAppStore((s) => sessionHosts(s.sessions).length > 0);
+  // Taken when the dialog opens, so that the count it asks about is the count it clears.
+  const [clearing, setClearing] = useState<SessionEntry[] | null>(null);
+  const ended = endedEntries(groups);
+
+  return (
+    <div className="flex items-center">
+      <DropdownMenu>
+        <DropdownMenuTrigger asChild>
+          <button type="button" title="Group and clear" aria-label="Group and clear" className={iconButton}>
+            <ListFilterIcon className="size-3.5" />
+          </button>
+        </DropdownMenuTrigger>
+        <DropdownMenuContent align="end">
+          <DropdownMenuLabel className="text-xs text-text-faint">Group by</DropdownMenuLabel>
+          {(
+            [
+              ["device", " Device", MonitorIcon],
+              ["project", " Project", FolderIcon],
+            ] as const
+          ).map(([value, label, Icon]) => (
+            <DropdownMenuItem key={value} onSelect={() => setGrouping(value)} aria-checked={grouping === value} role="menuitemradio">
+              <Icon />
+              {label}
+              {grouping === value && <CheckIcon className="ml-auto" />}
+            </DropdownMenuItem>
+          ))}
+          <DropdownMenuSeparator />
+          <DropdownMenuItem variant="destructive" disabled={ended.length === 0} onSelect={() => setClearing(ended)}>
+            <Trash2Icon /> Clear ended sessions
+          </DropdownMenuItem>
+        </DropdownMenuContent>
+      </DropdownMenu>
+      <button
+        type="button"
+        title="New session"
+        aria-label="New session"
+        disabled={!canStart}
+        onClick={() => startNewSession()}
+        className={iconButton}
+      >
+        <PlusIcon className="size-3.5" />
+      </button>
+      {clearing && <ClearDialog ended={clearing} onClose={() => setClearing(null)} />}
+    </div>
+  );
+}

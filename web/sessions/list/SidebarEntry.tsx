@@ -1,0 +1,69 @@
+// One row of a sidebar list (sessions here, conversations in the chat list): a dot, a title and
+// a detail line; the row opens its item, and a "More" button opens the caller's menu.
+import { useState, type ReactNode } from "react";
+import { MoreHorizontalIcon } from "lucide-react";
+import { cn } from "@/core/ui/cn";
+import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "@/core/ui/dropdown-menu";
+import { toneColour, type Tone } from "./entryTexts";
+
+export interface SidebarEntryProps {
+  title: string;
+  detail: ReactNode;
+  detailTone?: Tone;
+  dot?: Tone;
+  active: boolean;
+  indented?: boolean;
+  onOpen: () => void;
+  /** The menu's items (DropdownMenuItem elements); no menu without them. */
+  menu?: ReactNode;
+}
+
+export function SidebarEntry({ title, detail, detailTone = "faint", dot, active, indented, onOpen, menu }: SidebarEntryProps) {
+  const [menuOpen, setMenuOpen] = useState(false);
+  const highlighted = active || menuOpen;
+  return (
+    <div
+      className={cn(
+        "group relative flex items-center rounded-md",
+        indented && "ml-3",
+        highlighted ? "bg-sidebar-accent" : "hover:bg-sidebar-accent/60",
+      )}
+      data-active={active || undefined}
+    >
+      <button
+        type="button"
+        title={title}
+        onClick={onOpen}
+        aria-current={active ? "page" : undefined}
+        className="flex min-w-0 flex-1 items-start gap-2 px-2 py-1.5 text-left"
+      >
+        {dot && (
+          <span className="mt-[5px] size-1.5 shrink-0 rounded-full" data-dot={dot} style={{ background: toneColour[dot] }} />
+        )}
+        <span className="flex min-w-0 flex-col">
+          <span className="truncate text-[12.5px] text-text">{title}</span>
+          <span className="truncate text-[11px]" style={{ color: toneColour[detailTone] }}>
+            {detail}
+          </span>
+        </span>
+      </button>
+      {menu && (
+        <DropdownMenu open={menuOpen} onOpenChange={setMenuOpen}>
+          <DropdownMenuTrigger asChild>
+            <button
+              type="button"
+              aria-label="More"
+              className={cn(
+                "mr-1 flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text",
+                highlighted ? "opacity-100" : "opacity-0 group-focus-within:opacity-100 group-hover:opacity-100",
+              )}
+            >
+              <MoreHorizontalIcon className="size-3.5" />
+            </button>
+          </DropdownMenuTrigger>
+          <DropdownMenuContent align="end">{menu}</DropdownMenuContent>
+        </DropdownMenu>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,139 @@
+// The Sessions screen: every session on every device, grouped, with the way to start a new one;
+// while the composer is open it takes the list's place.
+import { useEffect } from "react";
+import { PlusIcon, SquareTerminalIcon } from "lucide-react";
+import { useAppStore } from "@/core/store";
+import type { SessionGrouping } from "@/core/store/sessionsSlice";
+import { Alert, AlertDescription } from "@/core/ui/alert";
+import { Badge } from "@/core/ui/badge";
+import { Button } from "@/core/ui/button";
+import { ScreenFrame } from "@/core/ui/screen-frame";
+import { SectionCard } from "@/core/ui/small-parts";
+import { Tabs, TabsList, TabsTrigger } from "@/core/ui/tabs";
+import { deviceLabel, sessionHosts, type SessionGroup } from "../list/grouping";
+import { useSessionGroups } from "../list/useSessionGroups";
+import { NewSessionComposer } from "../new/NewSessionComposer";
+import { SessionRow } from "./SessionRow";
+
+function SessionGroupSection({ group, grouping }: { group: SessionGroup; grouping: SessionGrouping }) {
+  const device = group.device;
+  return (
+    <section className="flex flex-col gap-2" data-testid="session-group" data-group={group.label}>
+      <h2 className="flex items-center gap-2 text-sm font-semibold">
+        {group.label}
+        {device?.thisDevice && device.node !== "local" && <Badge variant="secondary">This device</Badge>}
+        {device && !device.online && <Badge variant="outline">offline</Badge>}
+      </h2>
+      <SectionCard className="p-0">
+        {group.entries.map((entry) => (
+          <SessionRow
+            key={`${entry.session.node}/${entry.session.identifier}`}
+            entry={entry}
+            place={grouping === "device" ? entry.projectName : entry.deviceName}
+          />
+        ))}
+      </SectionCard>
+    </section>
+  );
+}
+
+function SessionsList() {
+  const sessions = useAppStore((s) => s.sessions);
+  const availability = useAppStore((s) => s.sessionsAvailability);
+  const grouping = useAppStore((s) => s.sessionGrouping);
+  const setGrouping = useAppStore((s) => s.setSessionGrouping);
+  const startNewSession = useAppStore((s) => s.startNewSession);
+  const openSetupGuide = useAppStore((s) => s.openSetupGuide);
+  const groups = useSessionGroups();
+  const hosts = sessionHosts(sessions);
+  const here = sessions?.devices.find((device) => device.thisDevice);
+
+  const setUp = (
+    <Button variant="outline" size="sm" onClick={openSetupGuide}>
+      Set up this computer
+    </Button>
+  );
+  return (
+    <ScreenFrame
+      title="Sessions"
+      description="Coding agents and terminals on your devices — start one on any of them, and pick it up from any screen."
+      actions={
+        <>
+          <Tabs value={grouping} onValueChange={(value) => setGrouping(value as SessionGrouping)}>
+            <TabsList>
+              <TabsTrigger value="device">By device</TabsTrigger>
+              <TabsTrigger value="project">By project</TabsTrigger>
+            </TabsList>
+          </Tabs>
+          <Button variant="outline" size="sm" disabled={hosts.length === 0} onClick={() => startNewSession("terminal")}>
+            <SquareTerminalIcon /> New terminal
+          </Button>
+          <Button size="sm" disabled={hosts.length === 0} onClick={() => startNewSession("agent")}>
+            <PlusIcon /> New session
+          </Button>
+        </>
+      }
+    >
+      {availability === "missing" ? (
+        <p className="text-sm text-text-muted">
+          This device’s Tesselyn is older than sessions — update it to start agents on your other devices.
+        </p>
+      ) : (
+        <div className="flex flex-col gap-6">
+          {here && !here.remoteAvailable && (
+            <Alert>
+              <AlertDescription className="flex items-center justify-between gap-3">
+                <span>
+                  Your other devices can’t start sessions on this one
+                  {here.unavailableReason !== "" && ` — ${here.unavailableReason}`}.
+                </span>
+                {setUp}
+              </AlertDescription>
+            </Alert>
+          )}
+          {groups.map((group) => (
+            <SessionGroupSection key={group.key} group={group} grouping={grouping} />
+          ))}
+          {groups.length === 0 && (
+            <SectionCard className="flex flex-col items-start gap-2">
+              <div className="text-sm font-medium">No sessions yet</div>
+              {hosts.length > 0 ? (
+                <p className="text-[13px] text-text-muted">
+                  Start an agent on {hosts.map(deviceLabel).join(", ")} and drive it from here — or from your phone.
+                </p>
+              ) : (
+                <>
+                  <p className="text-[13px] text-text-muted">
+                    Set up the computer you want to work on — sessions allowed, a coding agent — and it appears here.
+                  </p>
+                  {setUp}
+                </>
+              )}
+            </SectionCard>
+          )}
+        </div>
+      )}
+    </ScreenFrame>
+  );
+}
+
+export function SessionsScreen() {
+  const availability = useAppStore((s) => s.sessionsAvailability);
+  const composing = useAppStore((s) => s.composingSession);
+  const sessions = useAppStore((s) => s.sessions);
+  const kind = useAppStore((s) => s.newSessionKind);
+  const node = useAppStore((s) => s.newSessionNode);
+  const closeNewSession = useAppStore((s) => s.closeNewSession);
+
+  useEffect(() => {
+    // A failed load is asked again once, when the screen sees it fail.
+    if (availability !== "ready") void useAppStore.getState().loadSessions();
+  }, [availability]);
+
+  if (composing) {
+    return (
+      <NewSessionComposer hosts={sessionHosts(sessions)} initialKind={kind} initialNode={node} onClose={closeNewSession} />
+    );
+  }
+  return <SessionsList />;
+}
