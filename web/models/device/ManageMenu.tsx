@@ -4,6 +4,8 @@ import { ChevronRightIcon } from "lucide-react";
 import type { FleetNode } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { cn } from "@/core/ui/cn";
+import { NodeManagementPanel } from "../manager/NodeManagementPanel";
+import { asNodeManager } from "../manager/nodeManager";
 import { DeviceSection } from "./DeviceSection";
 
 interface ManageRow {
@@ -50,17 +52,22 @@ export function ManageMenu({ node }: { node: FleetNode }) {
       </DeviceSection>
     );
   }
-  const expanded = manager?.hostname === node.hostname;
+  const open = manager?.hostname === node.hostname ? asNodeManager(manager) : null;
   return (
     <DeviceSection title="Manage">
       <Row
-        expanded={expanded}
+        expanded={open !== null}
         row={{
           label: "Models and serving",
           detail: "Start a model for each kind of work, download or remove models, choose graphics cards",
           go: () => toggle(node.hostname),
         }}
       />
+      {open && (
+        <div className="p-4">
+          <NodeManagementPanel node={node} manager={open} />
+        </div>
+      )}
     </DeviceSection>
   );
 }

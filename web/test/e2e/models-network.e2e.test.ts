@@ -108,6 +108,23 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     advanceNodeUpdate(daemon.state, REMOTE_DEVICE, "failed");
     await row.getByRole("button", { name: "Try again" }).waitFor({ timeout: 10_000 });
     expect(requests("POST", `/api/nodes/${REMOTE_DEVICE}/update/apply`)).toHaveLength(1);
+
+    await page.getByRole("button", { name: /^Models and serving/ }).click();
+    await page.getByTestId("node-management").waitFor();
+    await expect.poll(() => requests("GET", `/api/nodes/${REMOTE_DEVICE}/setup`).length).toBeGreaterThan(0);
+    await page.getByRole("button", { name: /^Models and serving/ }).click();
+    await expect.poll(() => page.getByTestId("node-management").count()).toBe(0);
+  });
+
+  it("shows this device's runtime models and the cloud vendors on the models screen", async () => {
+    daemon.state.fixtures.providers.get(here())!.push(lmStudio());
+    await open();
+    await settingsPage("Models");
+    await page.getByRole("tab", { name: "This device" }).click();
+    await page.getByText("In LM Studio").waitFor();
+    await page.getByTestId("runtime-model-list").getByText("gemma3:4b").waitFor();
+    await page.getByRole("tab", { name: "Cloud" }).click();
+    await page.getByTestId("cloud-openrouter").getByText("Used on this device only: cloud keys stay on this device.").waitFor();
   });
 
   it("installs a runtime through its plan until it runs, and adds an endpoint", async () => {
