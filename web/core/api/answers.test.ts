@@ -6,6 +6,8 @@ import { loadAvailable } from "./availability";
 import * as conversations from "./conversations";
 import * as gateway from "./gateway";
 import * as reporting from "./reporting";
+import * as nodeUpdate from "./nodeUpdate";
+import * as runtimeList from "./runtimeList";
 import * as runtimes from "./runtimes";
 import * as sessions from "./sessions";
 import * as setupApi from "./setup";
@@ -46,9 +48,9 @@ describe("answers and kept state", () => {
   });
 
   it("fails a refused device update with the daemon's own words, else with the whole message", async () => {
-    await expect(status.apiApplyNodeUpdate("laptop")).rejects.toThrow(/^laptop is offline$/);
+    await expect(nodeUpdate.apiApplyNodeUpdate("laptop")).rejects.toThrow(/^laptop is offline$/);
     harness.daemon.script({ path: "/api/nodes/studio/update/apply", reply: { status: 502, body: "bad gateway" } });
-    await expect(status.apiApplyNodeUpdate("studio")).rejects.toThrow(/^agent answered 502 on \/api\/nodes\/studio\/update\/apply: bad gateway$/);
+    await expect(nodeUpdate.apiApplyNodeUpdate("studio")).rejects.toThrow(/^agent answered 502 on \/api\/nodes\/studio\/update\/apply: bad gateway$/);
   });
 
   it("fails a decoded POST whose answer is empty with the JSON parser's error", async () => {
@@ -114,7 +116,7 @@ describe("answers and kept state", () => {
   it("sets a runtime's key without ever reading it back, and loads a model", async () => {
     const updated = await runtimes.apiUpdateProvider("ollama", { apiKey: " sk-123 " });
     expect(updated.apiKeySet).toBe(true);
-    expect(JSON.stringify(await runtimes.apiListProviders())).not.toContain("sk-123");
+    expect(JSON.stringify(await runtimeList.apiListProviders())).not.toContain("sk-123");
     expect(await runtimes.apiLoadModel("ollama", "library/llama3.2:3b")).toBe(8192);
     expect((await runtimes.apiPullModel("ollama", "org/model:q4", "studio")).model).toBe("org/model:q4");
   });

@@ -4,6 +4,8 @@ import * as conversations from "./conversations";
 import * as gateway from "./gateway";
 import * as models from "./models";
 import * as reporting from "./reporting";
+import * as nodeUpdate from "./nodeUpdate";
+import * as runtimeList from "./runtimeList";
 import * as runtimes from "./runtimes";
 import * as sessions from "./sessions";
 import * as setup from "./setup";
@@ -32,8 +34,8 @@ const rows: Row[] = [
   ["apiGetLogin", () => status.apiGetLogin(), "GET", "/api/login", undefined, S],
   ["apiResetDevice", () => status.apiResetDevice("disconnect"), "POST", "/api/reset", { scope: "disconnect" }, S],
   ["apiReportAppUpdate", () => status.apiReportAppUpdate("failed", "disk full"), "POST", "/api/update/app", { phase: "failed", reason: "disk full" }, S],
-  ["apiGetNodeUpdate", () => status.apiGetNodeUpdate("studio"), "GET", "/api/nodes/studio/update", undefined, S],
-  ["apiApplyNodeUpdate", () => status.apiApplyNodeUpdate("studio"), "POST", "/api/nodes/studio/update/apply", {}, S],
+  ["apiGetNodeUpdate", () => nodeUpdate.apiGetNodeUpdate("studio"), "GET", "/api/nodes/studio/update", undefined, S],
+  ["apiApplyNodeUpdate", () => nodeUpdate.apiApplyNodeUpdate("studio"), "POST", "/api/nodes/studio/update/apply", {}, S],
   ["apiRemoveNode", () => status.apiRemoveNode("laptop"), "POST", "/api/nodes/laptop/reset", { scope: "disconnect" }, S],
 
   ["apiGetSetup", () => setup.apiGetSetup(), "GET", "/api/setup", undefined, S],
@@ -80,13 +82,14 @@ const rows: Row[] = [
   ["apiTranscribe", () => conversations.apiTranscribe("studio", "100.64.0.2", "whisper", "AAEC", "audio/wav"), "POST", "/api/transcribe", { node: "studio", nodeAddress: "100.64.0.2", capability: "whisper", inputAudioBase64: "AAEC", inputAudioMediaType: "audio/wav" }, 300_000],
   ["apiGetArtifactBlob", () => conversations.apiGetArtifactBlob("/api/artifacts/gen-1/lighthouse.png"), "GET", "/api/artifacts/gen-1/lighthouse.png", undefined, null],
 
-  ["apiListProviders", () => runtimes.apiListProviders(), "GET", "/api/providers", undefined, S],
+  ["apiListProviders", () => runtimeList.apiListProviders(), "GET", "/api/providers", undefined, S],
   ["apiUpdateProvider", () => runtimes.apiUpdateProvider("ollama", { baseUrl: " http://127.0.0.1:11500 ", contextLength: 0 }), "PUT", "/api/providers/ollama", { baseUrl: "http://127.0.0.1:11500", contextLength: 0 }, 120_000],
   ["apiInstallProvider", () => runtimes.apiInstallProvider("comfyui"), "POST", "/api/providers/comfyui/install", {}, 120_000],
   ["apiStartProvider without a model", () => runtimes.apiStartProvider("ollama"), "POST", "/api/providers/ollama/start", {}, 120_000],
   ["apiStartProvider with a model", () => runtimes.apiStartProvider("ollama", "qwen3:8b"), "POST", "/api/providers/ollama/start", { model: "qwen3:8b" }, 120_000],
   ["apiStopProvider", () => runtimes.apiStopProvider("ollama"), "POST", "/api/providers/ollama/stop", {}, 120_000],
   ["apiAddCustomProvider", () => runtimes.apiAddCustomProvider({ displayName: " LM box ", baseUrl: " http://10.0.0.5:1234 ", dialects: ["openai"], apiKey: "  " }), "POST", "/api/providers/custom", { displayName: "LM box", baseUrl: "http://10.0.0.5:1234", dialects: ["openai"] }, 120_000],
+  ["apiAddCustomProvider keeps a typed key as it is", () => runtimes.apiAddCustomProvider({ displayName: "LM box", baseUrl: "http://10.0.0.5:1234", dialects: ["openai-chat"], apiKey: " sk-1 " }), "POST", "/api/providers/custom", { displayName: "LM box", baseUrl: "http://10.0.0.5:1234", dialects: ["openai-chat"], apiKey: " sk-1 " }, 120_000],
   ["apiStartNodeProvider", () => runtimes.apiStartNodeProvider("studio", "ollama"), "POST", "/api/nodes/studio/providers/ollama/start", {}, S],
   ["apiStopNodeProvider", () => runtimes.apiStopNodeProvider("studio", "ollama"), "POST", "/api/nodes/studio/providers/ollama/stop", {}, S],
   ["apiPullModel", () => runtimes.apiPullModel("ollama", "qwen3:14b"), "POST", "/api/providers/ollama/models/pull", { model: "qwen3:14b" }, 120_000],

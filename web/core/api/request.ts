@@ -2,7 +2,6 @@
 // the path of an operation on another device of the network.
 
 import { coreGet, corePost } from "@/core/transport/coreClient";
-import { encodeModelPath } from "@/core/transport/paths";
 
 /** GET through the core client, the answer decoded (an empty answer decodes as null). */
 export async function coreGetDecoded<T>(path: string, decode: (value: unknown) => T): Promise<T> {
@@ -27,12 +26,6 @@ export async function answered(request: Promise<unknown>): Promise<void> {
 export function segment(value: string): string {
   if (value === "." || value === "..") throw new Error(`"${value}" cannot be placed in a request path`);
   return encodeURIComponent(value);
-}
-
-/** A runtime's model name, whose "/" are kept, with each piece checked as a segment. */
-export function modelPath(model: string): string {
-  for (const piece of model.split("/")) segment(piece);
-  return encodeModelPath(model);
 }
 
 /** A path that addresses another device: "/api/setup" on studio becomes "/api/nodes/studio/setup". */

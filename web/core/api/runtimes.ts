@@ -1,16 +1,22 @@
-// Runtimes ("providers") of a device: their settings, installation, lifecycle and models.
-// The model operations take an optional device and then act there instead of here.
+// What can be done with the runtimes ("providers") of a device: their settings, installation,
+// lifecycle and models. The model operations take an optional device and then act there instead
+// of here. The list itself is in runtimeList.ts: the store reads it at start-up, and these
+// operations stay out of the main script with the screens that use them.
 
 import { gatewayRequest } from "@/core/transport/apiClients";
 import { corePost } from "@/core/transport/coreClient";
-import { asListAt, asNumber, asObject, asString } from "@/core/records/decode";
+import { asNumber, asObject, asString } from "@/core/records/decode";
 import { decodeModelPull, decodeProvider, type ModelPull, type Provider } from "@/core/records/runtimes";
-import { answered, at, modelPath, onNode, segments } from "./request";
+import { encodeModelPath } from "@/core/transport/paths";
+import { answered, at, onNode, segment, segments } from "./request";
+
+/** A runtime's model name, whose "/" are kept, with each piece checked as a segment. */
+function modelPath(model: string): string {
+  for (const piece of model.split("/")) segment(piece);
+  return encodeModelPath(model);
+}
 
 const providerPath = (name: string, rest = "") => segments("/api/providers", name) + rest;
-
-export const apiListProviders = async (): Promise<Provider[]> =>
-  asListAt(await gatewayRequest("GET", "/api/providers"), "providers", decodeProvider);
 
 export interface ProviderChanges {
   shared?: boolean;
@@ -49,13 +55,14 @@ export interface CustomProvider {
   apiKey?: string;
 }
 
+/** The key goes as it was typed; one of blanks only is no key and is left out. */
 export async function apiAddCustomProvider(provider: CustomProvider): Promise<Provider> {
-  const apiKey = provider.apiKey?.trim() ?? "";
+  const apiKey = provider.apiKey ?? "";
   const body = {
     displayName: provider.displayName.trim(),
     baseUrl: provider.baseUrl.trim(),
     dialects: provider.dialects,
-    ...(apiKey === "" ? {} : { apiKey }),
+    ...(apiKey.trim() === "" ? {} : { apiKey }),
   };
   return decodeProvider(await gatewayRequest("POST", "/api/providers/custom", body));
 }

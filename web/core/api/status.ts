@@ -7,12 +7,10 @@ import {
   decodeCapability,
   decodeFleetNode,
   decodeLoginState,
-  decodeNodeUpdate,
   decodeStatusAnswer,
   type Capability,
   type FleetNode,
   type LoginState,
-  type NodeUpdate,
   type StatusAnswer,
 } from "@/core/records/status";
 import { answered, coreGetDecoded, corePostDecoded, onNode } from "./request";
@@ -50,34 +48,6 @@ export type AppUpdatePhase = "checking" | "current" | "downloading" | "ready" | 
 
 export const apiReportAppUpdate = async (phase: AppUpdatePhase, reason = ""): Promise<void> =>
   answered(corePost("/api/update/app", { phase, reason }));
-
-export const apiGetNodeUpdate = async (node: string): Promise<NodeUpdate> =>
-  coreGetDecoded(onNode(node, "/api/update"), decodeNodeUpdate);
-
-/**
- * The daemon's own words from a failed request: the `error` of the JSON object that the
- * message carries after its first "{", else the whole message.
- */
-export function daemonErrorFromMessage(message: string): string {
-  const start = message.indexOf("{");
-  if (start < 0) return message;
-  try {
-    const parsed: unknown = JSON.parse(message.slice(start));
-    const error = typeof parsed === "object" && parsed !== null ? (parsed as { error?: unknown }).error : undefined;
-    return typeof error === "string" && error !== "" ? error : message;
-  } catch {
-    return message;
-  }
-}
-
-export async function apiApplyNodeUpdate(node: string): Promise<NodeUpdate> {
-  try {
-    return await corePostDecoded(onNode(node, "/api/update/apply"), {}, decodeNodeUpdate);
-  } catch (error) {
-    const message = error instanceof Error ? error.message : String(error);
-    throw new Error(daemonErrorFromMessage(message));
-  }
-}
 
 export const apiRemoveNode = async (node: string): Promise<void> =>
   answered(corePost(onNode(node, "/api/reset"), { scope: "disconnect" }));

@@ -3,7 +3,7 @@
 
 import type { Availability } from "@/core/api/availability";
 import { apiGetModelDirectory, apiListGatewayKeys, apiListIntegrations } from "@/core/api/gateway";
-import { apiListProviders } from "@/core/api/runtimes";
+import { apiListProviders } from "@/core/api/runtimeList";
 import type { GatewayKey, Integration, ModelDirectory } from "@/core/records/gateway";
 import type { Provider } from "@/core/records/runtimes";
 import { availableList } from "./availableList";

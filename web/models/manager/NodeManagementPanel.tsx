@@ -2,7 +2,7 @@
 // its graphics cards, the set-up of each modality, the models on its disk, and removal from the
 // account.
 import { useState } from "react";
-import { apiApplyNodeUpdate } from "@/core/api/status";
+import { apiApplyNodeUpdate } from "@/core/api/nodeUpdate";
 import { errorMessageOr } from "@/core/display/errors";
 import { shortGpuName } from "@/core/display/names";
 import { formatBytes, oneDecimal } from "@/core/display/numbers";

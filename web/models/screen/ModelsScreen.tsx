@@ -1,6 +1,7 @@
 // The Models screen: the fleet's model directory, this device's models, and cloud vendors.
 import { useState } from "react";
 import { ScreenFrame } from "@/core/ui/screen-frame";
+import { CloudVendorsPanel } from "../runtimes/CloudVendorsPanel";
 import { ModelDirectoryTable } from "./ModelDirectoryTable";
 import { ThisDeviceModelsTab } from "./ThisDeviceModelsTab";
 
@@ -22,7 +23,7 @@ export function ModelsScreen() {
     >
       {tab === "fleet" && <ModelDirectoryTable />}
       {tab === "device" && <ThisDeviceModelsTab />}
-      {tab === "cloud" && <div className="text-[13px] text-text-muted">not available yet</div>}
+      {tab === "cloud" && <CloudVendorsPanel />}
     </ScreenFrame>
   );
 }

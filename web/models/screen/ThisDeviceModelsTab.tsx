@@ -3,6 +3,7 @@ import { useEffect, useState } from "react";
 import { modalityLabel, modalityOrder } from "@/core/display/vocabulary";
 import { useAppStore } from "@/core/store";
 import { TabPills } from "@/core/ui/tab-pills";
+import { RuntimeModelSections } from "../runtimes/RuntimeModelSections";
 import { DownloadedModelsPanel } from "../setup/DownloadedModelsPanel";
 import { ModalityTabCard } from "../setup/ModalityTabCard";
 
@@ -39,7 +40,14 @@ export function ThisDeviceModelsTab() {
           {catalogRefreshing ? "refreshing…" : "refresh"}
         </button>
       </div>
-      {modality === undefined ? <DownloadedModelsPanel onServe={serve} /> : <ModalityTabCard modality={modality} />}
+      {modality === undefined ? (
+        <>
+          <RuntimeModelSections />
+          <DownloadedModelsPanel onServe={serve} />
+        </>
+      ) : (
+        <ModalityTabCard modality={modality} />
+      )}
     </div>
   );
 }

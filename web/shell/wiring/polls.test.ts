@@ -99,6 +99,17 @@ describe("the telemetry poll", () => {
   });
 });
 
+describe("the telemetry poll with the GPU bar off", () => {
+  it.each(["devices", "hardware"] as const)("reads on the %s screen, which shows this device's cards", async (screen) => {
+    const { store } = testStore();
+    store.setState({ showGpuStatusBar: false, screen });
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(1);
+  });
+});
+
 describe("the polling fallback", () => {
   it("refreshes and reads the runners, one pass at a time, and skips passes while hidden", async () => {
     const { store } = testStore();

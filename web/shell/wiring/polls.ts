@@ -9,6 +9,9 @@ import type { AppStore } from "@/core/store";
 export const FALLBACK_POLL_MS = 3_000;
 export const TELEMETRY_POLL_MS = 1_000;
 
+/** Screens that show this device's cards, so they need the readout even with the GPU bar off. */
+const telemetryScreens = new Set(["devices", "hardware"]);
+
 export interface PollDeps {
   isVisible: () => boolean;
   every: (ms: number, pass: () => void) => void;
@@ -61,7 +64,7 @@ export function pollTelemetry(store: AppStore, deps: PollDeps): void {
   });
   deps.every(TELEMETRY_POLL_MS, () => {
     const state = store.getState();
-    if (!(state.showGpuStatusBar || state.screen === "devices") || !deps.isVisible()) return;
+    if (!(state.showGpuStatusBar || telemetryScreens.has(state.screen)) || !deps.isVisible()) return;
     if (state.agentReachable) pass();
     else {
       resets += 1;

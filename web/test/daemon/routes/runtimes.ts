@@ -72,6 +72,7 @@ export const runtimeRoutes: RouteTable = [
     return json(providerWire(provider));
   }),
   ...routed("POST", "/api/providers/:name/install", (provider) => {
+    if (provider.install?.phase === "running") return json({ error: `${provider.displayName} is already being installed` }, 409);
     provider.install = { phase: "running", command: provider.installPlan?.command ?? "", step: 1, stepCount: 2, outputTail: "", failureReason: "" };
     return ok();
   }),
@@ -85,8 +86,10 @@ export const runtimeRoutes: RouteTable = [
     return json({ output: `stopped ${provider.name}` });
   }),
   ...routed("POST", "/api/providers/:name/models/pull", (provider, context) => {
-    const pull = { model: model(context), phase: "downloading", completedBytes: 0, totalBytes: 4e9, percent: 0, status: "pulling manifest", error: "", canCancel: true };
-    provider.pulls.push(pull);
+    const pull = { model: model(context), phase: "pulling", completedBytes: 0, totalBytes: 4e9, percent: 0, status: "pulling manifest", error: "", canCancel: true };
+    if (pull.model === "") return json({ error: "name a model to pull" }, 400);
+    // Pulling a model again replaces its finished or failed pull.
+    provider.pulls = [...provider.pulls.filter((p) => p.model !== pull.model), pull];
     return json({ pull });
   }),
   ...routed("DELETE", "/api/providers/:name/pulls/:model*", (provider, context) => {
