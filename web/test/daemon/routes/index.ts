@@ -5,6 +5,7 @@ import { accessRoutes } from "./access";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
+import { chatRoutes } from "./chat";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
@@ -26,6 +27,7 @@ export const routeTables: readonly RouteTable[] = [
   deviceRoutes,
   setupRoutes,
   conversationRoutes,
+  chatRoutes,
   runtimeRoutes,
   gatewayRoutes,
   integrationInstallRoutes,
