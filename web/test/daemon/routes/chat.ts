@@ -89,7 +89,7 @@ export const chatRoutes: RouteTable = [
       let id = asString(body.conversationIdentifier);
       let found = conversations.find((c) => c.summary.Identifier === id);
       if (id !== "" && !found) return json({ error: `no conversation ${id}` }, 404);
-      const stream = openSse(context.response);
+      const stream = openSse(context.response, daemon.corsHeaders);
       if (!found) {
         id = `chat-${++conversationCount}`;
         found = {
