@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useAppStore } from "@/core/store";
 import { ComposerField } from "@/core/ui/composer-field";
-import { cn } from "@/core/ui/cn";
+import { StudioSendButton } from "@/studio/layout/studioParts";
 
 // 152 px at 21 px lines and 26 px of padding.
 const maxLines = 6;
@@ -31,17 +31,7 @@ export function ChatComposer() {
           Stop
         </button>
       ) : (
-        <button
-          type="button"
-          disabled={!canSend}
-          onClick={submit}
-          className={cn(
-            "rounded-[10px] px-[18px] py-[13px] text-[13px] font-medium",
-            canSend ? "bg-text text-background" : "bg-surface-raised text-text-faint",
-          )}
-        >
-          Send
-        </button>
+        <StudioSendButton label="Send" busy={false} canSend={canSend} onSend={submit} />
       )}
     </div>
   );

@@ -23,8 +23,8 @@ async function tokens(stream: SseStream, text: string): Promise<void> {
 }
 
 /** Stores the frames as a generation, as the daemon does, so their addresses answer. */
-function storeFrames(daemon: Standin, conversation: string, count: number): Artifact[] {
-  const identifier = `chat-${conversation}-${Date.now()}`;
+export function storeFrames(daemon: Standin, conversation: string, count: number): Artifact[] {
+  const identifier = `${conversation}-${Date.now()}`;
   const files = Array.from({ length: count }, (_, i) => ({
     fileName: `frame-${i}.png`,
     sizeBytes: 4_096,
@@ -48,7 +48,7 @@ async function answer(daemon: Standin, stream: SseStream, conversation: string, 
     await pause(30);
     const result =
       pictures > 0
-        ? { identifier: "call-1", name: "generate_image", text: "done", isError: false, artifacts: storeFrames(daemon, conversation, pictures) }
+        ? { identifier: "call-1", name: "generate_image", text: "done", isError: false, artifacts: storeFrames(daemon, `chat-${conversation}`, pictures) }
         : { identifier: "call-1", name: "generate_image", text: "the image model is not loaded", isError: true, artifacts: [] };
     stream.event("toolResult", result);
     store("assistant", "Let me draw that.", JSON.stringify([{ identifier: "call-1", name: call.name, arguments_json: call.arguments }]));

@@ -9,6 +9,7 @@ import { chatRoutes } from "./chat";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { generateRoutes } from "./generate";
 import { integrationInstallRoutes } from "./integrationInstalls";
 import { loginRoutes } from "./login";
 import { reportingRoutes } from "./reporting";
@@ -28,6 +29,7 @@ export const routeTables: readonly RouteTable[] = [
   setupRoutes,
   conversationRoutes,
   chatRoutes,
+  generateRoutes,
   runtimeRoutes,
   gatewayRoutes,
   integrationInstallRoutes,
