@@ -2,6 +2,7 @@
 import type { ComponentType } from "react";
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
+import { GalleryPanel } from "./gallery/GalleryPanel";
 import { ImageScreen } from "./screens/ImageScreen";
 import { mediaTabs, type MediaScreen } from "./screens/studioScreens";
 
@@ -26,3 +27,11 @@ export function StudioScreen({ screen }: { screen: MediaScreen }) {
 }
 
 export const ImageStudioScreen = () => <StudioScreen screen="image" />;
+
+export function GalleryScreen() {
+  return (
+    <ScreenFrame title="Gallery">
+      <GalleryPanel />
+    </ScreenFrame>
+  );
+}

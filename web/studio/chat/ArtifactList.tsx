@@ -4,6 +4,7 @@ import type { Artifact } from "@/core/records/conversations";
 import { formatBytes } from "@/core/display/numbers";
 import { loadArtifactFile, useArtifactFile, type GeneratedFile } from "@/core/store/artifactFiles";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
+import { LoopingVideo } from "@/studio/media/LoopingVideo";
 import { artifactForm, isFlipBook } from "./artifactForms";
 
 const frameInterval = 1000 / 16;
@@ -18,24 +19,6 @@ function Loading({ name }: { name: string }) {
 }
 
 const fileLine = (artifact: Artifact) => `${artifact.fileName} · ${formatBytes(artifact.sizeBytes)}`;
-
-function LoopingVideo({ file }: { file: GeneratedFile }) {
-  return (
-    <video
-      className={mediaLook}
-      src={file.url}
-      autoPlay
-      loop
-      muted
-      playsInline
-      onClick={(event) => {
-        const video = event.currentTarget;
-        if (video.paused) void video.play().catch(() => undefined);
-        else video.pause();
-      }}
-    />
-  );
-}
 
 function AudioLine({ artifact, file }: { artifact: Artifact; file: GeneratedFile | null }) {
   const playing = useCurrentAudio() === artifact.url;
@@ -65,7 +48,7 @@ function OneArtifact({ artifact }: { artifact: Artifact }) {
   return form === "image" ? (
     <img className={mediaLook} src={file.url} alt={artifact.fileName} />
   ) : (
-    <LoopingVideo file={file} />
+    <LoopingVideo className={mediaLook} src={file.url} label={artifact.fileName} />
   );
 }
 
