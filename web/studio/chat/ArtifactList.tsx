@@ -67,7 +67,6 @@ function useFrames(artifacts: readonly Artifact[]): string[] {
       live = false;
     };
     // The addresses decide which frames these are.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [key]);
   return frames;
 }
