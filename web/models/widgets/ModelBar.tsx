@@ -14,17 +14,22 @@ export interface ModelBarProps {
   emptyLabel: string;
   slot: SelectionSlot;
   modality: string;
+  /** Choices to start in place of the fleet's startable models of the modality. */
+  startable?: Capability[];
+  /** Runs beside the picker's own refreshes when it opens. */
+  onOpen?: () => void;
 }
 
 const noCapabilities: Capability[] = [];
 
-export function ModelBar({ selected, available, emptyLabel, slot, modality }: ModelBarProps) {
+export function ModelBar({ selected, available, emptyLabel, slot, modality, startable: given, onOpen }: ModelBarProps) {
   const startableAll = useAppStore((state) => state.startableCapabilities);
   const refresh = useAppStore((state) => state.refresh);
   const refreshStartable = useAppStore((state) => state.refreshStartable);
   const selectCapability = useAppStore((state) => state.selectCapability);
   const planStart = useAppStore((state) => state.planStart);
-  const startable = startableAll.length === 0 ? noCapabilities : startableAll.filter((c) => c.modality === modality);
+  const startable =
+    given ?? (startableAll.length === 0 ? noCapabilities : startableAll.filter((c) => c.modality === modality));
 
   useEffect(() => {
     void refreshStartable();
@@ -41,6 +46,7 @@ export function ModelBar({ selected, available, emptyLabel, slot, modality }: Mo
           onOpen={() => {
             void refresh();
             void refreshStartable();
+            onOpen?.();
           }}
           onSelect={(capability) => selectCapability(slot, capability)}
           onStart={(capability) => void planStart(capability)}

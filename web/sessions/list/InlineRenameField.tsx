@@ -4,9 +4,11 @@ import { useRef, useState } from "react";
 
 export function InlineRenameField({
   initial,
+  placeholder,
   onFinish,
 }: {
   initial: string;
+  placeholder?: string;
   /** The new name, or null for no change. */
   onFinish: (name: string | null) => void;
 }) {
@@ -22,6 +24,7 @@ export function InlineRenameField({
       autoFocus
       value={text}
       maxLength={60}
+      placeholder={placeholder}
       aria-label="Name"
       onChange={(event) => setText(event.target.value)}
       onFocus={(event) => event.currentTarget.select()}

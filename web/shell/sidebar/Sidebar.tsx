@@ -21,6 +21,8 @@ import { useGoToSection } from "./useSectionNavigation";
 // The sessions section's menu and list come in their own chunk, to keep the main script small.
 const SessionsMenu = lazy(async () => ({ default: (await import("@/sessions/list/sidebarSection")).SessionsMenu }));
 const SessionList = lazy(async () => ({ default: (await import("@/sessions/list/sidebarSection")).SessionList }));
+const NewChatButton = lazy(async () => ({ default: (await import("@/studio/chat/sidebarSection")).NewChatButton }));
+const ChatList = lazy(async () => ({ default: (await import("@/studio/chat/sidebarSection")).ChatList }));
 
 const sectionLooks: Record<CollapsibleSection, { label: string; icon: LucideIcon }> = {
   sessions: { label: "Agent sessions", icon: SquareTerminalIcon },
@@ -190,8 +192,12 @@ export function Sidebar() {
             selected={current === section}
             onToggle={() => toggle(section)}
             onOpen={() => goTo(section)}
-            extras={section === "sessions" && sessionsShown && <Suspense><SessionsMenu /></Suspense>}
+            extras={
+              (section === "sessions" && sessionsShown && <Suspense><SessionsMenu /></Suspense>) ||
+              (section === "chat" && <Suspense><NewChatButton /></Suspense>)
+            }
           >
+            {section === "chat" && <Suspense><ChatList /></Suspense>}
             {section === "sessions" && sessionsShown && <Suspense><SessionList /></Suspense>}
             {section === "studio" && <StudioEntries />}
           </SectionBlock>

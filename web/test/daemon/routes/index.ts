@@ -6,9 +6,12 @@ import { agentRoutes } from "./agents";
 import { eventRoutes } from "./events";
 import { sessionEventRoutes } from "./sessionEvents";
 import { statusRoutes } from "./status";
+import { chatRoutes } from "./chat";
 import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
+import { generateRoutes } from "./generate";
+import { integrationInstallRoutes } from "./integrationInstalls";
 import { loginRoutes } from "./login";
 import { gatewayApiRoutes } from "./gatewayApi";
 import { reportingRoutes } from "./reporting";
@@ -28,6 +31,8 @@ export const routeTables: readonly RouteTable[] = [
   deviceRoutes,
   setupRoutes,
   conversationRoutes,
+  chatRoutes,
+  generateRoutes,
   runtimeRoutes,
   gatewayRoutes,
   agentRoutes,

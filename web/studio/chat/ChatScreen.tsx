@@ -1,0 +1,95 @@
+// The chat screen: the model row, the transcript of the shown conversation (or the answer that
+// streams into it), its figures and the composer. Everything lives in the store, so an answer
+// keeps streaming while the user is elsewhere.
+import { useEffect, useLayoutEffect, useMemo, useRef } from "react";
+import { useAppStore } from "@/core/store";
+import type { ChatEntry } from "@/core/store/chatEntries";
+import { ModelBar } from "@/models/widgets/ModelBar";
+import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";
+import { ChatBubble } from "./ChatBubble";
+import { chatChoices } from "./chatChoices";
+import { ChatComposer } from "./ChatComposer";
+import { ToolActivityView } from "./ToolActivityView";
+import { UsageLine } from "./UsageLine";
+
+function Transcript({ entries, streaming, version }: { entries: readonly ChatEntry[]; streaming: string | null; version: number }) {
+  const list = useRef<HTMLDivElement>(null);
+  const shownCount = entries.length + (streaming !== null ? 1 : 0);
+  useLayoutEffect(() => {
+    const element = list.current;
+    if (element) element.scrollTop = element.scrollHeight;
+  }, [shownCount, version]);
+  return (
+    <div ref={list} className="min-h-0 flex-1 overflow-y-auto py-2" data-testid="chat-transcript">
+      {entries.map((entry, position) =>
+        entry.kind === "turn" ? (
+          <ChatBubble key={position} role={entry.role} text={entry.content} />
+        ) : (
+          <ToolActivityView key={position} entry={entry} />
+        ),
+      )}
+      {streaming !== null && <ChatBubble role="assistant" text={streaming === "" ? "…" : streaming} />}
+    </div>
+  );
+}
+
+export function ChatScreen() {
+  const capabilities = useAppStore((s) => s.capabilities);
+  const startableCapabilities = useAppStore((s) => s.startableCapabilities);
+  const directory = useAppStore((s) => s.modelDirectory);
+  const selected = useAppStore((s) => s.selectedCapability);
+  const activeConversation = useAppStore((s) => s.activeConversation);
+  const turns = useAppStore((s) => s.turns);
+  const chatUsage = useAppStore((s) => s.chatUsage);
+  const chatError = useAppStore((s) => s.chatError);
+  const run = useAppStore((s) => s.chatSession);
+  // The run changes in place; its version is what tells this view to look again.
+  const version = useAppStore((s) => s.sessionVersion);
+  const refreshStartable = useAppStore((s) => s.refreshStartable);
+  const loadModels = useAppStore((s) => s.loadModels);
+
+  useEffect(() => {
+    void refreshStartable();
+    void loadModels();
+  }, [refreshStartable, loadModels]);
+
+  const choices = useMemo(
+    () => chatChoices(capabilities, startableCapabilities, directory?.models ?? []),
+    [capabilities, startableCapabilities, directory],
+  );
+
+  const runShown = run !== null && run.conversationIdentifier === activeConversation;
+  const entries = runShown ? run.entries : turns;
+  const streaming = runShown ? run.streaming : null;
+  const usage = runShown ? run.usage : chatUsage;
+  const error = runShown && run.error !== null ? run.error : chatError;
+  const nothingShown = entries.length === 0 && streaming === null;
+
+  let body;
+  if (nothingShown && choices.available.length === 0) body = <EmptyFleetPanel title="No chat model is serving" />;
+  else if (nothingShown) {
+    body = (
+      <div className="flex flex-1 items-center justify-center text-[13px] text-text-faint">
+        {selected === null ? "Choose a model above" : ""}
+      </div>
+    );
+  } else body = <Transcript entries={entries} streaming={streaming} version={version} />;
+
+  return (
+    <div className="flex h-full min-h-0 flex-col gap-3 px-7 pt-5 pb-5" data-testid="chat-screen">
+      <ModelBar
+        selected={selected}
+        available={choices.available}
+        startable={choices.startable}
+        emptyLabel="no chat model on your fleet"
+        slot="chat"
+        modality="chat"
+        onOpen={() => void loadModels()}
+      />
+      {body}
+      {error !== null && <div className="text-[12px] text-[#F87171]" role="alert">{error}</div>}
+      {usage !== null && streaming === null && <UsageLine usage={usage} />}
+      <ChatComposer />
+    </div>
+  );
+}

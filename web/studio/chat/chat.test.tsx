@@ -1,0 +1,83 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { decodeStatusAnswer } from "@/core/records/status";
+import { useAppStore } from "@/core/store";
+import { useStandinDaemon } from "@/core/store/storeTesting";
+import { ChatList } from "./ChatList";
+import { ChatScreen } from "./ChatScreen";
+
+const initial = useAppStore.getState();
+beforeEach(() => useAppStore.setState(initial, true));
+afterEach(cleanup);
+
+describe("chat with the stand-in daemon", () => {
+  const harness = useStandinDaemon();
+
+  async function withChatModel() {
+    harness.daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.4.0", hostname: "standin" });
+    await act(() => useAppStore.getState().refresh());
+    const chosen = useAppStore.getState().capabilities.find((c) => c.identifier === "qwen3:8b")!;
+    act(() => useAppStore.getState().selectCapability("chat", chosen));
+  }
+
+  function type(text: string) {
+    const field = screen.getByPlaceholderText("Message…");
+    fireEvent.change(field, { target: { value: text } });
+    fireEvent.keyDown(field, { key: "Enter" });
+  }
+
+  it("streams an answer with its figures, and Stop keeps the part already received", async () => {
+    await withChatModel();
+    render(<ChatScreen />);
+    type("hello there");
+    await screen.findByText("You said: hello there");
+    expect(await screen.findByTestId("usage-line")).toHaveProperty("textContent", `${(1234).toLocaleString()} tokens · 41.3 tok/s · context 4% of 33k`);
+
+    type("please stall");
+    await screen.findByText(/^Working on it/);
+    expect(screen.getByRole("button", { name: "Stop" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Stop" }));
+    await screen.findByRole("button", { name: "Send" });
+    const transcript = screen.getByTestId("chat-transcript");
+    expect(within(transcript).getByText(/^Working on it/)).toBeTruthy();
+    expect(within(transcript).getByText("You said: hello there")).toBeTruthy();
+    expect(screen.queryByRole("alert")).toBeNull();
+    const turns = useAppStore.getState().turns.map((t) => (t.kind === "turn" ? `${t.role}: ${t.content.trim()}` : t.name));
+    expect(turns).toEqual(["user: hello there", "assistant: You said: hello there", "user: please stall", "assistant: Working on it"]);
+  });
+
+  it("shows a failure after the tokens without losing them, and a failed tool with its note", async () => {
+    await withChatModel();
+    render(<ChatScreen />);
+    type("broken tool then fail");
+    expect((await screen.findByRole("alert")).textContent).toBe("the model ran out of memory");
+    expect(screen.getByText("used generate_image")).toBeTruthy();
+    expect(screen.getByText("the image model is not loaded")).toBeTruthy();
+    expect(screen.getByText(/^Working on it/)).toBeTruthy();
+  });
+
+  it("offers the empty panel when no chat model serves and nothing is shown", () => {
+    render(<ChatScreen />);
+    expect(screen.getByTestId("empty-fleet-panel").textContent).toContain("No chat model is serving");
+  });
+
+  it("shows the daemon's reason when a rename is refused, and clears it on the next rename", async () => {
+    await act(() => useAppStore.getState().refresh());
+    harness.daemon.script({ method: "PATCH", path: /\/api\/conversations\//, times: 1, reply: { status: 400, body: '{"error":"title is too long"}', contentType: "application/json" } });
+    render(<ChatList />);
+    const rename = async (name: string) => {
+      fireEvent.keyDown(screen.getAllByRole("button", { name: "More" })[0]!, { key: "Enter" });
+      fireEvent.click(await screen.findByRole("menuitem", { name: /Rename/ }));
+      const field = await screen.findByRole("textbox", { name: "Name" });
+      expect(field).toHaveProperty("value", "A lighthouse at dusk");
+      fireEvent.change(field, { target: { value: name } });
+      fireEvent.keyDown(field, { key: "Enter" });
+    };
+    await rename("Lighthouse");
+    expect((await screen.findByRole("alert")).textContent).toBe("Could not rename: title is too long");
+    await rename("Lighthouse");
+    await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
+    await screen.findByText("Lighthouse");
+  });
+});

@@ -1,0 +1,60 @@
+// One stored file of a generation: its kind, name and size, and what can be done with it.
+import type { Artifact, StoredFile } from "@/core/records/conversations";
+import { formatBytes } from "@/core/display/numbers";
+import { loadArtifactFile, useArtifactFile } from "@/core/store/artifactFiles";
+import { SaveCopyButton } from "@/core/ui/save-copy-button";
+import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
+import { LoopingVideo } from "@/studio/media/LoopingVideo";
+import { fileKind, isViewable } from "./galleryTexts";
+
+const smallButton = "rounded-[6px] px-1.5 py-0.5 text-[12px] text-text-muted hover:bg-surface-raised hover:text-text";
+const asArtifact = (file: StoredFile): Artifact => ({ index: 0, ...file });
+
+function Preview({ file }: { file: StoredFile }) {
+  const loaded = useArtifactFile(asArtifact(file));
+  if (!loaded) return <div className="text-[12px] text-text-faint">loading…</div>;
+  if (file.mediaType.startsWith("video/")) {
+    return <LoopingVideo src={loaded.url} className="max-h-[420px] rounded-[8px]" label={file.fileName} />;
+  }
+  return <img src={loaded.url} alt={file.fileName} className="max-h-[420px] rounded-[8px]" />;
+}
+
+export function GalleryFile({ file, previewed, onPreview }: { file: StoredFile; previewed: boolean; onPreview: (shown: boolean) => void }) {
+  const playing = useCurrentAudio() === file.fileName;
+  const viewable = isViewable(file.mediaType);
+  const play = () =>
+    loadArtifactFile(asArtifact(file)).then(
+      (loaded) => playAudio(file.fileName, loaded.url),
+      () => undefined,
+    );
+  return (
+    <div className="flex flex-col gap-2" data-file={file.fileName}>
+      <div className="flex items-center gap-2">
+        <span className="rounded-full px-2 py-0.5 text-[11px]" style={{ color: "#34D399", background: "rgb(52 211 153 / 14%)" }}>
+          {fileKind(file.mediaType)}
+        </span>
+        {viewable ? (
+          <button type="button" className="truncate text-[13px] hover:underline" onClick={() => onPreview(!previewed)}>
+            {file.fileName}
+          </button>
+        ) : (
+          <span className="truncate text-[13px]">{file.fileName}</span>
+        )}
+        <span className="text-[12px] text-text-muted">{formatBytes(file.sizeBytes)}</span>
+        <span className="flex-1" />
+        {viewable && (
+          <button type="button" className={smallButton} onClick={() => onPreview(!previewed)}>
+            {previewed ? "Hide" : "View"}
+          </button>
+        )}
+        {file.mediaType.startsWith("audio/") && (
+          <button type="button" className={smallButton} onClick={() => (playing ? stopAudio() : void play())}>
+            {playing ? "Stop" : "Play"}
+          </button>
+        )}
+        <SaveCopyButton fileName={file.fileName} getBlob={async () => (await loadArtifactFile(asArtifact(file))).blob} />
+      </div>
+      {previewed && <Preview file={file} />}
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+// The pieces every media screen is laid out with.
+import type { ReactNode } from "react";
+import { cn } from "@/core/ui/cn";
+import { EmptyFleetPanel } from "./EmptyFleetPanel";
+
+export function StudioColumn({ children }: { children: ReactNode }) {
+  return <div className="flex h-full min-h-0 flex-col px-7">{children}</div>;
+}
+
+export function StudioEmptyState({ title }: { title: string }) {
+  return <EmptyFleetPanel title={title} />;
+}
+
+export function StudioIdleLine({ line, subline }: { line: string; subline: string }) {
+  return (
+    <div className="flex flex-1 flex-col items-center justify-center gap-1 text-center" data-testid="studio-idle">
+      <div className="text-[15px] text-text-muted">{line}</div>
+      <div className="text-[13px] text-text-faint">{subline}</div>
+    </div>
+  );
+}
+
+export function StudioResultList({ children }: { children: ReactNode }) {
+  return <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto py-3" data-testid="studio-results">{children}</div>;
+}
+
+export function StudioCard({ children }: { children: ReactNode }) {
+  return <div className="rounded-[12px] border border-border bg-surface p-4">{children}</div>;
+}
+
+export function StudioStatusLines({ status, error }: { status: string | null; error: string | null }) {
+  return (
+    <>
+      {status !== null && <div className="text-[12px] text-text-muted">{status}</div>}
+      {error !== null && <div className="text-[12px] text-[#F87171]" role="alert">{error}</div>}
+    </>
+  );
+}
+
+export function StudioSendButton({ label, busy, canSend, onSend }: { label: string; busy: boolean; canSend: boolean; onSend: () => void }) {
+  return (
+    <button
+      type="button"
+      disabled={!canSend}
+      onClick={onSend}
+      className={cn(
+        "rounded-[10px] px-[18px] py-[13px] text-[13px] font-medium",
+        canSend ? "bg-text text-background" : "bg-surface-raised text-text-faint",
+      )}
+    >
+      {busy ? "…" : label}
+    </button>
+  );
+}

@@ -1,0 +1,52 @@
+// What every media screen shares: its model row, the empty, idle or result body, the slot's
+// status lines, and the screen's own inputs below.
+import type { ReactNode } from "react";
+import { useAppStore } from "@/core/store";
+import { ModelBar } from "@/models/widgets/ModelBar";
+import {
+  StudioColumn,
+  StudioEmptyState,
+  StudioIdleLine,
+  StudioResultList,
+  StudioStatusLines,
+} from "@/studio/layout/studioParts";
+import { idleSubline, type StudioScreenValues } from "./studioScreens";
+
+/** Whether the fleet has a model of the screen's kind: inputs work only then. */
+export const useHasKind = (kind: string) => useAppStore((s) => s.capabilities.some((c) => c.kind === kind));
+
+export function MediaScreenShell({
+  values,
+  results,
+  inputs,
+}: {
+  values: StudioScreenValues;
+  /** The result cards, newest first; empty for none. */
+  results: ReactNode[];
+  inputs: ReactNode;
+}) {
+  const capabilities = useAppStore((s) => s.capabilities);
+  const slot = useAppStore((s) => s[values.slot]);
+  const hasKind = useHasKind(values.kind);
+  const available = capabilities.filter((c) => c.kind === values.kind);
+
+  let body: ReactNode;
+  if (!hasKind) body = <StudioEmptyState title={values.emptyTitle} />;
+  else if (results.length === 0) body = <StudioIdleLine line={values.idleLine} subline={idleSubline(values, slot.selected)} />;
+  else body = <StudioResultList>{results}</StudioResultList>;
+
+  return (
+    <StudioColumn>
+      <ModelBar
+        selected={slot.selected}
+        available={available}
+        emptyLabel={values.emptyLabel}
+        slot={values.slot}
+        modality={values.modality}
+      />
+      {body}
+      <StudioStatusLines status={slot.status} error={slot.error} />
+      <div className="flex flex-col pt-2 pb-5">{inputs}</div>
+    </StudioColumn>
+  );
+}

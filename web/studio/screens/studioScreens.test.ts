@@ -1,0 +1,23 @@
+import { describe, expect, it } from "vitest";
+import { selectionSlotOf } from "@/core/store/selections";
+import { idleSubline, mediaTabs, studioScreenValues } from "./studioScreens";
+
+describe("media screen values", () => {
+  it.each(Object.entries(studioScreenValues))("%s fills the slot its model row selects into", (_screen, values) => {
+    expect(selectionSlotOf(values.modality)).toBe(values.slot);
+  });
+
+  it("has one tab per media screen, in the studio's order", () => {
+    expect(mediaTabs.map((t) => t.value).sort()).toEqual(Object.keys(studioScreenValues).sort());
+    expect(mediaTabs.map((t) => t.label)).toEqual(["Images", "Video", "3D", "Music", "Voice", "Transcribe"]);
+  });
+
+  it.each([
+    ["image", null, "Choose a model above"],
+    ["image", { identifier: "comfyui/flux-schnell", node: "ada" }, "Rendering on flux-schnell · ada"],
+    ["voice", { identifier: "kokoro", node: "bob" }, "Speaking with kokoro · bob"],
+    ["speechToText", { identifier: "a/b/whisper", node: "c" }, "Listening with b/whisper · c"],
+  ] as const)("%s subline with %o", (screen, selected, line) => {
+    expect(idleSubline(studioScreenValues[screen], selected)).toBe(line);
+  });
+});
