@@ -11,7 +11,6 @@ import { conversationRoutes } from "./conversations";
 import { deviceRoutes } from "./devices";
 import { gatewayRoutes } from "./gateway";
 import { generateRoutes } from "./generate";
-import { integrationInstallRoutes } from "./integrationInstalls";
 import { loginRoutes } from "./login";
 import { gatewayApiRoutes } from "./gatewayApi";
 import { reportingRoutes } from "./reporting";
