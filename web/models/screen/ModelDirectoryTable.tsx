@@ -1,6 +1,6 @@
 // Every model the user's devices can serve, under the name any agent reaches it by through the
 // gateway, with the gateway's two base addresses and filters by state, device, agent and name.
-import { memo, useEffect, useMemo, useState } from "react";
+import { lazy, memo, Suspense, useCallback, useEffect, useMemo, useState } from "react";
 import { EllipsisIcon, SearchIcon } from "lucide-react";
 import { agentDisplayName } from "@/core/display/vocabulary";
 import type { GatewayModel } from "@/core/records/gateway";
@@ -10,12 +10,23 @@ import { Button } from "@/core/ui/button";
 import { Card, CardContent } from "@/core/ui/card";
 import { copyText } from "@/core/ui/clipboard";
 import { CopyField } from "@/core/ui/copy";
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/core/ui/dropdown-menu";
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from "@/core/ui/dropdown-menu";
 import { Input } from "@/core/ui/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/core/ui/table";
 import { useWindowedRows } from "../widgets/useWindowedRows";
 import { directoryAgents, directoryDevices, directoryRows, initialFilters, worksWithText, type DirectoryFilters, type DirectoryScope } from "./directory";
+
+// The agents' dialog is fetched only when the user asks for it.
+const UseModelWithAgentDialog = lazy(async () => ({
+  default: (await import("@/agents/use-model/UseModelWithAgentDialog")).UseModelWithAgentDialog,
+}));
+
+/** What the dialog opens with: an agent and a model, either left for the user to choose. */
+interface AgentUse {
+  agent?: string;
+  model?: string;
+}
 
 const scopes: { value: DirectoryScope; label: string }[] = [
   { value: "running", label: "Running now" },
@@ -60,6 +71,9 @@ export function ModelDirectoryTable() {
   const availability = useAppStore((state) => state.modelsAvailability);
   const loadModels = useAppStore((state) => state.loadModels);
   const [filters, setFilters] = useState<DirectoryFilters>(initialFilters);
+  const [agentUse, setAgentUse] = useState<AgentUse | null>(null);
+  // After the row's menu has closed, so that the dialog takes the focus from it.
+  const openAgentUse = useCallback((use: AgentUse) => void setTimeout(() => setAgentUse(use), 0), []);
   const change = (partial: Partial<DirectoryFilters>) => setFilters((was) => ({ ...was, ...partial }));
   const all = directory?.models;
   const rows = useMemo(() => directoryRows(all ?? [], filters), [all, filters]);
@@ -100,6 +114,9 @@ export function ModelDirectoryTable() {
           onChange={(device) => change({ device })}
         />
         <FilterSelect label="Agent" value={filters.agent} options={agentChoices} onChange={(agent) => change({ agent })} />
+        <Button variant="outline" onClick={() => setAgentUse({})}>
+          Use with an agent
+        </Button>
       </div>
       <Table>
         <TableHeader>
@@ -111,8 +128,13 @@ export function ModelDirectoryTable() {
             <TableHead className="w-10" />
           </TableRow>
         </TableHeader>
-        <DirectoryRows rows={rows} emptyText={availability === "loading" ? "Reading your fleet…" : "No model matches."} />
+        <DirectoryRows rows={rows} openAgentUse={openAgentUse} emptyText={availability === "loading" ? "Reading your fleet…" : "No model matches."} />
       </Table>
+      {agentUse && (
+        <Suspense fallback={null}>
+          <UseModelWithAgentDialog initialAgent={agentUse.agent} initialModel={agentUse.model} onClose={() => setAgentUse(null)} />
+        </Suspense>
+      )}
     </div>
   );
 }
@@ -136,7 +158,7 @@ function stateText(row: GatewayModel): string {
 /** Every row is one line high, so that only the rows in view need to be rendered. */
 const ROW_HEIGHT = 37;
 
-function DirectoryRows({ rows, emptyText }: { rows: GatewayModel[]; emptyText: string }) {
+function DirectoryRows({ rows, openAgentUse, emptyText }: { rows: GatewayModel[]; openAgentUse: (use: AgentUse) => void; emptyText: string }) {
   const { anchor, window } = useWindowedRows<HTMLTableSectionElement>(rows.length, ROW_HEIGHT);
   return (
     <TableBody ref={anchor}>
@@ -150,7 +172,7 @@ function DirectoryRows({ rows, emptyText }: { rows: GatewayModel[]; emptyText: s
         <>
           {window.before > 0 && <tr aria-hidden style={{ height: window.before }} />}
           {rows.slice(window.start, window.end).map((row) => (
-            <DirectoryRow key={`${row.node}\u0000${row.runtime}\u0000${row.name}`} row={row} />
+            <DirectoryRow key={`${row.node}\u0000${row.runtime}\u0000${row.name}`} row={row} openAgentUse={openAgentUse} />
           ))}
           {window.after > 0 && <tr aria-hidden style={{ height: window.after }} />}
         </>
@@ -159,7 +181,7 @@ function DirectoryRows({ rows, emptyText }: { rows: GatewayModel[]; emptyText: s
   );
 }
 
-const DirectoryRow = memo(function DirectoryRow({ row }: { row: GatewayModel }) {
+const DirectoryRow = memo(function DirectoryRow({ row, openAgentUse }: { row: GatewayModel; openAgentUse: (use: AgentUse) => void }) {
   const live = row.state === "serving" && row.online;
   return (
     <TableRow className="whitespace-nowrap" style={{ height: ROW_HEIGHT, opacity: row.online ? undefined : 0.6 }} data-testid="directory-row">
@@ -185,6 +207,16 @@ const DirectoryRow = memo(function DirectoryRow({ row }: { row: GatewayModel }) 
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end">
             <DropdownMenuItem onSelect={() => void copyText(row.name)}>Copy name</DropdownMenuItem>
+            {row.state === "serving" && row.worksWith.length > 0 && (
+              <>
+                <DropdownMenuSeparator />
+                {row.worksWith.map((agent) => (
+                  <DropdownMenuItem key={agent} onSelect={() => openAgentUse({ agent, model: row.name })}>
+                    {`Use with ${agentDisplayName(agent)}…`}
+                  </DropdownMenuItem>
+                ))}
+              </>
+            )}
           </DropdownMenuContent>
         </DropdownMenu>
       </TableCell>

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { useModelsStandin } from "@/models/testing/modelsTesting";
 import { ModelsScreen } from "./ModelsScreen";
@@ -22,6 +23,25 @@ describe("the models screen", () => {
 
     fireEvent.change(screen.getByPlaceholderText("Search models"), { target: { value: "nothing" } });
     await screen.findByText("No model matches.");
+  });
+
+  it("opens the agents' dialog with nothing chosen, or from a serving row with its agent and name", async () => {
+    standin.store();
+    render(<ModelsScreen />);
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    await userEvent.click(screen.getByRole("button", { name: "Use with an agent" }));
+    const empty = await screen.findByRole("dialog");
+    expect(within(empty).getByText("Use a model with an agent")).toBeTruthy();
+    expect((within(empty).getByLabelText("Agent") as HTMLSelectElement).value).toBe("");
+    await userEvent.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+
+    const serving = screen.getAllByTestId("directory-row")[1]!;
+    await userEvent.click(within(serving).getByRole("button", { name: "Actions" }));
+    await userEvent.click(await screen.findByRole("menuitem", { name: "Use with Codex…" }));
+    const chosen = await screen.findByRole("dialog");
+    await waitFor(() => expect((within(chosen).getByLabelText("Agent") as HTMLSelectElement).value).toBe("codex"));
+    expect((within(chosen).getByLabelText("Model") as HTMLSelectElement).value).toBe("qwen3:8b");
   });
 
   it("tells an older daemon apart from an empty fleet", async () => {
