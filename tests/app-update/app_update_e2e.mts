@@ -165,7 +165,9 @@ try {
   // 3. Not an AppImage: the page reaches its layout and reports nothing about updates.
   daemon.log.length = 0;
   const third = launch(program, updaterEnv("good"));
-  await until("the main layout", () => third.output().includes("TESSELYN-TEST-RESULT"));
+  await until("the main layout", () => third.output().includes("TESSELYN-TEST-RESULT")).catch((error: Error) => {
+    throw new Error(`${error.message}; the program printed: ${third.output().slice(-2000)}`);
+  });
   assert.match(third.output(), /"layout":true/);
   await sleep(3_000);
   assert.deepEqual(reports(), []);

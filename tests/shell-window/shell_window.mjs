@@ -114,16 +114,23 @@ export async function runPageScript(program, script, whileOpen = async () => und
     app.kill("SIGTERM");
     return { reported, fromLaunchMs, exit: await exit };
   } finally {
-    // Waits for each to end, so that the daemon's port is free again when this returns.
+    // Waits for each to end, so that the daemon's port is free again when this returns. The
+    // stand-in runs under tsx in a process of its own below the one we started: closing its input
+    // is what ends it, as killing the one we started would leave it holding the port.
     await Promise.all(children.map(async (child) => {
       if (child.exitCode === null && child.signalCode === null) {
         const ended = new Promise((resolve) => child.once("exit", resolve));
-        child.kill("SIGKILL");
+        child.stdin?.end();
+        await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 5000))]);
+        if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
         await ended;
       }
       // The web view's helper processes may still hold the output pipe; it must not keep us alive.
       child.stdout.destroy();
     }));
+    for (let waited = 0; !(await portIsFree(36121)) && waited < 5000; waited += 50) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     try {
       if (!options.home) rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     } catch {
