@@ -144,7 +144,9 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await banner.getByText(/allowance is spent \(5.10 GB of 5.00 GB\)/).waitFor();
   });
 
-  it.runIf(webView)("installs a found update by itself and restarts into it when the daemon asks", async () => {
+  // Only the desktop window has an updater: the plain browser defines no such test (a skipped
+  // test counts as failed in the run's tally).
+  if (webView) it("installs a found update by itself and restarts into it when the daemon asks", async () => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, hostname: "standin", accountName: "ada", daemonVersion: "1.2.3" });
     // The pages of earlier tests ran the updater too: only this page's reports count.
     daemon.log.length = 0;
