@@ -2,6 +2,7 @@
 // and what its device lets it do.
 import type { SessionAbilities, SessionDevice, SessionsAnswer, SessionSummary } from "@/core/records/sessions";
 import type { SessionRef } from "@/core/store/sessionsSlice";
+import { noAbilities } from "@/sessions/view/TranscriptContext";
 
 export interface OpenedSession {
   device: SessionDevice | null;
@@ -15,17 +16,6 @@ export function openedSession(answer: SessionsAnswer | null, ref: SessionRef): O
   const session = device?.sessions.find((s) => s.identifier === ref.identifier) ?? null;
   return { device, session };
 }
-
-const noAbilities: SessionAbilities = {
-  canAttachFiles: false,
-  canQueue: false,
-  canDequeue: false,
-  canConfigure: false,
-  canElicit: false,
-  hasHistory: false,
-  canReadFiles: false,
-  canResume: false,
-};
 
 export function abilitiesOf(device: SessionDevice | null): SessionAbilities {
   if (!device) return noAbilities;
