@@ -17,8 +17,9 @@ import { storeFrames } from "./chat";
 let generationCount = 0;
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** Stores one file under a new generation, with its real size. */
-function storeFile(daemon: Standin, identifier: string, fileName: string, mediaType: string): Artifact[] {
+/** Stores one file under a new generation, with its real size and a name of its own. */
+function storeFile(daemon: Standin, identifier: string, name: string, mediaType: string): Artifact[] {
+  const fileName = name.replace(".", `-${generationCount}.`);
   const file = { fileName, mediaType, sizeBytes: mediaBytes(fileName).length, url: `/api/artifacts/${identifier}/${fileName}` };
   daemon.state.fixtures.generations.generations.unshift({ identifier, modifiedUnix: Math.floor(Date.now() / 1000), files: [file] });
   return [{ index: 0, ...file }];
