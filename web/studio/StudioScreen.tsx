@@ -1,10 +1,11 @@
 // The media studio's frame: the tabs of the media screens around the one that is shown. Each
-// media screen is a chunk of its own, fetched when its tab is first shown.
+// media screen is a chunk of its own, fetched when its tab is first shown; this frame shares no
+// module with them, so that it stays a chunk of its own too.
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
 import { lazyScreen, ScreenSuspense, type LazyScreen } from "@/shell/router/lazyScreen";
-import { GalleryPanel } from "./gallery/GalleryPanel";
-import { mediaTabs, type MediaScreen } from "./screens/studioScreens";
+import { mediaTabs } from "./screens/mediaTabs";
+import type { MediaScreen } from "./screens/studioScreens";
 
 const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
   image: lazyScreen(async () => (await import("./screens/ImageScreen")).ImageScreen),
@@ -33,11 +34,3 @@ export const ImageStudioScreen = () => <StudioScreen screen="image" />;
 export const VideoStudioScreen = () => <StudioScreen screen="video" />;
 export const MusicStudioScreen = () => <StudioScreen screen="music" />;
 export const VoiceStudioScreen = () => <StudioScreen screen="voice" />;
-
-export function GalleryScreen() {
-  return (
-    <ScreenFrame title="Gallery">
-      <GalleryPanel />
-    </ScreenFrame>
-  );
-}

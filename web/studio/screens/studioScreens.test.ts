@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { selectionSlotOf } from "@/core/store/selections";
-import { idleSubline, mediaTabs, studioScreenValues } from "./studioScreens";
+import { mediaTabs } from "./mediaTabs";
+import { idleSubline, studioScreenValues } from "./studioScreens";
 
 describe("media screen values", () => {
   it.each(Object.entries(studioScreenValues))("%s fills the slot its model row selects into", (_screen, values) => {

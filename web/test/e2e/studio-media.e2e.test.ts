@@ -1,7 +1,10 @@
 // The video and music screens against the stand-in daemon, in a plain browser and in the
 // simulated web view, with real pictures, a real WebM clip and real sound: clip frames that
 // arrive last first play in their order, a clip plays, files that lie about their type show the
-// screens' notices, and a song stops when the user leaves the screen.
+// screens' notices, and a song stops when the user leaves the screen. Each media screen is a
+// chunk of its own, fetched when its tab is first shown.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { StoredFile } from "@/core/records/conversations";
@@ -169,5 +172,39 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await p.getByTestId("sidebar").getByRole("button", { name: "Gallery", exact: true }).click();
     await p.getByTestId("gallery").waitFor();
     expect(await playing()).toBe(0);
+  });
+});
+
+describe("the media screens' chunks", () => {
+  it("each tab fetches its own screen's chunk when first shown, and no other screen's", async () => {
+    const daemon = await startModeDaemon(TOKEN, false);
+    try {
+      daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
+      const manifest = JSON.parse(readFileSync(join(site.folder, ".vite/manifest.json"), "utf8")) as Record<string, { file: string }>;
+      const tabs = { Images: "ImageScreen", Video: "VideoScreen", Music: "MusicScreen", Voice: "VoiceScreen" };
+      const chunkOf = (screen: string) => manifest[`studio/screens/${screen}.tsx`]!.file;
+      const fetched: string[] = [];
+      const p = await openApp(site, {
+        webView: false,
+        daemonUrl: daemon.url,
+        token: TOKEN,
+        beforeLoad: async (page) => void page.on("request", (request) => fetched.push(new URL(request.url()).pathname.slice(1))),
+      });
+      try {
+        await p.getByTestId("sidebar").getByRole("button", { name: "Tesselyn media", exact: true }).click();
+        const order = Object.entries(tabs);
+        for (const [position, [tab]] of order.entries()) {
+          if (tab !== "Images") await p.getByRole("tab", { name: tab }).click();
+          await p.getByTestId("studio-idle").or(p.getByTestId("empty-fleet-panel")).waitFor();
+          const media = fetched.filter((file) => order.some(([, screen]) => file === chunkOf(screen)));
+          expect(media, tab).toEqual(order.slice(0, position + 1).map(([, screen]) => chunkOf(screen)));
+          expect(await p.getByRole("tab", { name: tab, selected: true }).count()).toBe(1);
+        }
+      } finally {
+        await p.close();
+      }
+    } finally {
+      await daemon.close();
+    }
   });
 });
