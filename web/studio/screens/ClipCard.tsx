@@ -20,7 +20,7 @@ export function ClipCard({ prompt, files }: { prompt: string; files: readonly Ge
   const video = files[0];
 
   let media = <div className="text-[13px] text-text-muted">{undecodableClip}</div>;
-  if (form === "video" && video && frames.length > 0) {
+  if (form === "video" && video && !undecodable.has(video.url)) {
     media = <LoopingVideo src={video.url} label={prompt} className={clipLook} look="playMark" onUndecodable={() => markUndecodable(video.url)} />;
   } else if (form === "frames" && frames.length > 0) {
     media = <FlipBook frames={frames} label={prompt} className={clipLook} look="playMark" onUndecodable={markUndecodable} />;

@@ -139,6 +139,17 @@ describe("the video screen", () => {
     expect(screen.getByTestId("play-mark")).toBeTruthy();
     fireEvent.click(book);
     expect(screen.queryByTestId("play-mark")).toBeNull();
+
+    // Frames the window cannot decode drop out; with none left the clip says so.
+    const sources = new Set<string>();
+    for (let i = 0; i < 3; i++) {
+      const shown = screen.getByTestId("flip-book");
+      sources.add(shown.getAttribute("src")!);
+      fireEvent.error(shown);
+    }
+    expect(sources.size).toBe(3);
+    expect(screen.getByText("the clip arrived in a format this window cannot decode")).toBeTruthy();
+    expect(screen.getByText("3 frames · 12 KB")).toBeTruthy();
   });
 });
 

@@ -16,6 +16,8 @@ describe("media screen values", () => {
   it.each([
     ["image", null, "Choose a model above"],
     ["image", { identifier: "comfyui/flux-schnell", node: "ada" }, "Rendering on flux-schnell · ada"],
+    ["video", { identifier: "comfyui/ltx-video", node: "ada" }, "Rendering on ltx-video · ada"],
+    ["music", { identifier: "ace-step", node: "ada" }, "Rendering on ace-step · ada"],
     ["voice", { identifier: "kokoro", node: "bob" }, "Speaking with kokoro · bob"],
     ["speechToText", { identifier: "a/b/whisper", node: "c" }, "Listening with b/whisper · c"],
   ] as const)("%s subline with %o", (screen, selected, line) => {
