@@ -149,7 +149,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     expect(await p.getByRole("alert").count()).toBe(0);
   });
 
-  it("plays one song, and stops it when the user leaves the music screen", async () => {
+  it("plays one song, stops it when the user leaves the music screen, and starts none it cannot decode", async () => {
     const p = await openStudio([[CAPABILITY_KIND_MUSIC_GENERATION, "music"]]);
     await p.getByRole("tab", { name: "Music" }).click();
     await send(p, "Describe the song — genre, mood, instruments…", "a waltz");
@@ -172,6 +172,19 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await p.getByTestId("sidebar").getByRole("button", { name: "Gallery", exact: true }).click();
     await p.getByTestId("gallery").waitFor();
     expect(await playing()).toBe(0);
+
+    // A song the window cannot decode does not start, and its button reads Play again.
+    await p.getByTestId("sidebar").getByRole("button", { name: "Tesselyn media", exact: true }).click();
+    await p.getByRole("tab", { name: "Music" }).click();
+    const garbled = told("garbled-song.wav", "audio/wav");
+    answerWith(garbled);
+    await send(p, "Describe the song — genre, mood, instruments…", "a broken song");
+    const card = p.getByTestId("studio-results").locator(":scope > *").filter({ hasText: "garbled-song.wav" });
+    await card.waitFor();
+    await card.getByRole("button", { name: "Play", exact: true }).click();
+    await expect.poll(() => card.getByRole("button", { name: "Play", exact: true }).count(), { timeout: 10_000 }).toBe(1);
+    expect(await playing()).toBe(0);
+    expect(await p.getByRole("alert").count()).toBe(0);
   });
 });
 
