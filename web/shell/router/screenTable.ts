@@ -36,6 +36,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   session: lazyScreen(async () => (await import("@/sessions/session/SessionScreen")).SessionScreen),
   sessions: lazyScreen(async () => (await import("@/sessions/screen/SessionsScreen")).SessionsScreen),
   image: lazyScreen(async () => (await import("@/studio/StudioScreen")).ImageStudioScreen),
+  speechToText: lazyScreen(async () => (await import("@/studio/StudioScreen")).TranscriptionStudioScreen),
   gallery: lazyScreen(async () => (await import("@/studio/StudioScreen")).GalleryScreen),
   chat: lazyScreen(async () => (await import("@/studio/chat/ChatScreen")).ChatScreen),
   appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
