@@ -6,6 +6,7 @@
 #include "platform/app_object.h"
 #include "platform/asset_protocol.h"
 #include "platform/bridge.h"
+#include "platform/media_permission.h"
 #include "platform/plugins/opener.h"
 #include "platform/test_harness.h"
 
@@ -110,6 +111,7 @@ void create_windows(App& app) {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager, nullptr));
   g_object_unref(manager);
   attach_test_harness(app, app.view);
+  install_media_permissions(app.view);
   g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
   g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
 
