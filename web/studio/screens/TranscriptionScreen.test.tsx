@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { useStandinDaemon } from "@/core/store/storeTesting";
 import { pickFile } from "@/core/ui/files";
 import { fakeMicrophone } from "@/studio/recorder/fakeMicrophone";
 import { MicrophoneRecorder } from "@/studio/recorder/microphoneRecorder";
+import { encodeWav } from "@/studio/recorder/wav";
 import { TranscriptionScreen } from "./TranscriptionScreen";
 
 vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
@@ -118,5 +119,21 @@ describe("the transcription screen with the stand-in daemon", () => {
     expect(screen.queryByTestId("transcription-error")?.textContent ?? null).toBe(error);
     await vi.waitFor(() => expect(sent()).toHaveLength(requests));
     if (requests) expect(await screen.findByText("the audio is not a PCM WAV file")).toBeTruthy();
+  });
+
+  it("transcribes a picked WAV under its name and copies the text", async () => {
+    await withListeningModel();
+    const writeText = vi.fn(async () => undefined);
+    Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
+    onTestFinished(() => void Reflect.deleteProperty(navigator, "clipboard"));
+    vi.mocked(pickFile).mockResolvedValueOnce({ name: "memo.wav", bytes: encodeWav(new Float32Array(1_600), 16_000) });
+    showWith(fakeMicrophone(16_000));
+    await act(async () => fireEvent.click(button("Pick a WAV file…")));
+    const text = "heard 0.10 s of 16000 Hz mono 16-bit audio with whisper-small";
+    await screen.findByText(text);
+    expect(screen.getByText("memo.wav")).toBeTruthy();
+    await act(async () => fireEvent.click(button("Copy")));
+    expect(writeText).toHaveBeenCalledWith(text);
+    expect(screen.getByText("copied")).toBeTruthy();
   });
 });
