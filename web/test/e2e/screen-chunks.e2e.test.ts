@@ -17,10 +17,7 @@ const webRoot = fileURLToPath(new URL("../..", import.meta.url));
 
 interface ManifestChunk {
   file: string;
-  name?: string;
-  src?: string;
   isEntry?: boolean;
-  isDynamicEntry?: boolean;
   imports?: string[];
   dynamicImports?: string[];
 }
@@ -43,13 +40,8 @@ function screenModules(): { screens: Map<string, string>; placeholder: string } 
 /** The manifest entry of a source module given without its extension. */
 function entryOf(manifest: Manifest, module: string): ManifestChunk {
   const key = [".tsx", ".ts", "/index.tsx", "/index.ts"].map((ending) => module + ending).find((k) => manifest[k]);
-  if (key) return manifest[key]!;
-  // A screen's chunk that also holds modules its own lazily loaded parts import is listed without
-  // its source, under its file's name; it keeps the module's name.
-  const name = module.slice(module.lastIndexOf("/") + 1);
-  const named = Object.values(manifest).filter((chunk) => chunk.isDynamicEntry && !chunk.src && chunk.name === name);
-  if (named.length !== 1) throw new Error(`no chunk for ${module}`);
-  return named[0]!;
+  if (!key) throw new Error(`no chunk for ${module}`);
+  return manifest[key]!;
 }
 
 /**
