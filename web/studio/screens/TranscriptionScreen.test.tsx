@@ -78,6 +78,19 @@ describe("the transcription screen with the stand-in daemon", () => {
     expect(button("Record")).toBeTruthy();
   });
 
+  it("starts one take however often Record is clicked while the microphone is asked for", async () => {
+    await withListeningModel();
+    const mic = fakeMicrophone(16_000);
+    showWith(mic);
+    await act(async () => {
+      fireEvent.click(button("Record"));
+      fireEvent.click(button("Record"));
+    });
+    expect(screen.queryByTestId("transcription-error")).toBeNull();
+    expect(mic.contexts).toBe(1);
+    expect(screen.getByText("recording — up to 90 s")).toBeTruthy();
+  });
+
   it("frees the microphone when the screen goes away during a take", async () => {
     await withListeningModel();
     const mic = fakeMicrophone(16_000);

@@ -53,13 +53,19 @@ export function TranscriptionScreen({ recorder: given }: { recorder?: Microphone
     else send(wav, "microphone recording");
   };
 
+  // A second click while the microphone is still being asked for would end the first start.
+  const starting = useRef(false);
   const record = async () => {
+    if (starting.current) return;
+    starting.current = true;
     setError(null);
     try {
       await recorder.start(stopAndTranscribe);
       if (shown.current) setRecording(true);
     } catch (failure) {
       if (shown.current) setError(microphoneFailureText(failure));
+    } finally {
+      starting.current = false;
     }
   };
 
