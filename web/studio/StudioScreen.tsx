@@ -12,6 +12,7 @@ const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
   video: lazyScreen(async () => (await import("./screens/VideoScreen")).VideoScreen),
   music: lazyScreen(async () => (await import("./screens/MusicScreen")).MusicScreen),
   voice: lazyScreen(async () => (await import("./screens/VoiceScreen")).VoiceScreen),
+  speechToText: lazyScreen(async () => (await import("./screens/TranscriptionScreen")).TranscriptionScreen),
 };
 
 export function StudioScreen({ screen }: { screen: MediaScreen }) {
@@ -34,3 +35,4 @@ export const ImageStudioScreen = () => <StudioScreen screen="image" />;
 export const VideoStudioScreen = () => <StudioScreen screen="video" />;
 export const MusicStudioScreen = () => <StudioScreen screen="music" />;
 export const VoiceStudioScreen = () => <StudioScreen screen="voice" />;
+export const TranscriptionStudioScreen = () => <StudioScreen screen="speechToText" />;
