@@ -31,8 +31,7 @@ ExternalProject_Add(host_tools
   BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
 set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
 
-# The web application, deflate-compressed: Windows has an inflater of its own in every build of
-# zlib, while Brotli would be one more library to carry.
+# The web application, deflate-compressed: Debian builds zlib for mingw-w64, but not Brotli.
 include(cmake/web_dist.cmake)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
@@ -81,6 +80,11 @@ enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+# The unit tests of the shared code that builds for Windows run here too: the same code must
+# behave the same on both systems.
+foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+  list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
+endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
@@ -94,7 +98,9 @@ foreach(variant working without_create)
 endforeach()
 target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
 file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
+target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
+  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
   FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
   FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
