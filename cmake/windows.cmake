@@ -9,6 +9,8 @@ add_link_options(-static)
 # Windows 10 and later; UNICODE so that the Win32 calls take UTF-16 texts.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 
+include(cmake/build_settings.cmake)
+
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 # nlohmann/json is headers only: take the host's copy, without the rest of the host's include folder.
@@ -38,25 +40,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
   COMMENT "Embedding the web application (deflate)")
 
-# Shared code that does not compile for Windows yet: it still calls POSIX, GTK, WebKitGTK, libcurl,
-# libsodium, libpng or Brotli directly, and waits to be moved behind the platform seam (the GTK
-# backend's own folder, src/platform/linux, is left out as a whole).
-set(TESSELYN_NOT_YET_PORTABLE
-  config/app_context.cpp config/permission_scopes.cpp
-  src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
-  src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
-  src/tray/tray_icon.cpp src/tray/tray_icons.cpp
-  src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
-  src/platform/bridge.cpp src/platform/bridge_message.cpp src/platform/file_io.cpp src/platform/loopback_policy.cpp
-  src/platform/single_instance.cpp src/platform/test_harness.cpp src/platform/window.cpp
-  src/platform/plugins/dialog.cpp src/platform/plugins/fs.cpp src/platform/plugins/http.cpp
-  src/platform/plugins/http_transfer.cpp src/platform/plugins/notification.cpp src/platform/plugins/opener.cpp
-  src/platform/plugins/path.cpp src/platform/plugins/process.cpp
-  src/platform/updater/fetch.cpp src/platform/updater/minisign.cpp src/platform/updater/package.cpp)
+# Shared code: everything above the platform seam, but what still calls a library that Debian
+# does not build for mingw-w64 (libpng for the tray icons; the Brotli decoder of the asset table,
+# which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
+set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icons.cpp src/platform/assets.cpp)
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/lib/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/config/*.cpp)
-list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/")
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
+  ${CMAKE_SOURCE_DIR}/config/*.cpp)
+list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/|/src/app/main\\.cpp$")
 foreach(source ${TESSELYN_NOT_YET_PORTABLE})
   list(REMOVE_ITEM TESSELYN_SHARED_SOURCES ${CMAKE_SOURCE_DIR}/${source})
 endforeach()
