@@ -81,14 +81,19 @@ TEST(ConsoleTool, TimeOutEndsTheTool) {
   EXPECT_FALSE(run_hidden_status(fake_tool(), {"sleep", "60000"}, 1));
   EXPECT_LT(Clock::now() - again, std::chrono::seconds(10));
 
+  // A tool that writes past the limit is ended at once, not left blocked on a full pipe.
+  const auto flood = Clock::now();
+  EXPECT_EQ(run_hidden_capture(fake_tool(), {"bytes", "3000000"}, 30), std::nullopt);
+  EXPECT_LT(Clock::now() - flood, std::chrono::seconds(10));
+
   // A tool that ends within its time-out counts.
   EXPECT_EQ(run_hidden_capture(fake_tool(), {"sleep", "200"}, 2), "");
 }
 
 TEST(ConsoleTool, GrandchildHoldingThePipeDoesNotHoldUsUp) {
   const auto started = Clock::now();
-  EXPECT_EQ(run_hidden_capture(fake_tool(), {"grandchild", "30000"}, 20), "parent\n");
-  EXPECT_LT(Clock::now() - started, std::chrono::seconds(15));
+  EXPECT_EQ(run_hidden_capture(fake_tool(), {"grandchild", "8000"}, 20), "parent\n");
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST(ConsoleTool, BareNamesComeOnlyFromTheToolTable) {

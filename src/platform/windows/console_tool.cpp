@@ -119,6 +119,12 @@ Outcome await_tool(HANDLE process, unsigned timeout_seconds, Reader* reader) {
   const auto limit = std::chrono::seconds(timeout_seconds);
   for (;;) {
     if (reader) reader->pump();
+    if (reader && reader->failed) {
+      // Too much, or the pipe broke: the answer is lost either way, and a tool writing into a
+      // pipe nobody reads would only wait out its time-out.
+      TerminateProcess(process, 1);
+      return Outcome::failed;
+    }
     HANDLE waits[2] = {process, reader ? reader->event.get() : nullptr};
     const DWORD count = reader && reader->pending ? 2 : 1;
     const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, poll_period_ms);

@@ -58,8 +58,12 @@ std::optional<StartedProcess> start_process(const std::wstring& program, const s
   const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                                       flags | CREATE_UNICODE_ENVIRONMENT | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
                                       nullptr, nullptr, &startup.StartupInfo, &info);
+  const DWORD failure = GetLastError();
   DeleteProcThreadAttributeList(attributes);
-  if (!started) return std::nullopt;
+  if (!started) {
+    SetLastError(failure);
+    return std::nullopt;
+  }
   CloseHandle(info.hThread);
   return StartedProcess{Handle(info.hProcess), info.dwProcessId};
 }
