@@ -46,7 +46,7 @@ set(TESSELYN_NOT_YET_PORTABLE
   config/app_context.cpp config/permission_scopes.cpp
   src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
   src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
-  src/tray/tray_icon.cpp src/tray/tray_icons.cpp
+  src/tray/theme.cpp src/tray/tray_icon.cpp src/tray/tray_icons.cpp
   src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
   src/platform/bridge.cpp src/platform/bridge_message.cpp src/platform/file_io.cpp src/platform/loopback_policy.cpp
   src/platform/single_instance.cpp src/platform/test_harness.cpp src/platform/window.cpp

@@ -66,8 +66,13 @@ TEST(SingleInstance, SecondStartHandsItsArgumentsOver) {
 
   // More than 64 KiB is dropped, and so is a client that stalls; the listener goes on serving.
   for (const std::size_t size : {std::size_t(70 * 1024), std::size_t(10)}) {
-    Handle client(CreateFileW(names->pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr));
+    // One connection at a time: wait while the listener finishes with the one before.
+    Handle client;
+    for (int attempt = 0; attempt < 20 && !client; ++attempt) {
+      client = Handle(CreateFileW(names->pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                  nullptr));
+      if (!client) WaitNamedPipeW(names->pipe.c_str(), 500);
+    }
     ASSERT_TRUE(client);
     const std::string flood = "{\"args\":[\"" + std::string(size, 'a');  // no line end
     DWORD written = 0;

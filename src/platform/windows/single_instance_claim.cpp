@@ -1,7 +1,6 @@
 #include "platform/windows/single_instance_claim.h"
 
 #include <windows.h>
-#include <sddl.h>
 
 #include <chrono>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/windows/handle.h"
+#include "platform/windows/user_sid.h"
 #include "platform/windows/wide_text.h"
 
 namespace tesselyn::windows {
@@ -22,33 +22,6 @@ constexpr std::size_t kMaxHandover = 64 * 1024;
 constexpr auto kHandoverTime = std::chrono::seconds(2);
 // How long a second start keeps trying to reach a first instance that is starting or ending.
 constexpr auto kClaimTime = std::chrono::seconds(5);
-
-// The user a process runs as, as a SID text.
-std::optional<std::wstring> user_of(HANDLE process) {
-  HANDLE raw = nullptr;
-  if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return std::nullopt;
-  Handle token(raw);
-  DWORD size = 0;
-  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-  if (size == 0) return std::nullopt;
-  auto buffer = std::make_unique<unsigned char[]>(size);
-  if (!GetTokenInformation(token.get(), TokenUser, buffer.get(), size, &size)) return std::nullopt;
-  wchar_t* text = nullptr;
-  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid, &text)) return std::nullopt;
-  std::wstring sid(text);
-  LocalFree(text);
-  return sid;
-}
-
-std::optional<std::wstring> own_user() { return user_of(GetCurrentProcess()); }
-
-bool runs_as_us(ULONG pid) {
-  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-  if (!process) return false;
-  const auto theirs = user_of(process.get());
-  const auto ours = own_user();
-  return theirs && ours && *theirs == *ours;
-}
 
 // Waits for an overlapped transfer until `deadline`; one that is not done by then is cancelled.
 bool finish(HANDLE pipe, OVERLAPPED& overlapped, DWORD& transferred, Clock::time_point deadline) {
@@ -103,17 +76,6 @@ std::optional<std::string> read_line(HANDLE pipe, std::size_t limit, Clock::time
   }
 }
 
-SECURITY_ATTRIBUTES* this_user_only(PSECURITY_DESCRIPTOR& descriptor, SECURITY_ATTRIBUTES& attributes) {
-  const auto sid = own_user();
-  // Protected, no inherited entries: full access for this user, nothing for anyone else.
-  const std::wstring text = sid ? L"D:P(A;;GA;;;" + *sid + L")" : L"";
-  if (!sid || !ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &descriptor,
-                                                                     nullptr))
-    return nullptr;
-  attributes = SECURITY_ATTRIBUTES{sizeof attributes, descriptor, FALSE};
-  return &attributes;
-}
-
 // Whether some process serves the name already. Right after we made the mutex no instance of ours
 // can: the first one closes its pipe before its mutex.
 bool name_taken(const std::wstring& name) {
@@ -123,9 +85,9 @@ bool name_taken(const std::wstring& name) {
 
 Handle create_pipe(const std::wstring& name) {
   if (name_taken(name)) return Handle();
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  SECURITY_ATTRIBUTES attributes;
-  if (!this_user_only(descriptor, attributes)) return Handle();
+  PSECURITY_DESCRIPTOR descriptor = this_user_only();
+  if (!descriptor) return Handle();
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   // FIRST_PIPE_INSTANCE: when someone else made the name first, this fails instead of joining.
   Handle pipe(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 4096,
