@@ -64,10 +64,12 @@ std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned
     error = "not a usable path";
     return std::nullopt;
   }
+  const std::size_t slash = path->find_last_of(L'\\');
   for (int attempt = 0; attempt < 8; ++attempt) {
     unsigned char random[6];
     fill_random(random, sizeof random);
-    std::wstring temp = *path + L".tmp-";
+    // In the target's folder, so that the rename stays on one volume.
+    std::wstring temp = path->substr(0, slash + 1) + L"." + path->substr(slash + 1) + L".tesselyn-";
     for (const unsigned char byte : random) temp += std::to_wstring(byte);
     Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
