@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "platform/backend/console_tool.h"
 #include "platform/backend/environment.h"
 #include "platform/windows/handle.h"
+#include "platform/windows/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::windows {
@@ -90,6 +93,22 @@ TEST(SingleInstance, SecondStartHandsItsArgumentsOver) {
   release_single_instance();
   EXPECT_EQ(run_helper(suffix, {"after"}), "first");
   EXPECT_EQ(received.count(), 2u);
+}
+
+TEST(SingleInstance, RestartLetsGoFirstAndKeepsTheArguments) {
+  const std::string suffix = unique_suffix();
+  test::TempFolder temp;
+  const std::string result = temp.utf8() + "\\restarted.txt";
+  // The first copy ends with 0 once it has started the second.
+  EXPECT_TRUE(run_hidden_status(test::beside_test_program(L"instance_helper.exe"),
+                                {"restart", suffix, result, "--hidden", "two words", "end\\"}, 30));
+  std::string text;
+  for (int i = 0; i < 100 && text.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(std::filesystem::path(*to_wide(result)), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(text, "first\n--hidden\ntwo words\nend\\");
 }
 
 TEST(SingleInstance, SquattedPipeIsNeverHandedAnything) {
