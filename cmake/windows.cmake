@@ -84,10 +84,10 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # The console tool the runner's tests start, built beside the test program where they look for it.
-add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/fake_tool.cpp)
+add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)
 target_link_options(fake_tool PRIVATE -municode)
 # The second process of the single-instance tests.
-add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/instance_helper.cpp)
+add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
 target_link_libraries(instance_helper PRIVATE tesselyn_native)
 add_dependencies(windows_tests fake_tool instance_helper)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
