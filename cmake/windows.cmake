@@ -90,6 +90,10 @@ target_link_options(fake_tool PRIVATE -municode)
 add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
 target_link_libraries(instance_helper PRIVATE tesselyn_native)
 add_dependencies(windows_tests fake_tool instance_helper)
+# One console-tool start through the runner, timed (bench/windows/run.sh).
+add_executable(bench_runner_start ${CMAKE_SOURCE_DIR}/bench/windows/runner_start.cpp)
+target_link_libraries(bench_runner_start PRIVATE tesselyn_native)
+add_dependencies(bench_runner_start fake_tool)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
 foreach(variant working without_create)
   add_library(fake_webview2_loader_${variant} MODULE ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_webview2_loader.cpp)
