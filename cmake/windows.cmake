@@ -31,8 +31,7 @@ ExternalProject_Add(host_tools
   BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
 set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
 
-# The web application, deflate-compressed: Windows has an inflater of its own in every build of
-# zlib, while Brotli would be one more library to carry.
+# The web application, deflate-compressed: Debian builds zlib for mingw-w64, but not Brotli.
 include(cmake/web_dist.cmake)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
@@ -46,7 +45,7 @@ set(TESSELYN_NOT_YET_PORTABLE
   config/app_context.cpp config/permission_scopes.cpp
   src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
   src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
-  src/tray/theme.cpp src/tray/tray_icon.cpp src/tray/tray_icons.cpp
+  src/tray/tray_icon.cpp src/tray/tray_icons.cpp
   src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
   src/platform/bridge.cpp src/platform/bridge_message.cpp src/platform/file_io.cpp src/platform/loopback_policy.cpp
   src/platform/single_instance.cpp src/platform/test_harness.cpp src/platform/window.cpp
@@ -81,6 +80,11 @@ enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+# The unit tests of the shared code that builds for Windows run here too: the same code must
+# behave the same on both systems.
+foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+  list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
+endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # The console tool the runner's tests start, built beside the test program where they look for it.
@@ -105,7 +109,9 @@ foreach(variant working without_create)
 endforeach()
 target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
 file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
+target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
+  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
   FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
   FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
