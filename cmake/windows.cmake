@@ -43,7 +43,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
 # backend's own folder, src/platform/linux, is left out as a whole).
 set(TESSELYN_NOT_YET_PORTABLE
   config/app_context.cpp config/permission_scopes.cpp src/base/png_image.cpp
-  src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
+  src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
   src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
   src/tray/tray_icon.cpp src/tray/tray_icons.cpp
   src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
@@ -54,7 +54,7 @@ set(TESSELYN_NOT_YET_PORTABLE
   src/platform/plugins/path.cpp src/platform/plugins/process.cpp
   src/platform/updater/fetch.cpp src/platform/updater/minisign.cpp src/platform/updater/package.cpp)
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/base/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/base/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/app/panic.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/config/*.cpp)
 list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/")
