@@ -112,8 +112,9 @@ target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBV
 file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
 target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
-  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
-  FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
-  FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
+  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Paths in the build folder go to the one test that needs them, so the others stay the same in
+# every build folder (and the compiler cache serves them).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/webview2_loader_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TESSELYN_TEST_PROGRAM_DIR=\"${CMAKE_BINARY_DIR}\";FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/working\";FAKE_WEBVIEW2_BROKEN_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/without_create\"")
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
