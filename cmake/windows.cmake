@@ -57,7 +57,7 @@ file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
-target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi)
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll)
 if(TESSELYN_TEST_BUILD)
   target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
 endif()
@@ -78,8 +78,19 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
-add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
+add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+# The console tool the runner's tests start, built beside the test program where they look for it.
+add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)
+target_link_options(fake_tool PRIVATE -municode)
+# The second process of the single-instance tests.
+add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
+target_link_libraries(instance_helper PRIVATE tesselyn_native)
+add_dependencies(windows_tests fake_tool instance_helper)
+# One console-tool start through the runner, timed (bench/windows/run.sh).
+add_executable(bench_runner_start ${CMAKE_SOURCE_DIR}/bench/windows/runner_start.cpp)
+target_link_libraries(bench_runner_start PRIVATE tesselyn_native)
+add_dependencies(bench_runner_start fake_tool)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
 foreach(variant working without_create)
   add_library(fake_webview2_loader_${variant} MODULE ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_webview2_loader.cpp)
