@@ -1,0 +1,87 @@
+# The Windows build, cross-compiled with Debian's mingw-w64 (cmake/mingw-w64-x86_64.cmake); ctest
+# runs its test programs under Wine. It builds the code that is already free of POSIX and GTK,
+# the Windows backends under src/platform/windows, and the tests under tests/windows.
+include(ExternalProject)
+include(GoogleTest)
+
+# One file to ship: no MinGW runtime libraries beside the program (and none to find under Wine).
+add_link_options(-static)
+# Windows 10 and later; UNICODE so that the Win32 calls take UTF-16 texts.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+# nlohmann/json is headers only: take the host's copy, without the rest of the host's include folder.
+find_path(TESSELYN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers)
+file(CREATE_LINK ${TESSELYN_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
+
+# Build-time tools run on the build machine: a native build of their own, beside this one.
+set(TESSELYN_HOST_TOOLS ${CMAKE_BINARY_DIR}/host-tools)
+set(TESSELYN_HOST_LAUNCHER)
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(TESSELYN_HOST_LAUNCHER -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/embed_assets
+  BINARY_DIR ${TESSELYN_HOST_TOOLS}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release ${TESSELYN_HOST_LAUNCHER}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
+set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
+
+# The web application, deflate-compressed: Windows has an inflater of its own in every build of
+# zlib, while Brotli would be one more library to carry.
+include(cmake/web_dist.cmake)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
+  COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
+  DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
+  COMMENT "Embedding the web application (deflate)")
+
+# Shared code that does not compile for Windows yet: it still calls POSIX, GTK, WebKitGTK, libcurl,
+# libsodium, libpng or Brotli directly, and waits to be moved behind the platform seam (the GTK
+# backend's own folder, src/platform/linux, is left out as a whole).
+set(TESSELYN_NOT_YET_PORTABLE
+  config/app_context.cpp config/permission_scopes.cpp
+  src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
+  src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
+  src/tray/tray_icon.cpp src/tray/tray_icons.cpp
+  src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
+  src/platform/bridge.cpp src/platform/bridge_message.cpp src/platform/file_io.cpp src/platform/loopback_policy.cpp
+  src/platform/single_instance.cpp src/platform/test_harness.cpp src/platform/window.cpp
+  src/platform/plugins/dialog.cpp src/platform/plugins/fs.cpp src/platform/plugins/http.cpp
+  src/platform/plugins/http_transfer.cpp src/platform/plugins/notification.cpp src/platform/plugins/opener.cpp
+  src/platform/plugins/path.cpp src/platform/plugins/process.cpp
+  src/platform/updater/fetch.cpp src/platform/updater/minisign.cpp src/platform/updater/package.cpp)
+file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/lib/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/config/*.cpp)
+list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/")
+foreach(source ${TESSELYN_NOT_YET_PORTABLE})
+  list(REMOVE_ITEM TESSELYN_SHARED_SOURCES ${CMAKE_SOURCE_DIR}/${source})
+endforeach()
+file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/windows/*.cpp)
+
+add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
+target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
+  ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi)
+if(TESSELYN_TEST_BUILD)
+  target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
+endif()
+
+add_library(tesselyn_web_assets STATIC ${CMAKE_BINARY_DIR}/generated/web_assets.cpp)
+target_include_directories(tesselyn_web_assets PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+# Tests: GoogleTest built from Debian's sources for the target; every file under tests/windows
+# joins one program, which ctest lists and runs through the Wine wrapper at test time (the Wine
+# prefix exists only while the tests run).
+enable_testing()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
+target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}")
+gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
