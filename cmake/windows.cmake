@@ -66,7 +66,7 @@ file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
-target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi)
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi winhttp iphlpapi ws2_32)
 if(TESSELYN_TEST_BUILD)
   target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
 endif()

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -85,6 +86,10 @@ void CALLBACK on_status(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info,
       s.step_done = true;
       s.step_bytes = length;
       break;
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+      s.step_done = true;
+      s.step_bytes = info && length >= sizeof(DWORD) ? *static_cast<DWORD*>(info) : 0;
+      break;
     case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
       s.step_done = true;
       s.step_error = info ? static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError : ERROR_WINHTTP_INTERNAL_ERROR;
@@ -166,6 +171,7 @@ CallHead read_head(HINTERNET request) {
   head.status_text = trimmed(utf8_from_wide(query_text(request, WINHTTP_QUERY_STATUS_TEXT)));
   // The raw head: the status line, then one header a line.
   std::string raw = utf8_from_wide(query_text(request, WINHTTP_QUERY_RAW_HEADERS_CRLF));
+  head.raw_size = raw.size();
   std::size_t start = raw.find("\r\n");
   while (start != std::string::npos && start + 2 < raw.size()) {
     std::size_t end = raw.find("\r\n", start + 2);
@@ -195,6 +201,7 @@ std::optional<UrlParts> crack_url(const std::string& url) {
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = DWORD(-1);
+  parts.dwUserNameLength = parts.dwPasswordLength = DWORD(-1);
   if (!WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) return std::nullopt;
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
   // User information would be sent as credentials.
@@ -308,6 +315,8 @@ std::string Call::start(const CallSpec& spec) {
   std::lock_guard lock(s.mutex);
   if (s.cancelled) return kCancelledText;
   head_ = read_head(request);
+  // Not every WinHTTP keeps to the limit it was given (Wine does not).
+  if (head_.raw_size > kMaxHeadBytes) return error_text(ERROR_WINHTTP_HEADER_SIZE_OVERFLOW);
   return {};
 }
 
@@ -315,19 +324,37 @@ std::string Call::read(std::vector<std::uint8_t>& out) {
   State& s = *state_;
   out.clear();
   s.buffer.resize(kReadChunk);
+  auto current_request = [&] {
+    std::lock_guard lock(s.mutex);
+    if (!s.request) SetLastError(ERROR_WINHTTP_OPERATION_CANCELLED);
+    return s.request;
+  };
+  // First wait until bytes are there, then read only those: a read of more than is there may
+  // block the calling thread until the rest arrives (Wine does), out of reach of our time-outs.
+  // The calls are made outside the lock: their completion may be reported before they return.
   auto error = run_step(s, [&] {
-    HINTERNET request;
-    {
-      std::lock_guard lock(s.mutex);
-      request = s.request;
-    }
-    // Not under the lock: the completion may be reported before the call returns.
-    if (!request) SetLastError(ERROR_WINHTTP_OPERATION_CANCELLED);
-    return request && WinHttpReadData(request, s.buffer.data(), kReadChunk, nullptr);
+    HINTERNET request = current_request();
+    return request && WinHttpQueryDataAvailable(request, nullptr);
+  });
+  if (!error.empty()) return error;
+  DWORD available;
+  {
+    std::lock_guard lock(s.mutex);
+    available = std::min<DWORD>(s.step_bytes, kReadChunk);
+  }
+  if (available == 0) {
+    // The end of the body; one shorter than its stated length was cut off (Wine reports no error).
+    if (head_.content_length && received_ < *head_.content_length) return "the connection closed in the middle of the body";
+    return {};
+  }
+  error = run_step(s, [&] {
+    HINTERNET request = current_request();
+    return request && WinHttpReadData(request, s.buffer.data(), available, nullptr);
   });
   if (!error.empty()) return error;
   std::lock_guard lock(s.mutex);
   out.assign(s.buffer.begin(), s.buffer.begin() + s.step_bytes);
+  received_ += out.size();
   return {};
 }
 

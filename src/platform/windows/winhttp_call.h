@@ -38,6 +38,7 @@ struct CallHead {
   std::string status_text;
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::uint64_t> content_length;
+  std::size_t raw_size = 0;  // of the whole head as received
 };
 
 struct State;
@@ -62,6 +63,7 @@ class Call {
  private:
   std::shared_ptr<State> state_;
   CallHead head_;
+  std::uint64_t received_ = 0;  // body bytes so far
 };
 
 // A host and port of the form WinHTTP was given, for checks of the caller.
