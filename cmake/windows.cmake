@@ -67,6 +67,12 @@ add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
 target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi winhttp iphlpapi ws2_32)
+# libgcrypt (minisign's BLAKE2b-512 and Ed25519) is LGPL: linked through its import library, its
+# DLL and libgpg-error's ship beside the program (and are copied beside every test program).
+set(TESSELYN_MINGW_BIN /usr/${TESSELYN_MINGW_TRIPLE}/bin)
+find_library(TESSELYN_GCRYPT_IMPORT NAMES libgcrypt.dll.a REQUIRED)
+set(TESSELYN_SHIPPED_DLLS ${TESSELYN_MINGW_BIN}/libgcrypt-20.dll ${TESSELYN_MINGW_BIN}/libgpg-error-0.dll)
+target_link_libraries(tesselyn_native PUBLIC ${TESSELYN_GCRYPT_IMPORT})
 if(TESSELYN_TEST_BUILD)
   target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
 endif()
@@ -84,4 +90,6 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}")
+add_custom_command(TARGET windows_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:windows_tests>)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
