@@ -90,6 +90,10 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}")
+# A stand-in for system tools that records how it was started.
+add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
+add_dependencies(windows_tests record_arguments)
+target_compile_definitions(windows_tests PRIVATE TESSELYN_RECORD_ARGUMENTS_EXE="$<TARGET_FILE:record_arguments>")
 add_custom_command(TARGET windows_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:windows_tests>)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -10,7 +10,11 @@
 namespace tesselyn::updater {
 
 // The manifest key of the packages this build can install.
-inline constexpr std::string_view update_target = "linux-x86_64";
+#ifdef _WIN32
+inline constexpr std::string_view manifest_platform_key = "windows-x86_64";
+#else
+inline constexpr std::string_view manifest_platform_key = "linux-x86_64";
+#endif
 
 struct Update {
   std::string current_version;
@@ -29,6 +33,6 @@ struct ManifestReading {
 
 // Reads `body`; only a version strictly newer than `current_version` is an update.
 ManifestReading read_manifest(std::string_view body, std::string_view current_version,
-                              std::string_view target = update_target);
+                              std::string_view target = manifest_platform_key);
 
 }  // namespace tesselyn::updater
