@@ -94,6 +94,21 @@ target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_W
 add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
 add_dependencies(windows_tests record_arguments)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_RECORD_ARGUMENTS_EXE="$<TARGET_FILE:record_arguments>")
+# The installer of a stand-in program in two versions, which the installer test installs and
+# upgrades under Wine.
+include(cmake/windows_installer.cmake)
+tesselyn_add_installer(installer_test_old record_arguments ${CMAKE_BINARY_DIR}/installer-test-old.msi VERSION 1.0.0)
+tesselyn_add_installer(installer_test_new record_arguments ${CMAKE_BINARY_DIR}/installer-test-new.msi VERSION 1.0.1)
+add_dependencies(windows_tests installer_test_old installer_test_new)
+add_test(NAME windows_installer_installs_and_upgrades
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/installer_test.sh ${CMAKE_BINARY_DIR}/installer-test-old.msi
+    ${CMAKE_BINARY_DIR}/installer-test-new.msi)
+set_tests_properties(windows_installer_installs_and_upgrades PROPERTIES TIMEOUT 240)
 add_custom_command(TARGET windows_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:windows_tests>)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# `msi`: the program's installer, tesselyn-<version>-x86_64.msi, once the program target exists.
+if(TARGET tesselyn)
+  tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
+endif()
