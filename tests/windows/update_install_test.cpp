@@ -128,8 +128,8 @@ TEST(WindowsUpdateInstall, StalePackagesOfOursAreRemovedOthersStay) {
   fs::remove(theirs);
 }
 
-TEST(WindowsUpdateInstall, TheUpdateTargetIsThisProgram) {
-  auto target = tesselyn::updater::update_target();
+TEST(WindowsUpdateInstall, TheUpdateDestinationIsThisProgram) {
+  auto target = tesselyn::updater::update_destination();
   ASSERT_TRUE(target);
   EXPECT_TRUE(fs::u8path(*target).filename().string().ends_with(".exe")) << *target;
   EXPECT_TRUE(fs::exists(fs::u8path(*target)));

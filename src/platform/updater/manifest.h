@@ -11,9 +11,9 @@ namespace tesselyn::updater {
 
 // The manifest key of the packages this build can install.
 #ifdef _WIN32
-inline constexpr std::string_view manifest_platform_key = "windows-x86_64";
+inline constexpr std::string_view update_target = "windows-x86_64";
 #else
-inline constexpr std::string_view manifest_platform_key = "linux-x86_64";
+inline constexpr std::string_view update_target = "linux-x86_64";
 #endif
 
 struct Update {
@@ -33,6 +33,6 @@ struct ManifestReading {
 
 // Reads `body`; only a version strictly newer than `current_version` is an update.
 ManifestReading read_manifest(std::string_view body, std::string_view current_version,
-                              std::string_view target = manifest_platform_key);
+                              std::string_view target = update_target);
 
 }  // namespace tesselyn::updater

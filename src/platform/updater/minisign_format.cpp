@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "base/base64.h"
+
 namespace tesselyn::updater {
 namespace {
 
 constexpr std::size_t kKeyIdSize = 8;
-
-int base64_value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -48,33 +41,7 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
   std::string symbols;
   for (char c : text)
     if (!is_space(c)) symbols.push_back(c);
-  if (symbols.size() % 4 != 0) return std::nullopt;
-  std::size_t padding = 0;
-  while (padding < 2 && !symbols.empty() && symbols[symbols.size() - 1 - padding] == '=') ++padding;
-  std::vector<std::uint8_t> out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (std::size_t i = 0; i < symbols.size() - padding; ++i) {
-    int value = base64_value(symbols[i]);
-    if (value < 0) return std::nullopt;
-    bits = (bits << 6) | static_cast<std::uint32_t>(value);
-    if (++count == 4) {
-      out.push_back(static_cast<std::uint8_t>(bits >> 16));
-      out.push_back(static_cast<std::uint8_t>(bits >> 8));
-      out.push_back(static_cast<std::uint8_t>(bits));
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 3) {
-    out.push_back(static_cast<std::uint8_t>(bits >> 10));
-    out.push_back(static_cast<std::uint8_t>(bits >> 2));
-  } else if (count == 2) {
-    out.push_back(static_cast<std::uint8_t>(bits >> 4));
-  } else if (count != 0) {
-    return std::nullopt;
-  }
-  return out;
+  return base64_decode(symbols);
 }
 
 std::variant<MinisignKey, std::string> read_minisign_key(std::string_view public_key) {

@@ -54,7 +54,7 @@ std::optional<platform::TempBeside> create_package_file(std::string& error) {
 
 }  // namespace
 
-std::optional<std::string> update_target() {
+std::optional<std::string> update_destination() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -67,7 +67,7 @@ std::optional<std::string> update_target() {
   }
 }
 
-std::string no_update_target_reason() { return "the program cannot tell where it runs from, so it cannot install updates"; }
+std::string no_update_destination_reason() { return "the program cannot tell where it runs from, so it cannot install updates"; }
 
 StagedPackage::StagedPackage(platform::TempBeside file, std::string target)
     : file(std::move(file)), target(std::move(target)) {}
