@@ -89,7 +89,21 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
-target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}")
+# Stand-ins for the web view's loader library: one that works, one without the creation export.
+foreach(variant working without_create)
+  add_library(fake_webview2_loader_${variant} MODULE ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_webview2_loader.cpp)
+  set_target_properties(fake_webview2_loader_${variant} PROPERTIES OUTPUT_NAME WebView2Loader PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-webview2/${variant})
+  target_include_directories(fake_webview2_loader_${variant} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(fake_webview2_loader_${variant} PRIVATE ole32)
+  add_dependencies(windows_tests fake_webview2_loader_${variant})
+endforeach()
+target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
+file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
+target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
+  TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
+  FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
+  FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
 # A stand-in for system tools that records how it was started.
 add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
 add_dependencies(windows_tests record_arguments)
