@@ -98,7 +98,8 @@ target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_W
 # A stand-in for system tools that records how it was started.
 add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
 add_dependencies(windows_tests record_arguments)
-target_compile_definitions(windows_tests PRIVATE TESSELYN_RECORD_ARGUMENTS_EXE="$<TARGET_FILE:record_arguments>")
+target_compile_definitions(windows_tests PRIVATE TESSELYN_RECORD_ARGUMENTS_EXE="$<TARGET_FILE:record_arguments>"
+  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # The installer of a stand-in program in two versions, which the installer test installs and
 # upgrades under Wine.
 include(cmake/windows_installer.cmake)

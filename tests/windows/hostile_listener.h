@@ -45,6 +45,8 @@ class HostileListener {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
+      // A client that never finishes its request (a TLS handshake, say) would hold the reader.
+      if (client_ != INVALID_SOCKET) ::shutdown(client_, SD_BOTH);
     }
     stop_.notify_all();
     ::closesocket(socket_);
@@ -103,6 +105,11 @@ class HostileListener {
       SOCKET client = ::accept(socket_, nullptr, nullptr);
       if (client == INVALID_SOCKET) return;
       ++connections_;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) ::shutdown(client, SD_BOTH);
+        client_ = client;
+      }
       std::string request = read_request(client);
       {
         std::lock_guard lock(mutex_);
@@ -110,12 +117,17 @@ class HostileListener {
       }
       behaviour_(*this, client, request);
       ::shutdown(client, SD_SEND);
+      {
+        std::lock_guard lock(mutex_);
+        client_ = INVALID_SOCKET;
+      }
       ::closesocket(client);
     }
   }
 
   Behaviour behaviour_;
   SOCKET socket_ = INVALID_SOCKET;
+  SOCKET client_ = INVALID_SOCKET;  // the connection being served
   std::uint16_t port_ = 0;
   std::thread thread_;
   std::atomic<int> connections_{0};

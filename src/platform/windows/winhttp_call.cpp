@@ -22,7 +22,13 @@ std::string error_text(DWORD error) {
     case ERROR_WINHTTP_TIMEOUT: return "the operation timed out";
     case ERROR_WINHTTP_CANNOT_CONNECT: return "could not connect to the server";
     case ERROR_WINHTTP_NAME_NOT_RESOLVED: return "could not resolve the host name";
-    case ERROR_WINHTTP_SECURE_FAILURE: return "the server's certificate or secure connection was refused";
+    case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case ERROR_WINHTTP_SECURE_INVALID_CERT:
+    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+      return "the server's certificate or secure connection was refused";
     case ERROR_WINHTTP_CONNECTION_ERROR: return "the connection was reset";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return "the server's answer is not valid HTTP";
     case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW: return "the answer's header is too large";
