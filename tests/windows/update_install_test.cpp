@@ -128,6 +128,26 @@ TEST(WindowsUpdateInstall, StalePackagesOfOursAreRemovedOthersStay) {
   fs::remove(theirs);
 }
 
+std::size_t staged_files() {
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(tesselyn::updater::staging_folder()))
+    count += entry.path().filename().wstring().starts_with(tesselyn::updater::kStagedPrefix);
+  return count;
+}
+
+TEST(WindowsUpdateInstall, AFailedDownloadLeavesNoPackageBehind) {
+  tesselyn::updater::Update update;
+  update.url = "http://127.0.0.1:9/tesselyn.msi";  // never fetched: not https
+  bool started = false;
+  const std::size_t before = staged_files();
+  auto staging = tesselyn::updater::stage_package(update, "key", "C:\\Program Files\\Tesselyn\\tesselyn.exe", {},
+                                                  {[&](auto) { started = true; }, nullptr, nullptr});
+  EXPECT_FALSE(staging.package);
+  EXPECT_EQ(staging.error, "network request refused: only https addresses are fetched");
+  EXPECT_FALSE(started);
+  EXPECT_EQ(staged_files(), before);
+}
+
 TEST(WindowsUpdateInstall, TheUpdateDestinationIsThisProgram) {
   auto target = tesselyn::updater::update_destination();
   ASSERT_TRUE(target);
