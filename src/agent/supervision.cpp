@@ -3,9 +3,10 @@
 #include <set>
 #include <thread>
 
-#include "platform/backend/daemon_candidates.h"
+#include "base/utf8_path.h"
 #include "base/utf8_text.h"
 #include "platform/backend/console_tool.h"
+#include "platform/backend/daemon_candidates.h"
 
 namespace tesselyn::agent {
 namespace {
@@ -93,7 +94,7 @@ bool ensure_daemon_running(const SupervisionOps& ops) {
     return false;
   }
   if (!shipped) return true;
-  const auto output = ops.run_capture(shipped->string(), {"version"}, 5);
+  const auto output = ops.run_capture(utf8_of(*shipped), {"version"}, 5);
   if (!output) return true;
   const std::string shipped_version = version_line(*output);
   // Both sides trimmed: a daemon that reports "1.0.0 " is the same release as "1.0.0".

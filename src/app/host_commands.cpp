@@ -6,12 +6,12 @@
 
 #include "agent/daemon_link.h"
 #include "agent/supervision.h"
+#include "app/panic.h"
 #include "config/app_context.h"
+#include "platform/app_run.h"
 #include "platform/backend/applications_menu.h"
 #include "system/crash_record.h"
-#include "app/panic.h"
 #include "system/start_at_login.h"
-#include "platform/app_run.h"
 #include "tray/theme.h"
 #include "tray/tray_icon.h"
 

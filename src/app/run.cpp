@@ -5,24 +5,24 @@
 #include <thread>
 
 #include "agent/daemon_link.h"
-#include "config/app_context.h"
-#include "system/crash_record.h"
 #include "app/host_commands.h"
 #include "app/panic.h"
 #include "app/setup.h"
+#include "config/app_context.h"
+#include "platform/backend/environment.h"
+#include "platform/backend/single_instance.h"
+#include "platform/backend/threads.h"
 #include "platform/plugins/app_info.h"
 #include "platform/plugins/dialog.h"
 #include "platform/plugins/fs.h"
 #include "platform/plugins/http.h"
-#include "platform/updater/updater_plugin.h"
 #include "platform/plugins/notification.h"
 #include "platform/plugins/opener.h"
 #include "platform/plugins/path.h"
 #include "platform/plugins/process.h"
 #include "platform/plugins/resources.h"
-#include "platform/backend/environment.h"
-#include "platform/backend/single_instance.h"
-#include "platform/backend/threads.h"
+#include "platform/updater/updater_plugin.h"
+#include "system/crash_record.h"
 
 namespace tesselyn {
 

@@ -6,8 +6,8 @@
 
 #include "config/app_context.h"
 #include "platform/backend/applications_menu.h"
-#include "system/start_at_login.h"
 #include "platform/backend/window.h"
+#include "system/start_at_login.h"
 #include "tray/theme.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_shared.h"

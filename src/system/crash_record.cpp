@@ -4,9 +4,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "base/utf8_text.h"
 #include "app/panic.h"
 #include "base/utf8_lossy.h"
+#include "base/utf8_text.h"
 #include "platform/backend/files.h"
 #include "platform/backend/folders.h"
 

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
+#include "agent_test_support.h"
 #include "platform/backend/processes.h"
 #include "platform/linux/daemon_candidates.h"
-#include "agent_test_support.h"
 
 namespace tesselyn::agent {
 namespace {

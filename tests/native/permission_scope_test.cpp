@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/plugins/permission_scopes.h"
 #include "config/permissions.h"
+#include "platform/plugins/permission_scopes.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "config/app_context.h"
 #include "app/host_commands.h"
-#include "system/start_at_login.h"
+#include "config/app_context.h"
 #include "platform/app_run.h"
+#include "system/start_at_login.h"
 #include "tray_test_env.h"
 
 using namespace tesselyn;

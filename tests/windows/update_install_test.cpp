@@ -148,6 +148,17 @@ TEST(WindowsUpdateInstall, AFailedDownloadLeavesNoPackageBehind) {
   EXPECT_EQ(staged_files(), before);
 }
 
+TEST(WindowsUpdateInstall, TheManifestNamesThisBuildsPackagesWindowsX8664) {
+  EXPECT_EQ(tesselyn::updater::update_platform_key(), "windows-x86_64");
+  const std::string manifest = R"({"version":"9.0.0","platforms":{
+      "linux-x86_64":{"url":"https://example.invalid/t.AppImage","signature":"l"},
+      "windows-x86_64":{"url":"https://example.invalid/t.msi","signature":"w"}}})";
+  auto reading = tesselyn::updater::read_manifest(manifest, "1.0.0", tesselyn::updater::update_platform_key());
+  ASSERT_TRUE(reading.update) << reading.error;
+  EXPECT_EQ(reading.update->url, "https://example.invalid/t.msi");
+  EXPECT_EQ(reading.update->signature, "w");
+}
+
 TEST(WindowsUpdateInstall, TheUpdateDestinationIsThisProgram) {
   auto target = tesselyn::updater::update_destination();
   ASSERT_TRUE(target);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/files.h"
 #include "platform/backend/http_client.h"
@@ -17,6 +18,9 @@ namespace tesselyn::updater {
 
 // Packages larger than this are refused (and their download stopped) whatever the server says.
 inline constexpr std::uint64_t kMaxPackageBytes = 1024ull * 1024 * 1024;
+
+// The manifest key of the packages this build can install ("linux-x86_64").
+std::string_view update_platform_key();
 
 // What an update replaces (Linux: the real file of the running AppImage); nothing when this program
 // cannot install updates.

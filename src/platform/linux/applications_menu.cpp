@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/small_file.h"
 #include "platform/linux/console_tool.h"
 #include "platform/linux/desktop_entry.h"
-#include "base/small_file.h"
 
 namespace tesselyn {
 namespace fs = std::filesystem;

@@ -28,5 +28,4 @@ MenuOutcome remove_applications_menu_entry(const AppImageEnvironment& env);
 // Whether the entry exists and starts this AppImage.
 bool appimage_in_applications_menu(const AppImageEnvironment& env);
 
-
 }  // namespace tesselyn

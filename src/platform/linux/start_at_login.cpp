@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/linux/desktop_entry.h"
 #include "base/small_file.h"
 #include "platform/backend/folders.h"
+#include "platform/linux/desktop_entry.h"
 
 namespace tesselyn {
 namespace fs = std::filesystem;

@@ -27,6 +27,8 @@ StagedPackage::StagedPackage(platform::TempBeside file, std::string target)
 
 StagedPackage::~StagedPackage() { platform::discard_temp(file); }
 
+std::string_view update_platform_key() { return "linux-x86_64"; }
+
 std::string no_update_destination_reason() {
   return "this program is not running from an AppImage, so it cannot install updates";
 }

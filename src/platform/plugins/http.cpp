@@ -4,9 +4,9 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/plugins/permission_scopes.h"
 #include "config/permissions.h"
 #include "platform/backend/http_client.h"
+#include "platform/plugins/permission_scopes.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
 

@@ -61,7 +61,7 @@ void opener_reveal_item_in_dir(App& app, const InvokeRequest& request, Respond r
   if (!path) return respond(invalid_arg(request, "path", "expected a text"));
   auto allowed = path_in_opener_scope(*path, scope_of(request));
   if (!allowed) return respond(fail("path not allowed by the opener's scope: " + *path));
-  auto error = open_path_with_system(std::filesystem::path(*allowed).parent_path().string());
+  auto error = open_path_with_system(utf8_of(path_from_utf8(*allowed).parent_path()));
   respond(error ? fail(*error) : ok(nullptr));
 }
 

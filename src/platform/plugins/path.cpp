@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/utf8_path.h"
 #include "platform/app_run.h"
 #include "platform/plugins/plugin_args.h"
 
@@ -15,7 +16,7 @@ std::string below(const std::string& base, const std::string& name) {
 }
 
 std::string normal(std::filesystem::path path) {
-  std::string text = path.lexically_normal().string();
+  std::string text = utf8_of(path.lexically_normal());
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text.empty() ? "." : text;
 }
@@ -57,7 +58,7 @@ std::optional<std::string> resolve_base_folder(int number, const BaseFolders& f)
 std::string join_paths(const std::vector<std::string>& parts) {
   std::filesystem::path joined;
   for (const auto& part : parts)
-    if (!part.empty()) joined /= part;
+    if (!part.empty()) joined /= path_from_utf8(part);
   return normal(joined);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/glob_match.h"
+#include "base/utf8_path.h"
 
 namespace tesselyn::platform {
 
@@ -69,8 +70,8 @@ bool url_matches(const Url& url, const Url& pattern) {
 
 std::vector<std::string> components(std::string_view path) {
   std::vector<std::string> out;
-  for (const auto& part : std::filesystem::path(path)) {
-    std::string s = part.string();
+  for (const auto& part : path_from_utf8(path)) {
+    std::string s = utf8_of(part);
     if (!s.empty() && s != "/") out.push_back(std::move(s));
   }
   return out;
@@ -196,7 +197,7 @@ bool url_in_scope(std::string_view text, const Json& allow_list) {
 
 std::optional<std::string> normal_absolute_path(std::string_view path) {
   if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos) return std::nullopt;
-  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  std::string normal = utf8_of(path_from_utf8(path).lexically_normal());
   while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
 }

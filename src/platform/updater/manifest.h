@@ -9,13 +9,6 @@
 
 namespace tesselyn::updater {
 
-// The manifest key of the packages this build can install.
-#ifdef _WIN32
-inline constexpr std::string_view update_target = "windows-x86_64";
-#else
-inline constexpr std::string_view update_target = "linux-x86_64";
-#endif
-
 struct Update {
   std::string current_version;
   std::string version;
@@ -31,8 +24,8 @@ struct ManifestReading {
   std::string error;
 };
 
-// Reads `body`; only a version strictly newer than `current_version` is an update.
-ManifestReading read_manifest(std::string_view body, std::string_view current_version,
-                              std::string_view target = update_target);
+// Reads `body` for the packages of `target` (update_platform_key()); only a version strictly newer
+// than `current_version` is an update.
+ManifestReading read_manifest(std::string_view body, std::string_view current_version, std::string_view target);
 
 }  // namespace tesselyn::updater

@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "platform/app_run.h"
+#include "platform/backend/update_install.h"
 #include "platform/bridge_message.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
-#include "platform/backend/update_install.h"
 
 namespace tesselyn::updater {
 namespace {
@@ -135,7 +135,7 @@ ManifestReading check_for_update(UpdaterSettings settings, const Json& args) {
   std::string body;
   auto fetched = fetch_text(settings.endpoint, settings.fetch, body, manifest_limit);
   if (!fetched.error.empty()) return {std::nullopt, fetched.error};
-  return read_manifest(body, settings.current_version);
+  return read_manifest(body, settings.current_version, update_platform_key());
 }
 
 Json update_answer(const Update& update, std::uint32_t rid) {

@@ -54,6 +54,8 @@ std::optional<platform::TempBeside> create_package_file(std::string& error) {
 
 }  // namespace
 
+std::string_view update_platform_key() { return "windows-x86_64"; }
+
 std::optional<std::string> update_destination() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
