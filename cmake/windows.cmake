@@ -9,6 +9,8 @@ add_link_options(-static)
 # Windows 10 and later; UNICODE so that the Win32 calls take UTF-16 texts.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 
+include(cmake/build_settings.cmake)
+
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 # nlohmann/json is headers only: take the host's copy, without the rest of the host's include folder.
@@ -31,24 +33,22 @@ ExternalProject_Add(host_tools
   BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
 set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
 
-# The web application, deflate-compressed: Windows has an inflater of its own in every build of
-# zlib, while Brotli would be one more library to carry.
+# The web application, deflate-compressed: Debian builds zlib for mingw-w64, but not Brotli.
 include(cmake/web_dist.cmake)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
   COMMENT "Embedding the web application (deflate)")
 
-# Shared code that does not compile for Windows yet: it still calls libpng or Brotli directly, and
-# waits to be moved behind the platform seam (the GTK backend's own folder, src/platform/linux, is
-# left out as a whole; the entry point joins the program, not the library).
-set(TESSELYN_NOT_YET_PORTABLE
-  config/app_context.cpp src/base/png_image.cpp src/platform/assets.cpp src/tray/tray_icons.cpp src/app/main.cpp)
+# Shared code: everything above the platform seam, but what still calls a library that Debian
+# does not build for mingw-w64 (libpng for the tray icons; the Brotli decoder of the asset table,
+# which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
+set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icons.cpp src/platform/assets.cpp)
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/config/*.cpp)
-list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/")
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
+  ${CMAKE_SOURCE_DIR}/config/*.cpp)
+list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/|/src/app/main\\.cpp$")
 foreach(source ${TESSELYN_NOT_YET_PORTABLE})
   list(REMOVE_ITEM TESSELYN_SHARED_SOURCES ${CMAKE_SOURCE_DIR}/${source})
 endforeach()
@@ -78,6 +78,11 @@ enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+# The unit tests of the shared code that builds for Windows run here too: the same code must
+# behave the same on both systems.
+foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+  list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
+endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
@@ -91,15 +96,19 @@ foreach(variant working without_create)
 endforeach()
 target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
 file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
+target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
-  TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
-  FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
-  FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
-# A stand-in for system tools that records how it was started.
+  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Paths in the build folder go to the one test that needs them, so the others stay the same in
+# every build folder (and the compiler cache serves them).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/webview2_loader_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TESSELYN_TEST_PROGRAM_DIR=\"${CMAKE_BINARY_DIR}\";FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/working\";FAKE_WEBVIEW2_BROKEN_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/without_create\"")
+# A stand-in for system tools that records how it was started (its path, like the loader test's,
+# goes only to the test that starts it).
 add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
 add_dependencies(windows_tests record_arguments)
-target_compile_definitions(windows_tests PRIVATE TESSELYN_RECORD_ARGUMENTS_EXE="$<TARGET_FILE:record_arguments>"
-  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/update_install_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TESSELYN_RECORD_ARGUMENTS_EXE=\"$<TARGET_FILE:record_arguments>\"")
 # The installer of a stand-in program in two versions, which the installer test installs and
 # upgrades under Wine.
 include(cmake/windows_installer.cmake)

@@ -8,10 +8,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${1:-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tesselyn-bench-windows.XXXXXX")
+# Build folders beside the usual ones, at the same depth, so the compiler cache can serve them.
+cached=$here/build-windows-bench
+cold=$here/build-windows-bench-cold
 prefix=
 cleanup() {
   [ -n "$prefix" ] && "$here/scripts/wine/prefix.sh" stop "$prefix"
-  rm -rf "$work"
+  rm -rf "$work" "$cached" "$cold"
 }
 trap cleanup EXIT
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
@@ -29,12 +32,13 @@ build() {  # build <dir> [extra cmake arguments]: prints the seconds it took
   seconds "$started" "$(now)"
 }
 
-echo "clean cross build, $jobs jobs, shared compiler cache: $(build "$work/cached" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) s"
+echo "clean cross build, $jobs jobs, shared compiler cache: $(build "$cached" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) s"
 if [ "${COLD:-1}" = 1 ]; then
-  echo "clean cross build, $jobs jobs, no compiler cache:     $(build "$work/cold") s"
+  echo "clean cross build, $jobs jobs, no compiler cache:     $(build "$cold") s"
 fi
 
-exe=$work/cached/windows_tests.exe
+rm -rf "$cold"
+exe=$cached/windows_tests.exe
 x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$exe"
 echo "windows_tests.exe: $(stat -c %s "$exe") bytes, stripped $(stat -c %s "$work/stripped.exe") bytes"
 
@@ -42,13 +46,13 @@ started=$(now)
 prefix=$("$here/scripts/wine/prefix.sh")
 echo "Wine prefix set-up: $(seconds "$started" "$(now)") s"
 started=$(now)
-(cd "$work/cached" && WINEPREFIX=$prefix ctest -j"$jobs" >"$work/ctest.log") || { cat "$work/ctest.log"; exit 1; }
+(cd "$cached" && WINEPREFIX=$prefix ctest -j"$jobs" >"$work/ctest.log") || { cat "$work/ctest.log"; exit 1; }
 echo "Windows tests under Wine ($(grep -o '[0-9]* tests failed out of [0-9]*' "$work/ctest.log")): $(seconds "$started" "$(now)") s"
 
 # The asset table both ways, from the same folder the build embeds.
 dist=$here/web/dist
 [ -f "$dist/index.html" ] || dist=$here/assets/placeholder
-tool=$work/cached/host-tools/embed_assets
+tool=$cached/host-tools/embed_assets
 "$tool" web "$dist" "$work/brotli.cpp"
 "$tool" web-deflate "$dist" "$work/deflate.cpp"
 # Each entry is written as {"key", data_N, <stored>u, <plain>u}.
