@@ -1,7 +1,7 @@
 // A small HTTPS server for the updater tests: serves files from a folder; under /cut/ it
 // announces the whole file but closes the connection halfway through it, under /huge/ it
 // announces 2 GiB and closes after the file.
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { join, normalize } from "node:path";
 
@@ -22,4 +22,13 @@ const server = createServer({ cert: readFileSync(certFile), key: readFileSync(ke
   if (!cut) return res.end(body);
   res.write(body.subarray(0, body.length >> 1), () => res.socket?.destroy());
 });
-server.listen(0, "127.0.0.1", () => console.log(server.address().port));
+// A parent that can neither read our output nor signal us (a Windows test under Wine) names a
+// file: the port is written to it, and removing it ends the server.
+const portFile = process.argv.includes("--port-file") ? process.argv[process.argv.indexOf("--port-file") + 1] : null;
+server.listen(0, "127.0.0.1", () => {
+  console.log(server.address().port);
+  if (!portFile) return;
+  writeFileSync(`${portFile}.part`, String(server.address().port));
+  renameSync(`${portFile}.part`, portFile);
+  setInterval(() => existsSync(portFile) || process.exit(0), 200);
+});
