@@ -1,34 +1,41 @@
 // The chat screen: the model row, the transcript of the shown conversation (or the answer that
 // streams into it), its figures and the composer. Everything lives in the store, so an answer
 // keeps streaming while the user is elsewhere.
-import { useEffect, useLayoutEffect, useMemo, useRef } from "react";
+import { useEffect, useLayoutEffect, useMemo } from "react";
 import { useAppStore } from "@/core/store";
 import type { ChatEntry } from "@/core/store/chatEntries";
 import { ModelBar } from "@/models/widgets/ModelBar";
+import { useItemWindow } from "@/sessions/view/useItemWindow";
 import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";
 import { ChatBubble } from "./ChatBubble";
 import { chatChoices } from "./chatChoices";
 import { ChatComposer } from "./ChatComposer";
 import { ToolActivityView } from "./ToolActivityView";
+import { usePacedVersion } from "./usePacedVersion";
 import { UsageLine } from "./UsageLine";
 
+/** Turns drawn when a conversation opens; earlier ones are drawn as the user scrolls up. */
+const DRAWN_ENTRIES = 20;
+
 function Transcript({ entries, streaming, version }: { entries: readonly ChatEntry[]; streaming: string | null; version: number }) {
-  const list = useRef<HTMLDivElement>(null);
   const shownCount = entries.length + (streaming !== null ? 1 : 0);
+  const { element, onScroll, first } = useItemWindow(entries.length, DRAWN_ENTRIES);
   useLayoutEffect(() => {
-    const element = list.current;
-    if (element) element.scrollTop = element.scrollHeight;
-  }, [shownCount, version]);
+    const box = element.current;
+    if (box) box.scrollTop = box.scrollHeight;
+  }, [element, shownCount, version]);
+  const drawn = entries.slice(first).map((entry, offset) =>
+    entry.kind === "turn" ? (
+      <ChatBubble key={first + offset} role={entry.role} text={entry.content} />
+    ) : (
+      <ToolActivityView key={first + offset} entry={entry} />
+    ),
+  );
+  // Keyed as the turn it becomes, so the finished answer is not drawn again.
+  if (streaming !== null) drawn.push(<ChatBubble key={entries.length} role="assistant" text={streaming === "" ? "…" : streaming} />);
   return (
-    <div ref={list} className="min-h-0 flex-1 overflow-y-auto py-2" data-testid="chat-transcript">
-      {entries.map((entry, position) =>
-        entry.kind === "turn" ? (
-          <ChatBubble key={position} role={entry.role} text={entry.content} />
-        ) : (
-          <ToolActivityView key={position} entry={entry} />
-        ),
-      )}
-      {streaming !== null && <ChatBubble role="assistant" text={streaming === "" ? "…" : streaming} />}
+    <div ref={element} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto py-2" data-testid="chat-transcript">
+      {drawn}
     </div>
   );
 }
@@ -44,7 +51,7 @@ export function ChatScreen() {
   const chatError = useAppStore((s) => s.chatError);
   const run = useAppStore((s) => s.chatSession);
   // The run changes in place; its version is what tells this view to look again.
-  const version = useAppStore((s) => s.sessionVersion);
+  const version = usePacedVersion();
   const refreshStartable = useAppStore((s) => s.refreshStartable);
   const loadModels = useAppStore((s) => s.loadModels);
 
@@ -73,7 +80,7 @@ export function ChatScreen() {
         {selected === null ? "Choose a model above" : ""}
       </div>
     );
-  } else body = <Transcript entries={entries} streaming={streaming} version={version} />;
+  } else body = <Transcript key={activeConversation ?? ""} entries={entries} streaming={streaming} version={version} />;
 
   return (
     <div className="flex h-full min-h-0 flex-col gap-3 px-7 pt-5 pb-5" data-testid="chat-screen">

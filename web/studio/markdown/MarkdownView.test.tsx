@@ -100,6 +100,23 @@ describe("MarkdownView", () => {
     expect(opened.addresses).toEqual(["https://example.com/a%20b", "mailto:x@y.test"]);
   });
 
+  it("shows empty code pieces as their back-ticks, without an element each", () => {
+    const ticks = " ``".repeat(5_000);
+    const root = view(`see \`x\` and${ticks}`);
+    expect([...root.querySelectorAll("code")].map((code) => code.textContent)).toEqual(["x"]);
+    expect(root.textContent).toBe(`see x and${ticks}`);
+  });
+
+  it("draws a long answer in pieces as the same blocks, in order, in one container", () => {
+    const section = (n: number) => `## Part ${n}\n${"a line of text\n".repeat(30)}\n- item ${n}\n\`\`\`\ncode ${n}\n\n\`\`\`\n`;
+    const text = Array.from({ length: 30 }, (_, n) => section(n)).join("");
+    const root = view(text);
+    expect([...root.children].map((child) => child.tagName.toLowerCase())).toEqual(
+      Array.from({ length: 30 }, () => ["h2", "p", "div", "pre"]).flat(),
+    );
+    expect(root.querySelectorAll("pre")[29]?.textContent).toBe("code 29");
+  });
+
   it("renders a very long line as one paragraph", () => {
     const line = "word ".repeat(40_000);
     const root = view(line);
