@@ -11,7 +11,7 @@ import type { Page } from "playwright-core";
 import { decodeStatusAnswer } from "@/core/records/status";
 import type { ConversationMessage } from "@/core/records/conversations";
 import type { ConversationFixture } from "@/test/daemon/fixtures/conversations";
-import type { RouteTable } from "@/test/daemon/route";
+import { bodyJson, type RouteTable } from "@/test/daemon/route";
 import { startStandin } from "@/test/daemon/server";
 import { openSse } from "@/test/daemon/sse";
 import { openApp, openSite } from "@/test/e2e/shell-harness";
@@ -65,6 +65,7 @@ function answerTokens(count: number): { tokens: string[]; markers: Map<number, n
     prose(40, "\n\n");
   }
   tokens.length = count;
+  for (const index of markers.keys()) if (index >= count) markers.delete(index);
   return { tokens, markers };
 }
 
@@ -76,21 +77,24 @@ const pacedAnswer: RouteTable = [
   {
     method: "POST",
     path: "/api/chat",
-    handle: ({ response, daemon }) => {
+    handle: (context) => {
+      const { response, daemon } = context;
+      // A bare reading of the stream asks for fewer tokens.
+      const count = Math.min(TOKENS, Number(bodyJson(context).tokens) || TOKENS);
       const stream = openSse(response, daemon.corsHeaders);
       stream.event("conversation", { conversationIdentifier: "bench-stream" });
       const started = Date.now();
       let sent = 0;
       const timer = setInterval(() => {
         const now = Date.now();
-        const due = Math.min(TOKENS, Math.floor(((now - started) * PER_SECOND) / 1_000));
+        const due = Math.min(count, Math.floor(((now - started) * PER_SECOND) / 1_000));
         let chunk = "";
         for (; sent < due; sent += 1) {
           chunk += `event: token\ndata: ${JSON.stringify({ token: answer.tokens[sent] })}\n\n`;
           sentAt[sent] = now;
         }
         if (chunk !== "") stream.raw(chunk);
-        if (sent >= TOKENS) {
+        if (sent >= count) {
           clearInterval(timer);
           lastSentAt = now;
           stream.event("usage", { promptTokens: 30, completionTokens: TOKENS, totalTokens: TOKENS + 30, tokensPerSecond: PER_SECOND });
@@ -194,6 +198,18 @@ function openAndPaint(title: string, lastWords: string): Promise<number> {
 const inPage = (page: Page, run: (...args: never[]) => unknown, ...args: unknown[]) =>
   page.evaluate(`var __name = (target) => target; (${run.toString()})(...${JSON.stringify(args)})`);
 
+/** Runs in the page: reads 2,000 tokens of the stream with a bare fetch loop, as a floor for the screen's figures. */
+async function bareReading(daemonUrl: string): Promise<number> {
+  const response = await fetch(`${daemonUrl}/api/chat`, { method: "POST", body: JSON.stringify({ tokens: 2_000 }) });
+  const reader = response.body!.getReader();
+  let bytes = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) return bytes;
+    bytes += value.byteLength;
+  }
+}
+
 // ---- the run --------------------------------------------------------------------------------
 
 const modeArgument = process.env.BENCH_MODES ?? "both";
@@ -238,6 +254,12 @@ try {
       `  worst token-to-screen delay: ${delay.worst.toFixed(0)} ms — goal 100 ms` +
         (delay.missing > 0 ? `; ${delay.missing} markers were NEVER shown` : ""),
     );
+    if (!mode.webView) {
+      // Inside the web view the page's own fetch is closed; reading goes through the shell.
+      const reading = inPage(page, bareReading, daemon.url);
+      const bare = rates(await sampleUntil(cdp, reading), lastSentAt);
+      console.log(`  a bare fetch loop reading 2000 tokens of the same stream: ${bare.early.toFixed(0)} ms/s at 3 s`);
+    }
     await page.close();
 
     for (const { fixture, goal, what } of conversations) {

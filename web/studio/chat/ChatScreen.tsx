@@ -4,6 +4,7 @@
 import { useEffect, useLayoutEffect, useMemo } from "react";
 import { useAppStore } from "@/core/store";
 import type { ChatEntry } from "@/core/store/chatEntries";
+import type { ChatRun } from "@/core/store/chatRun";
 import { ModelBar } from "@/models/widgets/ModelBar";
 import { useItemWindow } from "@/sessions/view/useItemWindow";
 import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";
@@ -17,7 +18,13 @@ import { UsageLine } from "./UsageLine";
 /** Turns drawn when a conversation opens; earlier ones are drawn as the user scrolls up. */
 const DRAWN_ENTRIES = 20;
 
-function Transcript({ entries, streaming, version }: { entries: readonly ChatEntry[]; streaming: string | null; version: number }) {
+/** The stored turns, or the running answer's lines when `run` is given. */
+function Transcript({ turns, run }: { turns: readonly ChatEntry[]; run: ChatRun | null }) {
+  // The run changes in place; its version is what tells this view to look again. Only this view
+  // follows it, so a streamed token redraws the transcript and not the whole screen.
+  const version = usePacedVersion();
+  const entries = run ? run.entries : turns;
+  const streaming = run ? run.streaming : null;
   const shownCount = entries.length + (streaming !== null ? 1 : 0);
   const { element, onScroll, first } = useItemWindow(entries.length, DRAWN_ENTRIES);
   useLayoutEffect(() => {
@@ -50,8 +57,8 @@ export function ChatScreen() {
   const chatUsage = useAppStore((s) => s.chatUsage);
   const chatError = useAppStore((s) => s.chatError);
   const run = useAppStore((s) => s.chatSession);
-  // The run changes in place; its version is what tells this view to look again.
-  const version = usePacedVersion();
+  // Read on every change of the run, which happens in place.
+  const runError = useAppStore((s) => s.chatSession?.error ?? null);
   const refreshStartable = useAppStore((s) => s.refreshStartable);
   const loadModels = useAppStore((s) => s.loadModels);
 
@@ -69,7 +76,7 @@ export function ChatScreen() {
   const entries = runShown ? run.entries : turns;
   const streaming = runShown ? run.streaming : null;
   const usage = runShown ? run.usage : chatUsage;
-  const error = runShown && run.error !== null ? run.error : chatError;
+  const error = runShown && runError !== null ? runError : chatError;
   const nothingShown = entries.length === 0 && streaming === null;
 
   let body;
@@ -80,7 +87,7 @@ export function ChatScreen() {
         {selected === null ? "Choose a model above" : ""}
       </div>
     );
-  } else body = <Transcript key={activeConversation ?? ""} entries={entries} streaming={streaming} version={version} />;
+  } else body = <Transcript key={activeConversation ?? ""} turns={turns} run={runShown ? run : null} />;
 
   return (
     <div className="flex h-full min-h-0 flex-col gap-3 px-7 pt-5 pb-5" data-testid="chat-screen">

@@ -1,7 +1,7 @@
 // Renders an answer in the markdown subset. Every piece of text becomes a React text node,
 // so markup in a message is shown, never interpreted.
 import type { MouseEvent, ReactNode } from "react";
-import { memo, useMemo } from "react";
+import { memo, useMemo, useRef } from "react";
 import { cn } from "@/core/ui/cn";
 import { openUrl } from "@/core/ui/opener";
 import { parseBlocks, parseInline, settledPieces, type Block, type Run } from "./parse";
@@ -76,8 +76,22 @@ const Piece = memo(function Piece({ text }: { text: string }) {
   return <>{parseBlocks(text).map(renderBlock)}</>;
 });
 
+/** The text's pieces; when it grew from the text drawn before, that text's settled pieces are kept, not cut again. */
+function usePieces(text: string): string[] {
+  const drawn = useRef({ text: "", settled: [] as string[], settledLength: 0 });
+  return useMemo(() => {
+    const before = drawn.current;
+    const grew = before.settledLength > 0 && text.startsWith(before.text.slice(0, before.settledLength));
+    const from = grew ? before.settledLength : 0;
+    const pieces = [...(grew ? before.settled : []), ...settledPieces(text, PIECE_LENGTH, from)];
+    const last = pieces.at(-1) as string;
+    drawn.current = { text, settled: pieces.slice(0, -1), settledLength: text.length - last.length };
+    return pieces;
+  }, [text]);
+}
+
 export function MarkdownView({ text }: { text: string }) {
-  const pieces = useMemo(() => settledPieces(text, PIECE_LENGTH), [text]);
+  const pieces = usePieces(text);
   return (
     <div className="markdown">
       {pieces.map((piece, index) => (

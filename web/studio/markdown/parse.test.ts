@@ -202,6 +202,13 @@ describe("settledPieces", () => {
     }
   });
 
+  it("cuts the same from an earlier cut as from the start", () => {
+    const text = texts[0]!.text;
+    const whole = settledPieces(text, 100);
+    const cut = whole.slice(0, 3).join("").length;
+    expect(settledPieces(text, 100, cut)).toEqual(whole.slice(3));
+  });
+
   it("never moves a cut as the text grows", () => {
     const text = texts[0]!.text + texts[3]!.text;
     let before: string[] = [];

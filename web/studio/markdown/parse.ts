@@ -74,13 +74,13 @@ export function parseBlocks(markdown: string): Block[] {
  * at the end of a complete line after which no paragraph is pending and no fence is open, and
  * only once the piece holds at least `least` characters; so text added later never moves a cut
  * or changes the pieces before the last, and a growing answer's settled pieces can be parsed and
- * drawn once.
+ * drawn once. Cutting starts at `from`, which must be 0 or where an earlier call cut the text.
  */
-export function settledPieces(text: string, least: number): string[] {
+export function settledPieces(text: string, least: number, from = 0): string[] {
   const pieces: string[] = [];
-  let pieceStart = 0;
+  let pieceStart = from;
   let inFence = false;
-  for (let lineStart = 0; ; ) {
+  for (let lineStart = from; ; ) {
     const lineEnd = text.indexOf("\n", lineStart);
     if (lineEnd < 0) break;
     const trimmed = text.slice(lineStart, lineEnd).trim();
