@@ -1,11 +1,11 @@
 // The stand-in daemon on the daemon's own port for the real program, as an enrolled device with
 // an account, its token written below the given home folder. Prints "ready" once it listens.
 import { createInterface } from "node:readline";
-import { decodeStatusAnswer } from "@/core/records/status";
+import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
 import { startStandin } from "@/test/daemon/server";
 
 const home = process.argv[2];
-if (!home) throw new Error("usage: standin.mts HOME");
+if (!home) throw new Error("usage: standin.mts HOME [--listening]");
 const daemon = await startStandin({ port: 36121, home });
 daemon.state.status = decodeStatusAnswer({
   enrolled: true,
@@ -13,6 +13,19 @@ daemon.state.status = decodeStatusAnswer({
   hostname: "shell-window",
   accountName: "e2e",
 });
+// "--listening": this device also serves a transcription model, and a page of another origin
+// at /microphone-frame tries the microphone and tells its parent how that went.
+if (process.argv.includes("--listening")) {
+  const served = daemon.state.fixtures.capabilities[0]!;
+  daemon.state.fixtures.capabilities.push({ ...served, identifier: "whisper-small", kind: CAPABILITY_KIND_SPEECH_TO_TEXT, modality: "speechToText", state: "serving" });
+  const framePage = `<!doctype html><script>
+    if (!navigator.mediaDevices) parent.postMessage({ microphone: "refused", name: "no media devices" }, "*");
+    else navigator.mediaDevices.getUserMedia({ audio: true }).then(
+      (stream) => { stream.getTracks().forEach((t) => t.stop()); parent.postMessage({ microphone: "granted" }, "*"); },
+      (error) => parent.postMessage({ microphone: "refused", name: error.name }, "*"));
+  </script>`;
+  daemon.script({ method: "GET", path: "/microphone-frame", reply: { status: 200, body: framePage, contentType: "text/html" } });
+}
 console.log("ready");
 const stop = () => void daemon.close().then(() => process.exit(0));
 process.on("SIGTERM", stop);

@@ -1,13 +1,18 @@
-// The media studio's frame: the tabs of the media screens around the one that is shown.
-import type { ComponentType } from "react";
+// The media studio's frame: the tabs of the media screens around the one that is shown. Each
+// media screen is a chunk of its own, fetched when its tab is first shown; this frame shares no
+// module with them, so that it stays a chunk of its own too.
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
-import { GalleryPanel } from "./gallery/GalleryPanel";
-import { ImageScreen } from "./screens/ImageScreen";
-import { mediaTabs, type MediaScreen } from "./screens/studioScreens";
+import { lazyScreen, ScreenSuspense, type LazyScreen } from "@/shell/router/lazyScreen";
+import { mediaTabs } from "./screens/mediaTabs";
+import type { MediaScreen } from "./screens/studioScreens";
 
-const mediaScreens: Partial<Record<MediaScreen, ComponentType>> = {
-  image: ImageScreen,
+const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
+  image: lazyScreen(async () => (await import("./screens/ImageScreen")).ImageScreen),
+  video: lazyScreen(async () => (await import("./screens/VideoScreen")).VideoScreen),
+  music: lazyScreen(async () => (await import("./screens/MusicScreen")).MusicScreen),
+  voice: lazyScreen(async () => (await import("./screens/VoiceScreen")).VoiceScreen),
+  speechToText: lazyScreen(async () => (await import("./screens/TranscriptionScreen")).TranscriptionScreen),
 };
 
 export function StudioScreen({ screen }: { screen: MediaScreen }) {
@@ -21,17 +26,13 @@ export function StudioScreen({ screen }: { screen: MediaScreen }) {
       onSelectTab={(value) => setScreen(value as MediaScreen)}
       scrolls={false}
     >
-      {Shown && <Shown />}
+      <ScreenSuspense>{Shown && <Shown />}</ScreenSuspense>
     </ScreenFrame>
   );
 }
 
 export const ImageStudioScreen = () => <StudioScreen screen="image" />;
-
-export function GalleryScreen() {
-  return (
-    <ScreenFrame title="Gallery">
-      <GalleryPanel />
-    </ScreenFrame>
-  );
-}
+export const VideoStudioScreen = () => <StudioScreen screen="video" />;
+export const MusicStudioScreen = () => <StudioScreen screen="music" />;
+export const VoiceStudioScreen = () => <StudioScreen screen="voice" />;
+export const TranscriptionStudioScreen = () => <StudioScreen screen="speechToText" />;

@@ -22,6 +22,7 @@ import { setupRoutes } from "./setup";
 import { terminalRoutes } from "./terminals";
 import { toolServerRoutes } from "./toolServers";
 import { tunnelRoutes } from "./tunnels";
+import { transcribeRoutes } from "./transcribe";
 
 export const routeTables: readonly RouteTable[] = [
   statusRoutes,
@@ -45,4 +46,5 @@ export const routeTables: readonly RouteTable[] = [
   reportingRoutes,
   accessRoutes,
   loginRoutes,
+  transcribeRoutes,
 ];
