@@ -1,4 +1,4 @@
-// The running answer's version, passed on to the chat screen at most once per REDRAW_MS: tokens
+// The running answer's version, passed on to the chat transcript at most once per REDRAW_MS: tokens
 // may arrive hundreds of times a second, and drawing each one would cost far more than the eye
 // gains. Other changes (an answer that starts or ends) reach the screen through their own fields.
 import { useEffect, useState } from "react";
