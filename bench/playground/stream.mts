@@ -3,6 +3,7 @@
 // at the end of the stream: reading only the events that arrived since the last redraw keeps the
 // two close, where reading the whole body again would grow with it.
 import type { CDPSession, Page } from "playwright-core";
+import { idleRate, measuredSession, rateFigures, rates, sampleUntil } from "../lib/mainThread.mts";
 import { decodeStatusAnswer } from "@/core/records/status";
 import type { RouteTable } from "@/test/daemon/route";
 import { startStandin } from "@/test/daemon/server";
@@ -47,48 +48,6 @@ const longStream: RouteTable = [
   },
 ];
 
-async function busyMilliseconds(cdp: CDPSession): Promise<number> {
-  const { metrics } = (await cdp.send("Performance.getMetrics")) as { metrics: { name: string; value: number }[] };
-  return (metrics.find((m) => m.name === "TaskDuration")?.value ?? 0) * 1_000;
-}
-
-type Sample = { at: number; busy: number; clock: number };
-
-/** Samples the main thread's busy time every 250 ms until `done` settles. */
-async function sampleUntil(cdp: CDPSession, done: Promise<unknown>): Promise<Sample[]> {
-  let finished = false;
-  void done.finally(() => (finished = true));
-  const samples: Sample[] = [];
-  const started = Date.now();
-  while (!finished) {
-    samples.push({ at: Date.now() - started, busy: await busyMilliseconds(cdp), clock: Date.now() });
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
-  samples.push({ at: Date.now() - started, busy: await busyMilliseconds(cdp), clock: Date.now() });
-  return samples;
-}
-
-/**
- * Busy milliseconds per second: over the second before 3 s, over the last two seconds of the stream
- * (ending when its last event was sent), and from then until the answer was shown whole.
- */
-function rates(samples: Sample[]) {
-  const end = samples.at(-1)!;
-  const over = (to: Sample, window = 1_000) => {
-    const from = samples.filter((s) => s.at <= to.at - window).at(-1) ?? samples[0]!;
-    return ((to.busy - from.busy) * 1_000) / Math.max(1, to.at - from.at);
-  };
-  const early = samples.find((s) => s.at >= 3_000) ?? end;
-  const streamEnd = samples.filter((s) => s.clock <= lastEventSentAt).at(-1) ?? end;
-  return {
-    seconds: end.at / 1_000,
-    early: over(early),
-    // Two seconds: redraws of a long text come a few hundred milliseconds apart.
-    last: over(streamEnd, 2_000),
-    finish: end.busy - streamEnd.busy,
-  };
-}
-
 /** The same stream read by a bare fetch loop in the page: what reading alone costs. */
 async function bareReading(page: Page, cdp: CDPSession) {
   const reading = page.evaluate(async () => {
@@ -102,7 +61,7 @@ async function bareReading(page: Page, cdp: CDPSession) {
       text += decoder.decode(value, { stream: true });
     }
   });
-  return rates(await sampleUntil(cdp, reading));
+  return rates(await sampleUntil(cdp, reading), lastEventSentAt);
 }
 
 async function playground(page: Page, cdp: CDPSession) {
@@ -114,14 +73,10 @@ async function playground(page: Page, cdp: CDPSession) {
     polling: 250,
     timeout: 120_000,
   });
-  const result = rates(await sampleUntil(cdp, finished));
+  const result = rates(await sampleUntil(cdp, finished), lastEventSentAt);
   const text = await page.getByTestId("answer-view").textContent();
   return { ...result, textOk: text?.includes(`token ${EVENTS - 1} of the answer`) ?? false };
 }
-
-const figures = (r: ReturnType<typeof rates>) =>
-  `${r.early.toFixed(0)} ms/s at 3 s, ${r.last.toFixed(0)} ms/s in the stream's last 2 s, ` +
-  `then ${r.finish.toFixed(0)} ms to show it whole (${r.seconds.toFixed(1)} s)`;
 
 const site = await openSite();
 const daemon = await startStandin({ port: 0, token: "bench-token", requireToken: "never", routes: [longStream] });
@@ -132,20 +87,17 @@ try {
     await page.getByTestId("sidebar").getByRole("button", { name: /^Settings/ }).click();
     await page.getByRole("navigation", { name: "Settings" }).getByRole("button", { name: "Playground", exact: true }).click();
     await page.getByRole("button", { name: "Send" }).waitFor();
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send("Performance.enable");
-    const idleFrom = await busyMilliseconds(cdp);
-    await new Promise((resolve) => setTimeout(resolve, 2_000));
-    const idle = ((await busyMilliseconds(cdp)) - idleFrom) / 2;
+    const cdp = await measuredSession(page);
+    const idle = await idleRate(cdp);
     const shown = await playground(page, cdp);
     // Inside the web view the page's own fetch is closed; reading goes through the shell.
     const bare = webView ? null : await bareReading(page, cdp);
     const mode = webView ? "simulated web view" : "plain browser";
     console.log(`playground, ${mode}: ${EVENTS} events, ${((EVENTS * event(0).length) / 1e6).toFixed(1)} MB at ${PER_SECOND}/s`);
     console.log(`  main thread idle: ${idle.toFixed(0)} ms/s`);
-    if (bare) console.log(`  bare fetch reading the stream: ${figures(bare)}`);
+    if (bare) console.log(`  bare fetch reading the stream: ${rateFigures(bare)}`);
     console.log(
-      `  playground showing it: ${figures(shown)} — goal at most 200 ms/s at the end` +
+      `  playground showing it: ${rateFigures(shown)} — goal at most 200 ms/s at the end` +
         (shown.textOk ? "" : "; the last event's text was NOT shown"),
     );
     await page.close();

@@ -4,20 +4,20 @@
 // place), and reaches back far enough for an item that is asked for.
 import { useCallback, useLayoutEffect, useReducer, useRef } from "react";
 
+/** How many items are drawn at first, and how many more each time the user nears the top. */
 const WINDOW = 120;
-const STEP = 120;
 const PIN_DISTANCE = 80;
 const NEAR_TOP = 600;
 
-export function useItemWindow(count: number) {
+export function useItemWindow(count: number, size = WINDOW) {
   const element = useRef<HTMLDivElement>(null);
   const pinned = useRef(true);
-  const first = useRef(Math.max(0, count - WINDOW));
+  const first = useRef(Math.max(0, count - size));
   const heightBelow = useRef<number | null>(null);
   const [, redraw] = useReducer((value: number) => value + 1, 0);
 
   // While pinned the window follows the end; a shorter transcript (a new start) resets it.
-  if (count < first.current || (pinned.current && count - first.current > 2 * WINDOW)) first.current = Math.max(0, count - WINDOW);
+  if (count < first.current || (pinned.current && count - first.current > 2 * size)) first.current = Math.max(0, count - size);
 
   useLayoutEffect(() => {
     const box = element.current;
@@ -42,8 +42,8 @@ export function useItemWindow(count: number) {
     const box = element.current;
     if (!box) return;
     pinned.current = box.scrollHeight - box.scrollTop - box.clientHeight < PIN_DISTANCE;
-    if (box.scrollTop < NEAR_TOP && first.current > 0) growUp(first.current - STEP);
-  }, [growUp]);
+    if (box.scrollTop < NEAR_TOP && first.current > 0) growUp(first.current - size);
+  }, [growUp, size]);
 
   /** Draws everything from this index on (for an item that must be shown). */
   const reveal = useCallback((index: number) => growUp(Math.max(0, index - 10)), [growUp]);

@@ -1,8 +1,10 @@
 // One turn of the transcript: the user's own words as typed, the model's rendered as markdown.
+import { memo } from "react";
 import { cn } from "@/core/ui/cn";
 import { MarkdownView } from "@/studio/markdown/MarkdownView";
 
-export function ChatBubble({ role, text }: { role: string; text: string }) {
+// Drawn again only when its text changes: a long transcript is not redrawn for each streamed token.
+export const ChatBubble = memo(function ChatBubble({ role, text }: { role: string; text: string }) {
   const mine = role === "user";
   return (
     <div className={cn("flex py-1.5", mine ? "justify-end" : "justify-start")} data-role={role}>
@@ -16,4 +18,4 @@ export function ChatBubble({ role, text }: { role: string; text: string }) {
       </div>
     </div>
   );
-}
+});

@@ -1,34 +1,48 @@
 // The chat screen: the model row, the transcript of the shown conversation (or the answer that
 // streams into it), its figures and the composer. Everything lives in the store, so an answer
 // keeps streaming while the user is elsewhere.
-import { useEffect, useLayoutEffect, useMemo, useRef } from "react";
+import { useEffect, useLayoutEffect, useMemo } from "react";
 import { useAppStore } from "@/core/store";
 import type { ChatEntry } from "@/core/store/chatEntries";
+import type { ChatRun } from "@/core/store/chatRun";
 import { ModelBar } from "@/models/widgets/ModelBar";
+import { useItemWindow } from "@/sessions/view/useItemWindow";
 import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";
 import { ChatBubble } from "./ChatBubble";
 import { chatChoices } from "./chatChoices";
 import { ChatComposer } from "./ChatComposer";
 import { ToolActivityView } from "./ToolActivityView";
+import { usePacedVersion } from "./usePacedVersion";
 import { UsageLine } from "./UsageLine";
 
-function Transcript({ entries, streaming, version }: { entries: readonly ChatEntry[]; streaming: string | null; version: number }) {
-  const list = useRef<HTMLDivElement>(null);
+/** Turns drawn when a conversation opens; earlier ones are drawn as the user scrolls up. */
+const DRAWN_ENTRIES = 20;
+
+/** The stored turns, or the running answer's lines when `run` is given. */
+function Transcript({ turns, run }: { turns: readonly ChatEntry[]; run: ChatRun | null }) {
+  // The run changes in place; its version is what tells this view to look again. Only this view
+  // follows it, so a streamed token redraws the transcript and not the whole screen.
+  const version = usePacedVersion();
+  const entries = run ? run.entries : turns;
+  const streaming = run ? run.streaming : null;
   const shownCount = entries.length + (streaming !== null ? 1 : 0);
+  const { element, onScroll, first } = useItemWindow(entries.length, DRAWN_ENTRIES);
   useLayoutEffect(() => {
-    const element = list.current;
-    if (element) element.scrollTop = element.scrollHeight;
-  }, [shownCount, version]);
+    const box = element.current;
+    if (box) box.scrollTop = box.scrollHeight;
+  }, [element, shownCount, version]);
+  const drawn = entries.slice(first).map((entry, offset) =>
+    entry.kind === "turn" ? (
+      <ChatBubble key={first + offset} role={entry.role} text={entry.content} />
+    ) : (
+      <ToolActivityView key={first + offset} entry={entry} />
+    ),
+  );
+  // Keyed as the turn it becomes, so the finished answer is not drawn again.
+  if (streaming !== null) drawn.push(<ChatBubble key={entries.length} role="assistant" text={streaming === "" ? "…" : streaming} />);
   return (
-    <div ref={list} className="min-h-0 flex-1 overflow-y-auto py-2" data-testid="chat-transcript">
-      {entries.map((entry, position) =>
-        entry.kind === "turn" ? (
-          <ChatBubble key={position} role={entry.role} text={entry.content} />
-        ) : (
-          <ToolActivityView key={position} entry={entry} />
-        ),
-      )}
-      {streaming !== null && <ChatBubble role="assistant" text={streaming === "" ? "…" : streaming} />}
+    <div ref={element} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto py-2" data-testid="chat-transcript">
+      {drawn}
     </div>
   );
 }
@@ -43,8 +57,8 @@ export function ChatScreen() {
   const chatUsage = useAppStore((s) => s.chatUsage);
   const chatError = useAppStore((s) => s.chatError);
   const run = useAppStore((s) => s.chatSession);
-  // The run changes in place; its version is what tells this view to look again.
-  const version = useAppStore((s) => s.sessionVersion);
+  // Read on every change of the run, which happens in place.
+  const runError = useAppStore((s) => s.chatSession?.error ?? null);
   const refreshStartable = useAppStore((s) => s.refreshStartable);
   const loadModels = useAppStore((s) => s.loadModels);
 
@@ -62,7 +76,7 @@ export function ChatScreen() {
   const entries = runShown ? run.entries : turns;
   const streaming = runShown ? run.streaming : null;
   const usage = runShown ? run.usage : chatUsage;
-  const error = runShown && run.error !== null ? run.error : chatError;
+  const error = runShown && runError !== null ? runError : chatError;
   const nothingShown = entries.length === 0 && streaming === null;
 
   let body;
@@ -73,7 +87,7 @@ export function ChatScreen() {
         {selected === null ? "Choose a model above" : ""}
       </div>
     );
-  } else body = <Transcript entries={entries} streaming={streaming} version={version} />;
+  } else body = <Transcript key={activeConversation ?? ""} turns={turns} run={runShown ? run : null} />;
 
   return (
     <div className="flex h-full min-h-0 flex-col gap-3 px-7 pt-5 pb-5" data-testid="chat-screen">

@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testi
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
+import { turn } from "@/core/store/chatEntries";
 import { useStandinDaemon } from "@/core/store/storeTesting";
 import { ChatList } from "./ChatList";
 import { ChatScreen } from "./ChatScreen";
@@ -55,6 +56,23 @@ describe("chat with the stand-in daemon", () => {
     expect(screen.getByText("used generate_image")).toBeTruthy();
     expect(screen.getByText("the image model is not loaded")).toBeTruthy();
     expect(screen.getByText(/^Working on it/)).toBeTruthy();
+  });
+
+  it("opens a long conversation at its last turns and draws earlier ones as the user scrolls up", () => {
+    const turns = Array.from({ length: 25 }, (_, n) => [turn("user", `question ${n}`), turn("assistant", `answer ${n}`)]).flat();
+    useAppStore.setState({ activeConversation: "long", turns });
+    render(<ChatScreen />);
+    const transcript = screen.getByTestId("chat-transcript");
+    const drawn = () => [...transcript.querySelectorAll("[data-role]")].map((bubble) => bubble.textContent);
+    expect(drawn()).toHaveLength(20);
+    expect(drawn().at(-1)).toBe("answer 24");
+    // The user has scrolled to the top of a tall list.
+    Object.defineProperty(transcript, "scrollHeight", { value: 5_000 });
+    Object.defineProperty(transcript, "clientHeight", { value: 500 });
+    fireEvent.scroll(transcript);
+    expect(drawn()).toHaveLength(40);
+    fireEvent.scroll(transcript);
+    expect(drawn()).toEqual(turns.map((t) => t.content));
   });
 
   it("offers the empty panel when no chat model serves and nothing is shown", () => {

@@ -2,6 +2,7 @@
 import { cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { MarkdownView } from "./MarkdownView";
+import { parseBlocks } from "./parse";
 
 const opened = vi.hoisted(() => ({ addresses: [] as string[], fail: false }));
 vi.mock("@/core/ui/opener", async (original) => ({
@@ -98,6 +99,39 @@ describe("MarkdownView", () => {
     expect(fireEvent.click(links[1] as HTMLAnchorElement)).toBe(false);
     await Promise.resolve();
     expect(opened.addresses).toEqual(["https://example.com/a%20b", "mailto:x@y.test"]);
+  });
+
+  it("shows empty code pieces as their back-ticks, without an element each", () => {
+    const ticks = " ``".repeat(5_000);
+    const root = view(`see \`x\` and${ticks}`);
+    expect([...root.querySelectorAll("code")].map((code) => code.textContent)).toEqual(["x"]);
+    expect(root.textContent).toBe(`see x and${ticks}`);
+  });
+
+  it("draws a long answer in pieces as the same blocks, in order, in one container", () => {
+    const section = (n: number) => `## Part ${n}\n${"a line of text\n".repeat(30)}\n- item ${n}\n\`\`\`\ncode ${n}\n\n\`\`\`\n`;
+    const text = Array.from({ length: 30 }, (_, n) => section(n)).join("");
+    const root = view(text);
+    expect([...root.children].map((child) => child.tagName.toLowerCase())).toEqual(
+      Array.from({ length: 30 }, () => ["h2", "p", "div", "pre"]).flat(),
+    );
+    expect(root.querySelectorAll("pre")[29]?.textContent).toBe("code 29");
+  });
+
+  it("draws a growing answer and a replaced one as their own blocks", () => {
+    const section = (n: number) => `## Part ${n}\n${"a line of text\n".repeat(200)}\n`;
+    const text = Array.from({ length: 6 }, (_, n) => section(n)).join("");
+    const { container, rerender } = render(<MarkdownView text={text.slice(0, 4_000)} />);
+    const headings = () => [...container.querySelectorAll("h2")].map((h) => h.textContent);
+    for (const length of [7_000, 12_000, text.length]) {
+      rerender(<MarkdownView text={text.slice(0, length)} />);
+      const blocks = parseBlocks(text.slice(0, length));
+      expect(headings()).toEqual(blocks.flatMap((b) => (b.kind === "heading" ? [b.text] : [])));
+      expect(container.firstElementChild?.children).toHaveLength(blocks.length);
+    }
+    rerender(<MarkdownView text={"## Other\nshort"} />);
+    expect(headings()).toEqual(["Other"]);
+    expect(container.querySelector("p")?.textContent).toBe("short");
   });
 
   it("renders a very long line as one paragraph", () => {

@@ -1,10 +1,13 @@
 // Renders an answer in the markdown subset. Every piece of text becomes a React text node,
 // so markup in a message is shown, never interpreted.
 import type { MouseEvent, ReactNode } from "react";
-import { useMemo } from "react";
+import { memo, useMemo, useRef } from "react";
 import { cn } from "@/core/ui/cn";
 import { openUrl } from "@/core/ui/opener";
-import { parseBlocks, parseInline, type Block, type Run } from "./parse";
+import { parseBlocks, parseInline, settledPieces, type Block, type Run } from "./parse";
+
+/** The least length of a separately drawn piece of a long text. */
+const PIECE_LENGTH = 2_048;
 
 const headingSizes = ["text-[19px]", "text-[17px]"];
 
@@ -68,7 +71,32 @@ function renderBlock(block: Block, index: number): ReactNode {
   }
 }
 
+/** A piece's blocks, drawn again only when the piece changes (in a growing answer, the last). */
+const Piece = memo(function Piece({ text }: { text: string }) {
+  return <>{parseBlocks(text).map(renderBlock)}</>;
+});
+
+/** The text's pieces; when it grew from the text drawn before, that text's settled pieces are kept, not cut again. */
+function usePieces(text: string): string[] {
+  const drawn = useRef({ text: "", settled: [] as string[], settledLength: 0 });
+  return useMemo(() => {
+    const before = drawn.current;
+    const grew = before.settledLength > 0 && text.startsWith(before.text.slice(0, before.settledLength));
+    const from = grew ? before.settledLength : 0;
+    const pieces = [...(grew ? before.settled : []), ...settledPieces(text, PIECE_LENGTH, from)];
+    const last = pieces.at(-1) as string;
+    drawn.current = { text, settled: pieces.slice(0, -1), settledLength: text.length - last.length };
+    return pieces;
+  }, [text]);
+}
+
 export function MarkdownView({ text }: { text: string }) {
-  const blocks = useMemo(() => parseBlocks(text), [text]);
-  return <div className="markdown">{blocks.map(renderBlock)}</div>;
+  const pieces = usePieces(text);
+  return (
+    <div className="markdown">
+      {pieces.map((piece, index) => (
+        <Piece key={index} text={piece} />
+      ))}
+    </div>
+  );
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { linkAddress, parseBlocks, parseInline } from "./parse";
+import { linkAddress, parseBlocks, parseInline, settledPieces } from "./parse";
 
 describe("parseBlocks", () => {
   const rows: { name: string; markdown: string; blocks: unknown[] }[] = [
@@ -141,6 +141,91 @@ describe("parseInline", () => {
     }
     const mixed = "[x](http://a.test) **b** ".repeat(5_000);
     expect(parseInline(mixed).filter((run) => run.kind === "link")).toHaveLength(5_000);
+  });
+});
+
+describe("back-ticks", () => {
+  const rows: { name: string; text: string; runs: unknown[] }[] = [
+    { name: "an empty code piece is its two back-ticks", text: "a `` b", runs: [{ kind: "text", text: "a `` b" }] },
+    {
+      name: "a long run of empty code pieces is one plain run",
+      text: " ``".repeat(1_000),
+      runs: [{ kind: "text", text: " ``".repeat(1_000) }],
+    },
+    {
+      name: "a normal code piece after an empty one",
+      text: "`` then `x`",
+      runs: [{ kind: "text", text: "`` then " }, { kind: "code", text: "x" }],
+    },
+    { name: "an unmatched single back-tick", text: "x ` y", runs: [{ kind: "text", text: "x ` y" }] },
+    { name: "an unmatched run of three", text: "x ``` y", runs: [{ kind: "text", text: "x ``` y" }] },
+    {
+      name: "three back-ticks around a word inside a line",
+      text: "a ```b``` c",
+      runs: [{ kind: "text", text: "a ``" }, { kind: "code", text: "b" }, { kind: "text", text: "`` c" }],
+    },
+    { name: "a code piece holding a blank", text: "` `", runs: [{ kind: "code", text: " " }] },
+    {
+      name: "code pieces side by side",
+      text: "`a``b`",
+      runs: [{ kind: "code", text: "a" }, { kind: "code", text: "b" }],
+    },
+  ];
+  it.each(rows)("$name", ({ text, runs }) => {
+    expect(parseInline(text)).toEqual(runs);
+  });
+
+  it("leaves fenced code as written", () => {
+    expect(parseBlocks("```\n`` x `y`\n```\n``")).toEqual([
+      { kind: "code", code: "`` x `y`" },
+      { kind: "paragraph", text: "``" },
+    ]);
+  });
+});
+
+describe("settledPieces", () => {
+  const section = (n: number) =>
+    `## Part ${n}\nsome *text* that\nruns on\n\n- item\n> quote\n\`\`\`ts\nconst a = ${n};\n\n# not a heading\n\`\`\`\n1. one\n12) two\n`;
+  const texts = [
+    { name: "sections of every block kind", text: Array.from({ length: 40 }, (_, n) => section(n)).join("") },
+    { name: "a fence left open", text: `${section(1)}${section(2)}\`\`\`\nopen\n\n- inside\n${"x\n\n".repeat(50)}` },
+    { name: "one long paragraph", text: "word ".repeat(2_000) },
+    { name: "paragraphs of many lines", text: "line one\nline two\n  line three\n\n".repeat(100) },
+    { name: "an empty text", text: "" },
+  ];
+
+  it.each(texts)("$name: the pieces give the blocks of the whole", ({ text }) => {
+    for (const least of [0, 40, 2_048]) {
+      const pieces = settledPieces(text, least);
+      expect(pieces.join("")).toBe(text);
+      expect(pieces.flatMap((piece) => parseBlocks(piece))).toEqual(parseBlocks(text));
+    }
+  });
+
+  it("cuts the same from an earlier cut as from the start", () => {
+    const text = texts[0]!.text;
+    const whole = settledPieces(text, 100);
+    const cut = whole.slice(0, 3).join("").length;
+    expect(settledPieces(text, 100, cut)).toEqual(whole.slice(3));
+  });
+
+  it("never moves a cut as the text grows", () => {
+    const text = texts[0]!.text + texts[3]!.text;
+    let before: string[] = [];
+    for (let length = 0; length <= text.length; length += 13) {
+      const now = settledPieces(text.slice(0, length), 100);
+      expect(now.slice(0, before.length - 1)).toEqual(before.slice(0, -1));
+      before = now;
+    }
+    expect(before.length).toBeGreaterThan(10);
+  });
+
+  it("cuts at least the given length apart, and never inside a fence or a paragraph", () => {
+    const text = texts[1]!.text;
+    const pieces = settledPieces(text, 60);
+    for (const piece of pieces.slice(0, -1)) expect(piece.length).toBeGreaterThanOrEqual(60);
+    expect(settledPieces("```\na\n\nb\n\n", 0)).toEqual(["```\na\n\nb\n\n"]);
+    expect(settledPieces("one\ntwo\n\nthree\n", 0)).toEqual(["one\ntwo\n\n", "three\n"]);
   });
 });
 

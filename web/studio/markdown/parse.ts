@@ -16,6 +16,24 @@ export type Run =
 const fence = "```";
 const numbered = /^(\d{1,3}[.)])[ \t]/;
 
+/** The block a line outside a fence makes on its own; "blank" ends a paragraph; null: a paragraph line. */
+function lineBlock(trimmed: string): Block | "blank" | null {
+  const item = numbered.exec(trimmed);
+  if (trimmed.startsWith("#")) {
+    const hashes = /^#+/.exec(trimmed)?.[0].length ?? 1;
+    return { kind: "heading", level: Math.min(hashes, 6), text: trimmed.slice(hashes).trim() };
+  }
+  if (trimmed.startsWith("- ") || trimmed.startsWith("* ") || trimmed.startsWith("+ ")) {
+    return { kind: "bullet", marker: "•", text: trimmed.slice(2).trim() };
+  }
+  if (item !== null) {
+    const marker = item[1] as string;
+    return { kind: "bullet", marker, text: trimmed.slice(marker.length + 1).trim() };
+  }
+  if (trimmed === ">" || trimmed.startsWith("> ")) return { kind: "quote", text: trimmed.slice(1).trim() };
+  return trimmed === "" ? "blank" : null;
+}
+
 export function parseBlocks(markdown: string): Block[] {
   const lines = markdown.split("\n");
   const blocks: Block[] = [];
@@ -28,7 +46,6 @@ export function parseBlocks(markdown: string): Block[] {
   for (let index = 0; index < lines.length; index += 1) {
     const line = lines[index] as string;
     const trimmed = line.trim();
-    const item = numbered.exec(trimmed);
     if (trimmed.startsWith(fence)) {
       endParagraph();
       const code: string[] = [];
@@ -38,28 +55,46 @@ export function parseBlocks(markdown: string): Block[] {
         index += 1;
       }
       blocks.push({ kind: "code", code: code.join("\n").trimEnd() });
-    } else if (trimmed.startsWith("#")) {
-      endParagraph();
-      const hashes = /^#+/.exec(trimmed)?.[0].length ?? 1;
-      blocks.push({ kind: "heading", level: Math.min(hashes, 6), text: trimmed.slice(hashes).trim() });
-    } else if (trimmed.startsWith("- ") || trimmed.startsWith("* ") || trimmed.startsWith("+ ")) {
-      endParagraph();
-      blocks.push({ kind: "bullet", marker: "•", text: trimmed.slice(2).trim() });
-    } else if (item !== null) {
-      endParagraph();
-      const marker = item[1] as string;
-      blocks.push({ kind: "bullet", marker, text: trimmed.slice(marker.length + 1).trim() });
-    } else if (trimmed === ">" || trimmed.startsWith("> ")) {
-      endParagraph();
-      blocks.push({ kind: "quote", text: trimmed.slice(1).trim() });
-    } else if (trimmed === "") {
-      endParagraph();
-    } else {
-      pending.push(line);
+      continue;
     }
+    const block = lineBlock(trimmed);
+    if (block === null) {
+      pending.push(line);
+      continue;
+    }
+    endParagraph();
+    if (block !== "blank") blocks.push(block);
   }
   endParagraph();
   return blocks;
+}
+
+/**
+ * The text cut into pieces whose blocks are those of the whole text, in order. A cut falls only
+ * at the end of a complete line after which no paragraph is pending and no fence is open, and
+ * only once the piece holds at least `least` characters; so text added later never moves a cut
+ * or changes the pieces before the last, and a growing answer's settled pieces can be parsed and
+ * drawn once. Cutting starts at `from`, which must be 0 or where an earlier call cut the text.
+ */
+export function settledPieces(text: string, least: number, from = 0): string[] {
+  const pieces: string[] = [];
+  let pieceStart = from;
+  let inFence = false;
+  for (let lineStart = from; ; ) {
+    const lineEnd = text.indexOf("\n", lineStart);
+    if (lineEnd < 0) break;
+    const trimmed = text.slice(lineStart, lineEnd).trim();
+    lineStart = lineEnd + 1;
+    const opensOrCloses = trimmed.startsWith(fence);
+    if (opensOrCloses) inFence = !inFence;
+    const settled = inFence ? false : opensOrCloses || lineBlock(trimmed) !== null;
+    if (settled && lineStart - pieceStart >= least) {
+      pieces.push(text.slice(pieceStart, lineStart));
+      pieceStart = lineStart;
+    }
+  }
+  pieces.push(text.slice(pieceStart));
+  return pieces;
 }
 
 /**
@@ -110,6 +145,11 @@ export function parseInline(text: string): Run[] {
       }
       emit({ kind: "strong", text: text.slice(index + 2, close) });
       index = close + 2;
+    } else if (character === "`" && text[index + 1] === "`") {
+      // An empty code piece is shown as its two back-ticks: as an element it would draw only
+      // a blank box, and a long run of them would cost one element each.
+      plain += "``";
+      index += 2;
     } else if (character === "`" || character === "*") {
       const close = find(character, index + 1);
       if (close < 0) {
