@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "agent/daemon_link.h"
-#include "agent/utf8_text.h"
+#include "base/utf8_text.h"
 #include "agent_test_support.h"
 
 namespace tesselyn::agent {

@@ -4,6 +4,8 @@
 #include "platform/plugins/notification.h"
 #include "platform/plugins/opener.h"
 #include "platform/plugins/path.h"
+#include "platform/linux/notifications.h"
+#include "platform/linux/restart.h"
 #include "platform/plugins/process.h"
 #include "plugin_test_support.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "config/app_context.h"
-#include "lib/host_commands.h"
-#include "lib/start_at_login.h"
+#include "app/host_commands.h"
+#include "system/start_at_login.h"
 #include "platform/app_run.h"
 #include "tray_test_env.h"
 

@@ -97,6 +97,9 @@ struct HttpTransfer {
   std::deque<Respond> body_waiters;
 };
 
+// Prepares the HTTP library once, before the first transfer of the page.
+void prepare_http_clients();
+
 // Runs the whole transfer on the calling thread; returns when it is done or cancelled.
 void run_http_transfer(HttpTransfer& transfer);
 

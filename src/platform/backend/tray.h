@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/app.h"
 #include "tray/tray_state.h"
@@ -15,10 +16,12 @@ namespace tesselyn::tray {
 struct TrayIcon;
 
 // Creates the icon (when the system is ready for it) with the not-reachable picture of the
-// theme, the menu of an empty TrayState and the not-running tooltip, and manages it in the
-// application object (platform::try_state<TrayIcon>). `on_hosted` runs on the main thread once
-// the system shows the icon; it never runs when there is no tray.
+// theme, the menu of an empty TrayState and the not-running tooltip. `on_hosted` runs on the main
+// thread once the system shows the icon; it never runs when there is no tray.
 void create_main_tray(platform::App& app, bool dark, std::function<void()> on_hosted);
+
+// The icon "main", when it was created.
+std::shared_ptr<TrayIcon> main_tray(platform::App& app);
 
 // Replace the menu (tray_menu_items; a click calls on_tray_menu_event with the item's id on the
 // main thread), the tooltip (tray_tooltip) or the picture (tray_icon_for).

@@ -18,12 +18,12 @@ namespace tesselyn::updater {
 // Packages larger than this are refused (and their download stopped) whatever the server says.
 inline constexpr std::uint64_t kMaxPackageBytes = 1024ull * 1024 * 1024;
 
-// What an update replaces (the real file of the running AppImage); nothing when this program
+// What an update replaces (Linux: the real file of the running AppImage); nothing when this program
 // cannot install updates.
-std::optional<std::string> update_target();
+std::optional<std::string> update_destination();
 
-// Why there is no update target, as the page shows it.
-std::string no_update_target_reason();
+// Why there is no update destination, as the page shows it.
+std::string no_update_destination_reason();
 
 // A verified package waiting, open; removed unless installed.
 struct StagedPackage {

@@ -8,7 +8,7 @@
 #include "platform/bridge_message.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
-#include "platform/updater/package.h"
+#include "platform/backend/update_install.h"
 
 namespace tesselyn::updater {
 namespace {
@@ -44,8 +44,8 @@ std::string stage(App& app, UpdateHandle& handle, std::optional<platform::Channe
   if (handle.staged) return {};
   if (handle.settings.pubkey.find_first_not_of(" \t\r\n") == std::string::npos)
     return "this build has no updater public key (pubkey): updates are refused";
-  auto target = running_appimage();
-  if (!target) return "this program is not running from an AppImage, so it cannot install updates";
+  auto target = update_destination();
+  if (!target) return no_update_destination_reason();
   auto send = [&](Json message) {
     if (channel) platform::channel_send(app, *channel, std::move(message));
   };
@@ -157,7 +157,7 @@ std::uint32_t keep_update(App& app, const Update& update, const UpdaterSettings&
 
 void register_updater_plugin(App& app) {
   platform::manage_resource_table<UpdateHandle>(app);
-  remove_stale_packages(running_appimage());
+  remove_stale_packages(update_destination());
   platform::register_plugin_command(app, "plugin:updater|check", [](App& app, const InvokeRequest& request, Respond respond) {
     auto settings = updater_settings(platform::app_context(app).config);
     platform::spawn_blocking(app, [&app, settings, args = request.args, respond = std::move(respond)] {

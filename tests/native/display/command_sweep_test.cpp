@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/app_context.h"
-#include "lib/run.h"
+#include "app/run.h"
 #include "platform/app_object.h"
 #include "platform/bridge.h"
 
