@@ -46,7 +46,7 @@ set(TESSELYN_NOT_YET_PORTABLE
   config/app_context.cpp config/permission_scopes.cpp
   src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
   src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
-  src/tray/tray_icon.cpp src/tray/tray_icons.cpp
+  src/tray/theme.cpp src/tray/tray_icon.cpp src/tray/tray_icons.cpp
   src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
   src/platform/bridge.cpp src/platform/bridge_message.cpp src/platform/file_io.cpp src/platform/loopback_policy.cpp
   src/platform/single_instance.cpp src/platform/test_harness.cpp src/platform/window.cpp
@@ -66,7 +66,7 @@ file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
-target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi)
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll)
 if(TESSELYN_TEST_BUILD)
   target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
 endif()
@@ -81,7 +81,7 @@ enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
-add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS})
+add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
 foreach(variant working without_create)
@@ -98,4 +98,11 @@ target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_W
   TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
   FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
   FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
+# The console tool the runner's tests start, built beside the test program where they look for it.
+add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/fake_tool.cpp)
+target_link_options(fake_tool PRIVATE -municode)
+# The second process of the single-instance tests.
+add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/instance_helper.cpp)
+target_link_libraries(instance_helper PRIVATE tesselyn_native)
+add_dependencies(windows_tests fake_tool instance_helper)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
