@@ -66,7 +66,13 @@ file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
-target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll)
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll winhttp iphlpapi ws2_32)
+# libgcrypt (minisign's BLAKE2b-512 and Ed25519) is LGPL: linked through its import library, its
+# DLL and libgpg-error's ship beside the program (and are copied beside every test program).
+set(TESSELYN_MINGW_BIN /usr/${TESSELYN_MINGW_TRIPLE}/bin)
+find_library(TESSELYN_GCRYPT_IMPORT NAMES libgcrypt.dll.a REQUIRED)
+set(TESSELYN_SHIPPED_DLLS ${TESSELYN_MINGW_BIN}/libgcrypt-20.dll ${TESSELYN_MINGW_BIN}/libgpg-error-0.dll)
+target_link_libraries(tesselyn_native PUBLIC ${TESSELYN_GCRYPT_IMPORT})
 if(TESSELYN_TEST_BUILD)
   target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
 endif()
@@ -105,4 +111,25 @@ target_link_options(fake_tool PRIVATE -municode)
 add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/instance_helper.cpp)
 target_link_libraries(instance_helper PRIVATE tesselyn_native)
 add_dependencies(windows_tests fake_tool instance_helper)
+# A stand-in for system tools that records how it was started.
+add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
+add_dependencies(windows_tests record_arguments)
+target_compile_definitions(windows_tests PRIVATE TESSELYN_RECORD_ARGUMENTS_EXE="$<TARGET_FILE:record_arguments>")
+# The installer of a stand-in program in two versions, which the installer test installs and
+# upgrades under Wine.
+include(cmake/windows_installer.cmake)
+tesselyn_add_installer(installer_test_old record_arguments ${CMAKE_BINARY_DIR}/installer-test-old.msi VERSION 1.0.0)
+tesselyn_add_installer(installer_test_new record_arguments ${CMAKE_BINARY_DIR}/installer-test-new.msi VERSION 1.0.1)
+add_dependencies(windows_tests installer_test_old installer_test_new)
+add_test(NAME windows_installer_installs_and_upgrades
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/installer_test.sh ${CMAKE_BINARY_DIR}/installer-test-old.msi
+    ${CMAKE_BINARY_DIR}/installer-test-new.msi)
+set_tests_properties(windows_installer_installs_and_upgrades PROPERTIES TIMEOUT 240)
+add_custom_command(TARGET windows_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:windows_tests>)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# `msi`: the program's installer, tesselyn-<version>-x86_64.msi, once the program target exists.
+if(TARGET tesselyn)
+  tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
+endif()

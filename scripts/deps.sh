@@ -12,6 +12,7 @@ packages=(
   # The Windows build: Debian's cross compiler and the Windows builds of the libraries it links;
   # Wine runs its tests, msitools reads and writes installer packages.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev wine wine64 msitools
+  wixl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,11 @@
 namespace tesselyn::updater {
 
 // The manifest key of the packages this build can install.
+#ifdef _WIN32
+inline constexpr std::string_view update_target = "windows-x86_64";
+#else
 inline constexpr std::string_view update_target = "linux-x86_64";
+#endif
 
 struct Update {
   std::string current_version;

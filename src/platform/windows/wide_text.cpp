@@ -3,16 +3,21 @@
 #include <windows.h>
 
 namespace tesselyn::windows {
+namespace {
 
-std::optional<std::wstring> to_wide(std::string_view text) {
+std::optional<std::wstring> convert(std::string_view text, DWORD flags) {
   if (text.empty()) return std::wstring();
   const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  const int length = MultiByteToWideChar(CP_UTF8, flags, text.data(), size, nullptr, 0);
   if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, flags, text.data(), size, wide.data(), length);
   return wide;
 }
+
+}  // namespace
+
+std::optional<std::wstring> to_wide(std::string_view text) { return convert(text, MB_ERR_INVALID_CHARS); }
 
 std::string to_utf8(std::wstring_view text) {
   if (text.empty()) return std::string();
@@ -38,3 +43,9 @@ std::string error_text(unsigned long code) {
 }
 
 }  // namespace tesselyn::windows
+
+namespace tesselyn::platform {
+
+std::wstring wide_from_utf8(std::string_view text) { return windows::convert(text, 0).value_or(std::wstring()); }
+
+}  // namespace tesselyn::platform

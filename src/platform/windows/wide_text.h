@@ -17,3 +17,11 @@ std::string to_utf8(std::wstring_view text);
 std::string error_text(unsigned long code);
 
 }  // namespace tesselyn::windows
+
+namespace tesselyn::platform {
+
+// Invalid input becomes U+FFFD rather than failing: callers pass texts they already checked.
+std::wstring wide_from_utf8(std::string_view text);
+inline std::string utf8_from_wide(std::wstring_view text) { return windows::to_utf8(text); }
+
+}  // namespace tesselyn::platform

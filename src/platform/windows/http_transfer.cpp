@@ -1,0 +1,161 @@
+// The page's fetch on Windows: WinHTTP under the loopback policy, the body handed out through
+// the transfer's bounded buffer.
+#include <algorithm>
+
+#include "platform/backend/http_client.h"
+#include "platform/windows/loopback_guard.h"
+
+namespace tesselyn::platform {
+
+namespace {
+
+// The body waits for its reader beyond this many buffered bytes; one answer carries at most
+// `kMaxAnswer` bytes, so a slow reader still gets its body in bounded pieces.
+constexpr std::size_t kBufferLimit = 4u << 20;
+constexpr std::size_t kMaxAnswer = 1u << 20;
+
+const std::string& cancelled_text() { return winhttp::kCancelledText; }
+
+// Takes up to `kMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
+std::vector<std::uint8_t> take_buffered(HttpTransfer& t) {
+  std::vector<std::uint8_t> out = std::move(t.chunks.front());
+  t.chunks.pop_front();
+  while (!t.chunks.empty() && out.size() + t.chunks.front().size() <= kMaxAnswer) {
+    out.insert(out.end(), t.chunks.front().begin(), t.chunks.front().end());
+    t.chunks.pop_front();
+  }
+  t.buffered -= out.size();
+  t.room.notify_all();
+  return out;
+}
+
+// The answer a body reader gets once nothing is buffered and no more will come.
+InvokeResult body_end(const HttpTransfer& t) {
+  if (t.body_failure) return fail(*t.body_failure);
+  if (t.cancelled) return fail(cancelled_text());
+  return ok_bytes({});
+}
+
+void publish_head(HttpTransfer& t, const winhttp::CallHead& call_head) {
+  HttpHead head{call_head.status, call_head.status_text, call_head.headers, t.request_parts.url};
+  std::vector<std::function<void(const HttpHead*, const std::string&)>> waiters;
+  {
+    std::lock_guard lock(t.mutex);
+    t.head = std::move(head);
+    waiters.swap(t.head_waiters);
+  }
+  // The head never changes once set, so it may be read outside the lock.
+  for (auto& waiter : waiters) waiter(&*t.head, {});
+}
+
+// Hands the bytes to a waiting reader or buffers them, waiting for room; false once cancelled.
+bool deliver(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
+  Respond reader;
+  {
+    std::unique_lock lock(t.mutex);
+    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kBufferLimit; });
+    if (t.cancelled) return false;
+    if (!t.body_waiters.empty() && t.chunks.empty()) {
+      reader = std::move(t.body_waiters.front());
+      t.body_waiters.pop_front();
+    } else {
+      t.buffered += bytes.size();
+      t.chunks.push_back(std::move(bytes));
+    }
+  }
+  if (reader) reader(ok_bytes(std::move(bytes)));
+  return true;
+}
+
+// Sends the request and streams the body; the failure's text, or empty.
+std::string transfer_body(HttpTransfer& t, winhttp::Call& call, bool& head_sent) {
+  const HttpRequestParts& parts = t.request_parts;
+  if (auto refusal = loopback_refusal(parts.url); !refusal.empty()) return refusal;
+  auto spec = loopback_spec(parts.method, parts.url);
+  spec.headers = parts.headers;
+  spec.body = parts.body;
+  spec.connect_timeout = std::chrono::milliseconds(parts.connect_timeout_ms);
+  if (auto error = call.start(spec); !error.empty()) return error;
+  publish_head(t, call.head());
+  head_sent = true;
+  std::vector<std::uint8_t> chunk;
+  for (;;) {
+    if (auto error = call.read(chunk); !error.empty()) return error;
+    if (chunk.empty()) return {};
+    if (!deliver(t, std::move(chunk))) return cancelled_text();
+  }
+}
+
+}  // namespace
+
+void run_http_transfer(HttpTransfer& t) {
+  winhttp::Call call;
+  {
+    std::lock_guard lock(t.mutex);
+    if (!t.cancelled) t.multi = &call;
+  }
+  bool head_sent = false;
+  std::string error = t.multi ? transfer_body(t, call, head_sent) : cancelled_text();
+
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(t.mutex);
+    t.multi = nullptr;
+    if (!head_sent) {
+      t.failure = t.cancelled ? cancelled_text() : "error sending request for url (" + t.request_parts.url + "): " + error;
+      for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
+      t.head_waiters.clear();
+    } else if (!error.empty() && !t.cancelled) {
+      t.body_failure = "error reading a body from connection: " + error;
+    }
+    t.finished = true;
+    while (!t.body_waiters.empty()) {
+      Respond reader = std::move(t.body_waiters.front());
+      t.body_waiters.pop_front();
+      InvokeResult answer = t.chunks.empty() ? body_end(t) : ok_bytes(take_buffered(t));
+      calls.push_back([reader, answer] { reader(answer); });
+    }
+  }
+  for (auto& call_back : calls) call_back();
+}
+
+void cancel_http_transfer(HttpTransfer& t) {
+  std::lock_guard lock(t.mutex);
+  if (t.cancelled) return;
+  t.cancelled = true;
+  t.chunks.clear();
+  t.buffered = 0;
+  if (t.multi) static_cast<winhttp::Call*>(t.multi)->cancel();
+  t.room.notify_all();
+}
+
+void await_http_head(HttpTransfer& t, std::function<void(const HttpHead*, const std::string&)> done) {
+  std::unique_lock lock(t.mutex);
+  if (t.head) {
+    lock.unlock();
+    done(&*t.head, {});
+  } else if (t.failure) {
+    std::string failure = *t.failure;
+    lock.unlock();
+    done(nullptr, failure);
+  } else {
+    t.head_waiters.push_back(std::move(done));
+  }
+}
+
+void read_http_body(HttpTransfer& t, Respond respond) {
+  std::unique_lock lock(t.mutex);
+  if (!t.chunks.empty()) {
+    auto bytes = take_buffered(t);
+    lock.unlock();
+    respond(ok_bytes(std::move(bytes)));
+  } else if (t.finished || t.cancelled) {
+    auto answer = body_end(t);
+    lock.unlock();
+    respond(std::move(answer));
+  } else {
+    t.body_waiters.push_back(std::move(respond));
+  }
+}
+
+}  // namespace tesselyn::platform

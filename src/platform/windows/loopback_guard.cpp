@@ -1,0 +1,25 @@
+#include "platform/windows/loopback_guard.h"
+
+#include "platform/windows/loopback_owner.h"
+
+namespace tesselyn::platform {
+
+std::string loopback_refusal(const std::string& url) {
+  auto parts = winhttp::crack_url(url);
+  if (!parts || parts->scheme != winhttp::Scheme::http) return "only http addresses on 127.0.0.1 are reachable";
+  // A name would be resolved (perhaps to ::1, whose listeners the check does not see).
+  if (parts->host != "127.0.0.1") return "only http addresses on 127.0.0.1 are reachable";
+  if (!loopback_listener_is_ours(parts->port)) return "the listener on 127.0.0.1 is not this user's: nothing was sent";
+  return {};
+}
+
+winhttp::CallSpec loopback_spec(const std::string& method, const std::string& url) {
+  winhttp::CallSpec spec;
+  spec.method = method;
+  spec.url = url;
+  spec.scheme = winhttp::Scheme::http;
+  spec.redirects = winhttp::Redirects::refused;
+  return spec;
+}
+
+}  // namespace tesselyn::platform
