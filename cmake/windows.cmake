@@ -39,23 +39,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
   COMMENT "Embedding the web application (deflate)")
 
-# Shared code that does not compile for Windows yet: it still calls POSIX, GTK, WebKitGTK, libcurl,
-# libsodium, libpng or Brotli directly, and waits to be moved behind the platform seam (the GTK
-# backend's own folder, src/platform/linux, is left out as a whole).
+# Shared code that does not compile for Windows yet: it still calls libpng or Brotli directly, and
+# waits to be moved behind the platform seam (the GTK backend's own folder, src/platform/linux, is
+# left out as a whole; the entry point joins the program, not the library).
 set(TESSELYN_NOT_YET_PORTABLE
-  config/app_context.cpp config/permission_scopes.cpp
-  src/agent/control_token.cpp src/agent/daemon_link.cpp src/agent/daemon_process.cpp src/agent/loopback_client.cpp
-  src/lib/console_tool.cpp src/lib/crash_record.cpp src/lib/main.cpp src/lib/panic.cpp src/lib/setup.cpp
-  src/tray/theme.cpp src/tray/tray_icon.cpp src/tray/tray_icons.cpp
-  src/platform/app.cpp src/platform/app_run.cpp src/platform/asset_protocol.cpp src/platform/assets.cpp
-  src/platform/bridge.cpp src/platform/bridge_message.cpp src/platform/file_io.cpp src/platform/loopback_policy.cpp
-  src/platform/single_instance.cpp src/platform/test_harness.cpp src/platform/window.cpp
-  src/platform/plugins/dialog.cpp src/platform/plugins/fs.cpp src/platform/plugins/http.cpp
-  src/platform/plugins/http_transfer.cpp src/platform/plugins/notification.cpp src/platform/plugins/opener.cpp
-  src/platform/plugins/path.cpp src/platform/plugins/process.cpp
-  src/platform/updater/fetch.cpp src/platform/updater/minisign.cpp src/platform/updater/package.cpp)
+  config/app_context.cpp src/base/png_image.cpp src/platform/assets.cpp src/tray/tray_icons.cpp src/app/main.cpp)
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/lib/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/config/*.cpp)
 list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/")
 foreach(source ${TESSELYN_NOT_YET_PORTABLE})

@@ -9,26 +9,6 @@
 
 namespace tesselyn::platform {
 
-InvokeResult ok(Json value) {
-  InvokeResult r;
-  r.value = std::move(value);
-  return r;
-}
-
-InvokeResult ok_bytes(std::vector<std::uint8_t> bytes) {
-  InvokeResult r;
-  r.kind = InvokeResult::Kind::bytes;
-  r.bytes = std::move(bytes);
-  return r;
-}
-
-InvokeResult fail(std::string text) {
-  InvokeResult r;
-  r.kind = InvokeResult::Kind::error;
-  r.error = std::move(text);
-  return r;
-}
-
 void register_plugin_command(App& app, std::string full_name, CommandHandler handler) {
   std::lock_guard lock(app.mutex);
   app.plugin_commands[std::move(full_name)] = std::move(handler);

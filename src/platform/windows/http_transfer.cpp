@@ -88,6 +88,9 @@ std::string transfer_body(HttpTransfer& t, winhttp::Call& call, bool& head_sent)
 
 }  // namespace
 
+// WinHTTP needs no start of its own: each transfer opens and closes its own session.
+void prepare_http_clients() {}
+
 void run_http_transfer(HttpTransfer& t) {
   winhttp::Call call;
   {
