@@ -80,6 +80,17 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+# The console tool the runner's tests start, built beside the test program where they look for it.
+add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)
+target_link_options(fake_tool PRIVATE -municode)
+# The second process of the single-instance tests.
+add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
+target_link_libraries(instance_helper PRIVATE tesselyn_native)
+add_dependencies(windows_tests fake_tool instance_helper)
+# One console-tool start through the runner, timed (bench/windows/run.sh).
+add_executable(bench_runner_start ${CMAKE_SOURCE_DIR}/bench/windows/runner_start.cpp)
+target_link_libraries(bench_runner_start PRIVATE tesselyn_native)
+add_dependencies(bench_runner_start fake_tool)
 # Stand-ins for the web view's loader library: one that works, one without the creation export.
 foreach(variant working without_create)
   add_library(fake_webview2_loader_${variant} MODULE ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_webview2_loader.cpp)
@@ -95,13 +106,6 @@ target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_W
   TESSELYN_TEST_PROGRAM_DIR="${CMAKE_BINARY_DIR}"
   FAKE_WEBVIEW2_DIR="${CMAKE_BINARY_DIR}/fake-webview2/working"
   FAKE_WEBVIEW2_BROKEN_DIR="${CMAKE_BINARY_DIR}/fake-webview2/without_create")
-# The console tool the runner's tests start, built beside the test program where they look for it.
-add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/fake_tool.cpp)
-target_link_options(fake_tool PRIVATE -municode)
-# The second process of the single-instance tests.
-add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/instance_helper.cpp)
-target_link_libraries(instance_helper PRIVATE tesselyn_native)
-add_dependencies(windows_tests fake_tool instance_helper)
 # A stand-in for system tools that records how it was started.
 add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
 add_dependencies(windows_tests record_arguments)

@@ -2,7 +2,8 @@
 # Figures of the Windows build: a clean cross build's time (with the shared compiler cache, and
 # with none), the stripped size of its executable (the test program, until the program itself
 # builds for Windows), the time to set up a Wine prefix and to run the Windows tests in it, and
-# the size of the embedded web application deflate-compressed against Brotli.
+# the size of the embedded web application deflate-compressed against Brotli, and one start of a
+# console tool through the hidden runner.
 # Usage: bench/windows/run.sh [jobs (default 3)]   COLD=0 skips the build without cache.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -44,6 +45,9 @@ echo "Wine prefix set-up: $(seconds "$started" "$(now)") s"
 started=$(now)
 (cd "$work/cached" && WINEPREFIX=$prefix ctest -j"$jobs" >"$work/ctest.log") || { cat "$work/ctest.log"; exit 1; }
 echo "Windows tests under Wine ($(grep -o '[0-9]* tests failed out of [0-9]*' "$work/ctest.log")): $(seconds "$started" "$(now)") s"
+
+read -r median slowest < <(WINEPREFIX=$prefix "$here/scripts/wine/run.sh" "$work/cached/bench_runner_start.exe")
+echo "one console-tool start through the runner under Wine: median $median ms, slowest $slowest ms (of 20)"
 
 # The asset table both ways, from the same folder the build embeds.
 dist=$here/web/dist

@@ -81,6 +81,11 @@ TEST(ConsoleTool, TimeOutEndsTheTool) {
   EXPECT_FALSE(run_hidden_status(fake_tool(), {"sleep", "60000"}, 1));
   EXPECT_LT(Clock::now() - again, std::chrono::seconds(10));
 
+  // Output that keeps coming does not keep the tool alive past its time.
+  const auto trickle = Clock::now();
+  EXPECT_EQ(run_hidden_capture(fake_tool(), {"trickle"}, 1), std::nullopt);
+  EXPECT_LT(Clock::now() - trickle, std::chrono::seconds(10));
+
   // A tool that writes past the limit is ended at once, not left blocked on a full pipe.
   const auto flood = Clock::now();
   EXPECT_EQ(run_hidden_capture(fake_tool(), {"bytes", "3000000"}, 30), std::nullopt);
@@ -92,8 +97,8 @@ TEST(ConsoleTool, TimeOutEndsTheTool) {
 
 TEST(ConsoleTool, GrandchildHoldingThePipeDoesNotHoldUsUp) {
   const auto started = Clock::now();
-  EXPECT_EQ(run_hidden_capture(fake_tool(), {"grandchild", "8000"}, 20), "parent\n");
-  EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(run_hidden_capture(fake_tool(), {"grandchild", "6000"}, 20), "parent\n");
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST(ConsoleTool, BareNamesComeOnlyFromTheToolTable) {

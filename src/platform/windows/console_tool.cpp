@@ -133,7 +133,8 @@ Outcome await_tool(HANDLE process, unsigned timeout_seconds, Reader* reader) {
       return Outcome::exited;
     }
     if (woke == WAIT_FAILED) return Outcome::failed;
-    if (woke == WAIT_TIMEOUT && Clock::now() - started > limit) {
+    // Checked whatever woke us: a tool that keeps writing a little must not outlive its time.
+    if (Clock::now() - started > limit) {
       TerminateProcess(process, 1);
       return Outcome::timed_out;
     }

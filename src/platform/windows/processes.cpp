@@ -51,12 +51,14 @@ std::optional<std::wstring> command_line_of(HANDLE process) {
   return line;
 }
 
+// The program file, spelled as the file system stores it (as the daemon's candidates are).
 std::optional<std::filesystem::path> image_of(HANDLE process) {
   std::wstring path(32768, L'\0');
   DWORD size = static_cast<DWORD>(path.size());
   if (!QueryFullProcessImageNameW(process, 0, path.data(), &size)) return std::nullopt;
   path.resize(size);
-  return std::filesystem::path(path);
+  const auto stored = windows::final_path(path);
+  return std::filesystem::path(stored ? *stored : path);
 }
 
 }  // namespace

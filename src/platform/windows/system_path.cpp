@@ -1,8 +1,11 @@
 #include "platform/windows/system_path.h"
 
+#include <windows.h>
+
 #include <array>
 #include <vector>
 
+#include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 
 namespace tesselyn::windows {
@@ -120,6 +123,27 @@ std::optional<std::wstring> system_path(std::string_view utf8) {
 
 std::optional<std::wstring> system_path(const std::filesystem::path& path) {
   return system_path(std::wstring_view(path.native()));
+}
+
+std::optional<std::wstring> final_path(std::wstring_view path) {
+  const auto checked = system_path(path);
+  if (!checked) return std::nullopt;
+  // No access asked for: a file another program holds open still answers.
+  Handle file(CreateFileW(checked->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file) return std::nullopt;
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return std::nullopt;
+    if (length < name.size()) {
+      name.resize(length);
+      break;
+    }
+    name.resize(length);
+  }
+  return system_path(std::wstring_view(name));  // drops the "\\?\" the system puts before it
 }
 
 }  // namespace tesselyn::windows

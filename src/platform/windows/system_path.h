@@ -21,6 +21,11 @@ std::optional<std::wstring> system_path(std::string_view utf8);
 std::optional<std::wstring> system_path(std::wstring_view path);
 std::optional<std::wstring> system_path(const std::filesystem::path& path);
 
+// The existing file or folder at `path` as the file system spells it: links followed, letter case
+// and short (8.3) names as stored, so that two spellings of one file compare equal. Nothing when
+// it cannot be opened.
+std::optional<std::wstring> final_path(std::wstring_view path);
+
 // Whether `name` (one path component) is a device name (CON, NUL, COM1, "nul.txt", ...).
 bool is_reserved_name(std::wstring_view name);
 

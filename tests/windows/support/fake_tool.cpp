@@ -5,6 +5,7 @@
 //   bytes N          writes N bytes
 //   bad-utf8         writes a byte that is not UTF-8
 //   sleep MS         sleeps, writes nothing
+//   trickle          writes a byte every 10 ms, forever
 //   stdin            writes "eof" when its standard input ends at once
 //   grandchild MS    starts "sleep MS" with its own standard output, writes a line and exits
 #include <windows.h>
@@ -62,6 +63,12 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"sleep" && argc > 2) {
     Sleep(std::wcstoul(argv[2], nullptr, 10));
     return 0;
+  }
+  if (mode == L"trickle") {
+    for (;;) {
+      write_out(".");
+      Sleep(10);
+    }
   }
   if (mode == L"stdin") {
     char byte;
