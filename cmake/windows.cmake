@@ -128,3 +128,12 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
 if(TARGET tesselyn)
   tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
 endif()
+
+# Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
+# on a private Xvfb display.
+file(GLOB TESSELYN_WINDOWS_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/gui/*_test.cpp)
+add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS})
+target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
+  ${CMAKE_SOURCE_DIR}/scripts/wine/run.sh $<TARGET_FILE:windows_gui_tests>)
+set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)
