@@ -43,7 +43,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
 # waits to be moved behind the platform seam (the GTK backend's own folder, src/platform/linux, is
 # left out as a whole; the entry point joins the program, not the library).
 set(TESSELYN_NOT_YET_PORTABLE
-  config/app_context.cpp src/base/png_image.cpp src/platform/assets.cpp src/tray/tray_icons.cpp src/app/main.cpp)
+  config/app_context.cpp src/base/png_image.cpp src/platform/assets.cpp src/tray/tray_icon_png.cpp src/app/main.cpp)
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
   ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
