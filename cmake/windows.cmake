@@ -28,8 +28,26 @@ ExternalProject_Add(host_tools
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release ${TESSELYN_HOST_LAUNCHER}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
+  BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets ${TESSELYN_HOST_TOOLS}/make_icon)
 set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
+
+# The program's resources (icon group and manifest), compiled by windres into an object that the
+# program and the resource test link.
+enable_language(RC)
+set(TESSELYN_ICON_PICTURES ${CMAKE_SOURCE_DIR}/assets/icons/32x32.png ${CMAKE_SOURCE_DIR}/assets/icons/128x128.png
+  ${CMAKE_SOURCE_DIR}/assets/icons/128x128@2x.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/tesselyn.ico
+  COMMAND ${TESSELYN_HOST_TOOLS}/make_icon ${CMAKE_BINARY_DIR}/generated/tesselyn.ico ${TESSELYN_ICON_PICTURES}
+  DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/make_icon.cpp ${TESSELYN_ICON_PICTURES}
+  COMMENT "Making the program's icon file")
+add_custom_target(program_icon DEPENDS ${CMAKE_BINARY_DIR}/generated/tesselyn.ico)
+set(TESSELYN_RESOURCES ${CMAKE_SOURCE_DIR}/src/platform/windows/resources/tesselyn.rc)
+set_source_files_properties(${TESSELYN_RESOURCES} PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_BINARY_DIR}/generated/tesselyn.ico;${CMAKE_SOURCE_DIR}/src/platform/windows/resources/tesselyn.manifest")
+add_library(tesselyn_resources OBJECT ${TESSELYN_RESOURCES})
+target_include_directories(tesselyn_resources PRIVATE ${CMAKE_BINARY_DIR}/generated
+  ${CMAKE_SOURCE_DIR}/src/platform/windows/resources)
+add_dependencies(tesselyn_resources program_icon)
 
 # The web application, deflate-compressed: Windows has an inflater of its own in every build of
 # zlib, while Brotli would be one more library to carry.
@@ -132,7 +150,7 @@ endif()
 # Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
 # on a private Xvfb display.
 file(GLOB TESSELYN_WINDOWS_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/gui/*_test.cpp)
-add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS})
+add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS} $<TARGET_OBJECTS:tesselyn_resources>)
 target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
   ${CMAKE_SOURCE_DIR}/scripts/wine/run.sh $<TARGET_FILE:windows_gui_tests>)
