@@ -13,6 +13,7 @@
 #include "platform/backend/main_loop.h"
 #include "platform/windows/native_app.h"
 #include "platform/windows/wide_text.h"
+#include "desktop_test.h"
 
 namespace tesselyn::platform {
 namespace {
@@ -45,26 +46,23 @@ void answer_dialog_with(WORD key) {
   if (!dialog) return;
   Sleep(300);
   SetForegroundWindow(dialog);
-  INPUT keys[2]{};
-  keys[0].type = keys[1].type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = keys[1].ki.wVk = key;
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof(INPUT));
+  test::press(key);
   for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
   if (IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
-class Dialogs : public ::testing::Test {
+class Dialogs : public test::DesktopTest {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(open_display(app, error)) << error;
-    app.loop_running = true;
+    test::DesktopTest::SetUp();
     folder = fs::temp_directory_path() / (L"tesselyn-dialogs-" + std::to_wstring(GetCurrentProcessId()));
     fs::create_directories(folder);
     std::ofstream(folder / "picture.png") << "png";
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override {
+    fs::remove_all(folder);
+    test::DesktopTest::TearDown();
+  }
 
   // Shows the dialog, lets the watchdog press `key`, and returns what the dialog chose.
   std::vector<std::string> choose(const FileDialog& dialog, WORD key) {
@@ -80,7 +78,6 @@ class Dialogs : public ::testing::Test {
   }
   std::string in_folder(const wchar_t* name) const { return windows::to_utf8((folder / name).native()); }
 
-  App app;
   fs::path folder;
 };
 

@@ -10,25 +10,12 @@
 #include "platform/app_object.h"
 #include "platform/backend/main_loop.h"
 #include "platform/windows/native_app.h"
+#include "desktop_test.h"
 
 namespace tesselyn::platform {
 namespace {
 
-class MainLoop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(open_display(app, error)) << error;
-    app.loop_running = true;
-  }
-  void TearDown() override {
-    if (app.native) {
-      DestroyWindow(app.native->hidden);
-      delete app.native;
-    }
-  }
-  App app;
-};
+class MainLoop : public test::DesktopTest {};
 
 struct Ran {
   int thread;

@@ -15,17 +15,10 @@
 #include "platform/windows/native_app.h"
 #include "platform/windows/tray_area.h"
 #include "tray/tray_menu.h"
+#include "desktop_test.h"
 
 namespace tesselyn::tray {
 namespace {
-
-void press(WORD key) {
-  INPUT keys[2]{};
-  keys[0].type = keys[1].type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = keys[1].ki.wVk = key;
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof(INPUT));
-}
 
 // Waits until a popup menu shows (the system's menu window class), then types `keys`; a menu
 // still open after that is cancelled, so that a lost key fails the test instead of hanging it.
@@ -35,25 +28,19 @@ void when_a_menu_shows_type(HWND owner, std::vector<WORD> keys, bool& menu_seen)
   menu_seen = menu != nullptr;
   Sleep(100);
   for (WORD key : keys) {
-    press(key);
+    platform::test::press(key);
     Sleep(50);
   }
   for (int i = 0; i < 200 && FindWindowW(L"#32768", nullptr); ++i) Sleep(10);
   if (FindWindowW(L"#32768", nullptr)) PostMessageW(owner, WM_CANCELMODE, 0, 0);
 }
 
-class Tray : public ::testing::Test {
+class Tray : public platform::test::DesktopTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(open_display(app, error)) << error;
-    app.loop_running = true;
-  }
   void open_menu() {
     POINT at{200, 200};
     PostMessageW(app.native->hidden, windows::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(WM_CONTEXTMENU, 1));
   }
-  platform::App app;
 };
 
 TEST_F(Tray, TheMenuItemChosenByKeyboardReachesTheHandler) {
