@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "platform/windows/native_app.h"
+#include "platform/windows/webview2_runtime.h"
 
 namespace tesselyn::platform {
 namespace {
@@ -64,7 +65,7 @@ void listen_to_broadcasts(App& app, BroadcastListener listener) {
   app.native->broadcast_listeners.push_back(std::move(listener));
 }
 
-bool open_display(App& app, std::string& error) {
+bool prepare_main_thread(App& app, std::string& error) {
   // The web view's objects live in a single-threaded apartment on the main thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (FAILED(com) && com != RPC_E_CHANGED_MODE) {
@@ -89,6 +90,17 @@ bool open_display(App& app, std::string& error) {
     return false;
   }
   SetWindowLongPtrW(app.native->hidden, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&app));
+  return true;
+}
+
+bool open_display(App& app, std::string& error) {
+  if (!prepare_main_thread(app, error)) return false;
+  // Without a web view there is no window to show: the user is told so before start-up fails.
+  if (auto problem = windows::web_view_runtime_problem()) {
+    MessageBoxW(nullptr, windows::kNoRuntimeMessage, L"Tesselyn", MB_OK | MB_ICONERROR);
+    error = *problem;
+    return false;
+  }
   return true;
 }
 

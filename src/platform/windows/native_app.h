@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/app_object.h"
@@ -34,6 +35,10 @@ struct NativeApp {
 
   std::shared_ptr<WebViewHost> view;
 };
+
+// The main thread's part of open_display: its apartment, its hidden window and task queue,
+// without asking for a web view. Main thread, once.
+bool prepare_main_thread(App& app, std::string& error);
 
 // Main thread.
 void listen_to_broadcasts(App& app, BroadcastListener listener);

@@ -20,37 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HWND find_dialog() {
-  struct Search {
-    HWND found = nullptr;
-  } search;
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t name[32]{};
-        GetClassNameW(window, name, 32);
-        if (process != GetCurrentProcessId() || std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-        reinterpret_cast<Search*>(data)->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// Waits for our dialog, brings it forward and presses `key`; a dialog still open after that is
-// closed, so that a lost key fails the test instead of hanging it.
-void answer_dialog_with(WORD key) {
-  HWND dialog = nullptr;
-  for (int i = 0; i < 1000 && !(dialog = find_dialog()); ++i) Sleep(10);
-  if (!dialog) return;
-  Sleep(300);
-  SetForegroundWindow(dialog);
-  test::press(key);
-  for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
-  if (IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
-}
-
 class Dialogs : public test::DesktopTest {
  protected:
   void SetUp() override {
@@ -67,7 +36,7 @@ class Dialogs : public test::DesktopTest {
   // Shows the dialog, lets the watchdog press `key`, and returns what the dialog chose.
   std::vector<std::string> choose(const FileDialog& dialog, WORD key) {
     std::vector<std::string> chosen{"(no answer)"};
-    std::thread watchdog(answer_dialog_with, key);
+    std::thread watchdog(test::answer_dialog_with, key);
     show_file_dialog(app, dialog, [&](std::vector<std::string> paths) {
       chosen = std::move(paths);
       quit_main_loop(app);
@@ -94,7 +63,7 @@ TEST_F(Dialogs, ACancelledDialogChoosesNothing) {
 TEST_F(Dialogs, AMessageIsAnsweredOnTheMainThreadOnceDismissed) {
   std::optional<bool> answer;
   DWORD answered_on = 0;
-  std::thread watchdog(answer_dialog_with, VK_RETURN);
+  std::thread watchdog(test::answer_dialog_with, VK_RETURN);
   show_message_dialog(app, "The <b>model</b> & its files were removed.", std::string("Models"), MessageKind::warning,
                       [&](bool ok) {
                         answer = ok;

@@ -111,3 +111,23 @@ TEST_F(MainLoop, BroadcastsReachTheirListeners) {
 
 }  // namespace
 }  // namespace tesselyn::platform
+
+namespace tesselyn::platform {
+namespace {
+
+TEST(OpenDisplay, WithoutAWebViewRuntimeAMessageBoxSaysSoAndStartUpFails) {
+  App app;
+  std::wstring caption;
+  std::thread watchdog([&] { caption = test::answer_dialog_with(VK_RETURN); });
+  std::string error;
+  const bool opened = open_display(app, error);
+  watchdog.join();
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(caption, L"Tesselyn") << "the message box showed";
+  EXPECT_EQ(error, "the WebView2 runtime is not installed");
+  DestroyWindow(app.native->hidden);
+  delete app.native;
+}
+
+}  // namespace
+}  // namespace tesselyn::platform
