@@ -21,6 +21,14 @@ HRESULT task_copy(const std::wstring& text, LPWSTR* out) {
   return S_OK;
 }
 
+// The last reference's release deletes the object.
+template <class T>
+ULONG release(std::atomic<ULONG>& references, T* self) {
+  const ULONG left = --references;
+  if (left == 0) delete self;
+  return left;
+}
+
 class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -34,11 +42,7 @@ class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration {
     return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE Release() override { return release(references_, this); }
   HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR* name) override { return task_copy(kSchemeName, name); }
   HRESULT STDMETHODCALLTYPE get_TreatAsSecure(BOOL* value) override { return get(secure_, value); }
   HRESULT STDMETHODCALLTYPE put_TreatAsSecure(BOOL value) override { return secure_ = value, S_OK; }
@@ -98,11 +102,7 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions, public 
     return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE Release() override { return release(references_, this); }
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return task_copy(arguments_, value); }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override { return set(arguments_, value); }
