@@ -30,10 +30,29 @@ ExternalProject_Add(host_tools
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release ${TESSELYN_HOST_LAUNCHER}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
+  BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets ${TESSELYN_HOST_TOOLS}/make_icon)
 set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
 
-# The web application, deflate-compressed: Debian builds zlib for mingw-w64, but not Brotli.
+# The program's resources (icon group and manifest), compiled by windres into an object that the
+# program and the resource test link.
+enable_language(RC)
+set(TESSELYN_ICON_PICTURES ${CMAKE_SOURCE_DIR}/assets/icons/32x32.png ${CMAKE_SOURCE_DIR}/assets/icons/128x128.png
+  ${CMAKE_SOURCE_DIR}/assets/icons/128x128@2x.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/tesselyn.ico
+  COMMAND ${TESSELYN_HOST_TOOLS}/make_icon ${CMAKE_BINARY_DIR}/generated/tesselyn.ico ${TESSELYN_ICON_PICTURES}
+  DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/make_icon.cpp ${TESSELYN_ICON_PICTURES}
+  COMMENT "Making the program's icon file")
+add_custom_target(program_icon DEPENDS ${CMAKE_BINARY_DIR}/generated/tesselyn.ico)
+set(TESSELYN_RESOURCES ${CMAKE_SOURCE_DIR}/src/platform/windows/resources/tesselyn.rc)
+set_source_files_properties(${TESSELYN_RESOURCES} PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_BINARY_DIR}/generated/tesselyn.ico;${CMAKE_SOURCE_DIR}/src/platform/windows/resources/tesselyn.manifest")
+add_library(tesselyn_resources OBJECT ${TESSELYN_RESOURCES})
+target_include_directories(tesselyn_resources PRIVATE ${CMAKE_BINARY_DIR}/generated
+  ${CMAKE_SOURCE_DIR}/src/platform/windows/resources)
+add_dependencies(tesselyn_resources program_icon)
+
+# The web application, deflate-compressed: Windows has an inflater of its own in every build of
+# zlib, while Brotli would be one more library to carry.
 include(cmake/web_dist.cmake)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
@@ -41,9 +60,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMENT "Embedding the web application (deflate)")
 
 # Shared code: everything above the platform seam, but what still calls a library that Debian
-# does not build for mingw-w64 (libpng for the tray icons; the Brotli decoder of the asset table,
-# which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
-set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icons.cpp src/platform/assets.cpp)
+# does not build for mingw-w64 (libpng for the tray icons' encoding; the Brotli decoder of the asset
+# table, which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
+set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icon_png.cpp src/platform/assets.cpp)
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
@@ -146,3 +165,12 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
 if(TARGET tesselyn)
   tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
 endif()
+
+# Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
+# on a private Xvfb display.
+file(GLOB TESSELYN_WINDOWS_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/gui/*_test.cpp)
+add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS} $<TARGET_OBJECTS:tesselyn_resources>)
+target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
+  ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
+set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)

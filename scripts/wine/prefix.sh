@@ -3,13 +3,16 @@
 # `stop <prefix>`, ends that prefix's Wine server and removes the folder.
 #
 #   prefix=$(scripts/wine/prefix.sh) && WINEPREFIX=$prefix ctest ... ; scripts/wine/prefix.sh stop "$prefix"
+#   prefix=$(scripts/wine/prefix.sh --on-display)    for programs with windows, on the caller's display
 #
 # Console programs need no display; the Mono and Gecko installers are switched off, so nothing
 # asks a question or downloads anything. The server is kept running until `stop`, so that the
 # tests that follow each start in a fraction of a second instead of booting Wine again.
 set -euo pipefail
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+# Wine's desktop process takes the display it was started with for the prefix's whole life: console
+# tests get none; desktop tests make their own prefix on their display (`--on-display`).
+if [ "${1:-}" = --on-display ]; then shift; else unset DISPLAY WAYLAND_DISPLAY; fi
 server=/usr/lib/wine/wineserver
 [ -x "$server" ] || server=$(command -v wineserver)
 boot=/usr/lib/wine/wine64
