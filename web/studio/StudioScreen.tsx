@@ -2,12 +2,14 @@
 import type { ComponentType } from "react";
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
+import { lazyScreen } from "@/shell/router/lazyScreen";
 import { GalleryPanel } from "./gallery/GalleryPanel";
 import { ImageScreen } from "./screens/ImageScreen";
 import { mediaTabs, type MediaScreen } from "./screens/studioScreens";
 
 const mediaScreens: Partial<Record<MediaScreen, ComponentType>> = {
   image: ImageScreen,
+  threeDimensional: lazyScreen(async () => (await import("./threeDimensional/ThreeDimensionalScreen")).ThreeDimensionalScreen),
 };
 
 export function StudioScreen({ screen }: { screen: MediaScreen }) {
@@ -27,6 +29,7 @@ export function StudioScreen({ screen }: { screen: MediaScreen }) {
 }
 
 export const ImageStudioScreen = () => <StudioScreen screen="image" />;
+export const ThreeDimensionalStudioScreen = () => <StudioScreen screen="threeDimensional" />;
 
 export function GalleryScreen() {
   return (
