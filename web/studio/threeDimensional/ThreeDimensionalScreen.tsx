@@ -61,7 +61,7 @@ export function ThreeDimensionalScreen() {
                   {photo.previewUrl !== "" && (
                     <img src={photo.previewUrl} alt="" className="size-11 shrink-0 rounded-[8px] object-cover" data-testid="chosen-photo" />
                   )}
-                  <span className="truncate text-[13px]">{photo.name}</span>
+                  <span className="truncate text-[13px]" data-testid="chosen-photo-name">{photo.name}</span>
                 </>
               )}
             </div>
