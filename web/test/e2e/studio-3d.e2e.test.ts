@@ -1,7 +1,7 @@
-// Software WebGL on a busy machine takes seconds to show its first frame: the tests wait long.
 // The 3D screen against the stand-in daemon, in a plain browser and in the simulated web view: a
 // photo is lifted into a model that the viewer shows, and the viewer's drawing code with three.js
-// is fetched only then; a photo that is no picture and a broken model give their texts.
+// is fetched only then; a photo that is no picture and a broken model give their texts. Software
+// WebGL on a busy machine takes seconds to show its first frame: the tests wait long.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
