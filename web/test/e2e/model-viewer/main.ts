@@ -44,10 +44,13 @@ async function sizeOf(bytes: Uint8Array, type: string) {
   return { width: decoded.width, height: decoded.height };
 }
 
-/** A model textured with WebP pictures of the size given, made in the page. */
-async function webpModel(pictures: number, side: number, triangles = 2, noisy = false) {
+/** A model textured with WebP pictures of the size given, made in the page; with `totalBytes`, its mesh fills the file up to about that size. */
+async function webpModel(pictures: number, side: number, triangles = 2, noisy = false, totalBytes = 0) {
   const webp = await Promise.all(Array.from({ length: pictures }, () => picture(side, side, "image/webp", noisy)));
-  return buildGlb({ triangles, webpPictures: webp });
+  const pictureBytes = webp.reduce((sum, bytes) => sum + bytes.length, 0);
+  // A triangle takes 36 bytes of positions and 24 of texture coordinates.
+  const filling = Math.max(triangles, Math.floor((totalBytes - pictureBytes) / 60));
+  return buildGlb({ triangles: filling, webpPictures: webp });
 }
 
 const models = new Map<string, Uint8Array>();
@@ -72,10 +75,10 @@ const harness = {
     return photo && { ...photo, bytes: photo.bytes.length };
   },
   /** Makes a model under a name for the calls below; its length. */
-  async makeModel(name: string, kind: "plain" | "webp" | "truncated" | "outside", options: GlbOptions & { pictures?: number; side?: number; noisy?: boolean } = {}) {
+  async makeModel(name: string, kind: "plain" | "webp" | "truncated" | "outside", options: GlbOptions & { pictures?: number; side?: number; noisy?: boolean; totalBytes?: number } = {}) {
     const bytes =
       kind === "webp"
-        ? await webpModel(options.pictures ?? 1, options.side ?? 8, options.triangles, options.noisy)
+        ? await webpModel(options.pictures ?? 1, options.side ?? 8, options.triangles, options.noisy, options.totalBytes)
         : kind === "truncated"
           ? truncatedGlb()
           : kind === "outside"
@@ -98,7 +101,7 @@ const harness = {
       const view = document.bufferViews[image.bufferView];
       pngSizes.push(await sizeOf(chunks.bin.subarray(view.byteOffset, view.byteOffset + view.byteLength), "image/png"));
     }
-    return { unchanged: output === input, length: output.length, milliseconds, document, pngSizes };
+    return { unchanged: output === input, length: output.length, milliseconds, document, pngSizes, inputLength: input.length };
   },
   /** Shows a model in a box of the viewer's size; resolves with its state and the time from the bytes to it. */
   async show(name: string) {
