@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
+#include "base/png_image.h"
 #include "build_settings.h"
 #include "config/csp.h"
 
@@ -45,31 +44,12 @@ platform::Json updater_settings() {
 std::optional<RgbaImage> decode_window_icon() {
   auto png = platform::asset_bytes(platform::icon_files(), "/128x128.png");
   if (!png) return std::nullopt;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-  if (!loader) return std::nullopt;
-  std::optional<RgbaImage> image;
-  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (pixbuf && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && gdk_pixbuf_get_n_channels(pixbuf) >= 3) {
-      RgbaImage out;
-      out.width = gdk_pixbuf_get_width(pixbuf);
-      out.height = gdk_pixbuf_get_height(pixbuf);
-      const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-      const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-      const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-      out.rgba.reserve(static_cast<std::size_t>(out.width) * out.height * 4);
-      for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-          const guchar* p = pixels + y * stride + x * channels;
-          out.rgba.insert(out.rgba.end(), {p[0], p[1], p[2], static_cast<std::uint8_t>(channels == 4 ? p[3] : 255)});
-        }
-      image = std::move(out);
-    }
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
-  }
-  g_object_unref(loader);
+  auto pixels = decode_png(*png);
+  if (!pixels) return std::nullopt;
+  RgbaImage image;
+  image.width = pixels->width;
+  image.height = pixels->height;
+  image.rgba = std::move(pixels->rgba);
   return image;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "agent/loopback_client.h"
+#include "platform/backend/http_client.h"
 
 namespace tesselyn::agent {
 namespace {

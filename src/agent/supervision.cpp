@@ -1,12 +1,12 @@
 #include "agent/supervision.h"
 
-#include <cstdlib>
 #include <set>
 #include <thread>
 
-#include "agent/daemon_candidates.h"
-#include "agent/utf8_text.h"
-#include "lib/console_tool.h"
+#include "base/utf8_path.h"
+#include "base/utf8_text.h"
+#include "platform/backend/console_tool.h"
+#include "platform/backend/daemon_candidates.h"
 
 namespace tesselyn::agent {
 namespace {
@@ -94,7 +94,7 @@ bool ensure_daemon_running(const SupervisionOps& ops) {
     return false;
   }
   if (!shipped) return true;
-  const auto output = ops.run_capture(shipped->string(), {"version"}, 5);
+  const auto output = ops.run_capture(utf8_of(*shipped), {"version"}, 5);
   if (!output) return true;
   const std::string shipped_version = version_line(*output);
   // Both sides trimmed: a daemon that reports "1.0.0 " is the same release as "1.0.0".
@@ -110,10 +110,8 @@ SupervisionOps production_supervision_ops() {
   ops.request_shutdown = [] { return request_daemon_shutdown(); };
   ops.run_status = run_hidden_status;
   ops.run_capture = run_hidden_capture;
-  ops.shipped_copy = [] { return find_shipped_copy(program_folder(), resource_folder()); };
-  ops.candidates = [](const std::optional<path>& shipped) {
-    return daemon_candidates(shipped, std::getenv("HOME"), std::getenv("PATH"));
-  };
+  ops.shipped_copy = shipped_daemon_copy;
+  ops.candidates = [](const std::optional<path>& shipped) { return daemon_candidates(shipped); };
   ops.is_regular_file = [](const path& file) {
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
@@ -124,9 +122,9 @@ SupervisionOps production_supervision_ops() {
     if (ec) return std::nullopt;
     return canonical;
   };
-  ops.list_processes = list_processes;
-  ops.end_process = end_process;
-  ops.start_detached = start_detached;
+  ops.list_processes = platform::list_processes;
+  ops.end_process = platform::end_process;
+  ops.start_detached = [](const path& program) { return platform::start_detached(program, {"agent"}); };
   ops.sleep = [](std::chrono::milliseconds period) { std::this_thread::sleep_for(period); };
   return ops;
 }

@@ -4,8 +4,6 @@
 // tests can follow every step.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -15,7 +13,7 @@
 #include <vector>
 
 #include "agent/daemon_link.h"
-#include "agent/daemon_process.h"
+#include "platform/backend/processes.h"
 
 namespace tesselyn::platform {
 struct App;
@@ -24,6 +22,8 @@ struct App;
 namespace tesselyn::agent {
 
 using std::filesystem::path;
+using platform::ProcessEntry;
+using platform::ProcessId;
 
 struct SupervisionOps {
   std::function<std::optional<StatusAnswer>()> fetch_status;
@@ -38,7 +38,7 @@ struct SupervisionOps {
   std::function<bool(const path&)> is_regular_file;
   std::function<std::optional<path>(const path&)> canonical;
   std::function<std::vector<ProcessEntry>()> list_processes;
-  std::function<void(pid_t)> end_process;
+  std::function<void(ProcessId)> end_process;
   std::function<bool(const path&)> start_detached;
   std::function<void(std::chrono::milliseconds)> sleep;
 };
@@ -55,7 +55,8 @@ bool ensure_daemon_running(const SupervisionOps& ops);
 bool start_daemon(const SupervisionOps& ops, const path& program,
                   const std::optional<std::string>& expected_version = std::nullopt);
 
-// The operations of the running program: the daemon link, the console-tool runner, /proc.
+// The operations of the running program: the daemon link, the console-tool runner, the
+// process list.
 SupervisionOps production_supervision_ops();
 
 // The body of the `ensure_agent_running` host command; blocks for many seconds.

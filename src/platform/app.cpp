@@ -1,11 +1,11 @@
-#include <glib.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
 #include "platform/app_object.h"
+#include "platform/backend/main_loop.h"
+#include "platform/backend/shared_calls.h"
 
 namespace tesselyn::platform {
 
@@ -34,21 +34,15 @@ void register_plugin_command(App& app, std::string full_name, CommandHandler han
   app.plugin_commands[std::move(full_name)] = std::move(handler);
 }
 
-void run_on_main(App&, std::function<void()> task) {
-  // Idle sources of one priority run in the order they were added, so tasks keep their order.
-  auto* heap = new std::function<void()>(std::move(task));
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        // Tasks act on what the page sent: a failure must not end the program.
-        try {
-          (*static_cast<std::function<void()>*>(data))();
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "a main-thread task failed: %s\n", e.what());
-        }
-        return G_SOURCE_REMOVE;
-      },
-      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+void run_on_main(App& app, std::function<void()> task) {
+  post_to_main(app, [task = std::move(task)] {
+    // Tasks act on what the page sent: a failure must not end the program.
+    try {
+      task();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "a main-thread task failed: %s\n", e.what());
+    }
+  });
 }
 
 void spawn_blocking(App&, std::function<void()> task) {
@@ -65,11 +59,11 @@ void request_exit(App& app, int code) {
   if (app.loop_ended) return;
   app.exit_code = code;
   if (app.loop_running) {
-    g_main_loop_quit(app.loop);
+    quit_main_loop(app);
   } else {
     // No loop to end: nothing to clean up but the output.
-    fflush(nullptr);
-    _exit(code);
+    std::fflush(nullptr);
+    std::_Exit(code);
   }
 }
 

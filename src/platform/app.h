@@ -1,4 +1,4 @@
-// The application object of our shell layer: one per process, owned by the GLib main loop.
+// The application object of our shell layer: one per process, owned by the main loop.
 // Everything here may be called from any thread unless it says otherwise.
 #pragma once
 

@@ -10,18 +10,16 @@
 #include <typeindex>
 #include <vector>
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
 #include "config/app_context.h"
 #include "platform/app.h"
 #include "platform/app_run.h"
 
 namespace tesselyn::platform {
 
+struct NativeApp;
+
 struct App {
   std::vector<std::string> args;
-  GMainLoop* loop = nullptr;
   std::atomic<bool> loop_running{false};
   std::atomic<bool> loop_ended{false};  // the exit path runs; later exit requests change nothing
   std::atomic<int> exit_code{0};
@@ -44,16 +42,10 @@ struct App {
   WindowEventHandler window_event;
   std::vector<std::string> init_scripts;
   std::string bridge_key;  // per-run secret known only to the top frame of the app's page
-  JSCContext* reply_context = nullptr;  // the bridge's answers are made here; main thread only
   std::atomic<std::uint64_t> page{1};  // changes when a navigation starts and when it commits
 
-  GtkWindow* window = nullptr;
-  WebKitWebView* view = nullptr;
+  // The backend's own part (its loop, window and web view); made by open_display.
+  NativeApp* native = nullptr;
 };
-
-// A new page replaces the old one: its number changes, and every native handle the old page held
-// is released, so that its open requests (endless event streams among them) and files end with
-// it, and nothing it asked for reaches the new page.
-void begin_new_page(App& app);
 
 }  // namespace tesselyn::platform

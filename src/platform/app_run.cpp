@@ -1,14 +1,13 @@
 #include "platform/app_run.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
-
-#include <glib-unix.h>
+#include <cstdlib>
 
 #include "platform/app_object.h"
-#include "platform/window.h"
+#include "platform/backend/asset_serving.h"
+#include "platform/backend/main_loop.h"
+#include "platform/backend/shared_calls.h"
+#include "platform/backend/window.h"
 
 namespace tesselyn::platform {
 
@@ -27,40 +26,33 @@ void set_window_event_handler(App& app, WindowEventHandler handler) { app.window
 
 bool build_app(App& app, std::shared_ptr<const config::AppContext> context, std::string& error) {
   app.context = std::move(context);
-  g_set_prgname(app.context->config.identifier.c_str());
-  g_set_application_name(app.context->config.product_name.c_str());
-  if (!gtk_init_check(nullptr, nullptr)) {
-    error = "cannot open the display";
-    return false;
-  }
-  app.loop = g_main_loop_new(nullptr, FALSE);
-  return true;
+  return open_display(app, error);
 }
 
 const config::AppContext& app_context(App& app) { return *app.context; }
 
 [[noreturn]] void run_app(App& app, RunEventHandler on_run_event) {
-  // A request to terminate takes the same road as quitting.
-  auto on_signal = [](gpointer data) -> gboolean {
-    request_exit(*static_cast<App*>(data), 0);
-    return G_SOURCE_CONTINUE;
-  };
-  g_unix_signal_add(SIGTERM, on_signal, &app);
-  g_unix_signal_add(SIGINT, on_signal, &app);
-
+  route_termination_requests(app);
+  install_asset_scheme(app);
   create_windows(app);
   if (app.setup) app.setup(app);
   if (on_run_event) on_run_event(app, RunEvent{RunEvent::Kind::ready, 0});
 
   app.loop_running = true;
-  g_main_loop_run(app.loop);
+  run_main_loop(app);
   app.loop_ended = true;
   app.loop_running = false;
 
   const int code = app.exit_code;
   if (on_run_event) on_run_event(app, RunEvent{RunEvent::Kind::exit, code});
   std::fflush(nullptr);
-  _exit(code);
+  std::_Exit(code);
+}
+
+bool window_close_requested(App& app) {
+  WindowEvent event{WindowEvent::Kind::close_requested, "main", false};
+  if (app.window_event) app.window_event(app, event);
+  return event.prevent_close;
 }
 
 }  // namespace tesselyn::platform

@@ -1,12 +1,11 @@
 #include "platform/bridge_message.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <charconv>
 #include <set>
 
-#include <glib.h>
+#include "base/base64.h"
+#include "platform/backend/environment.h"
 
 namespace tesselyn::platform {
 
@@ -118,30 +117,6 @@ std::string channel_delivery_script(std::uint32_t id, const Json& message) {
          ");";
 }
 
-std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
-  gchar* out = g_base64_encode(bytes.data(), bytes.size());
-  std::string text(out);
-  g_free(out);
-  return text;
-}
-
-std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
-  // g_base64_decode skips invalid characters silently; refuse them instead.
-  if (text.size() % 4 != 0) return std::nullopt;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool pad = c == '=' && i + 2 >= text.size() && (i + 1 == text.size() || text[i + 1] == '=');
-    if (!(g_ascii_isalnum(c) || c == '+' || c == '/' || pad)) return std::nullopt;
-  }
-  if (text.empty()) return std::vector<std::uint8_t>{};
-  std::string copy(text);
-  gsize length = 0;
-  guchar* data = g_base64_decode(copy.c_str(), &length);
-  std::vector<std::uint8_t> out(data, data + length);
-  g_free(data);
-  return out;
-}
-
 bool same_secret(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
@@ -151,11 +126,7 @@ bool same_secret(std::string_view a, std::string_view b) {
 
 std::string new_bridge_key() {
   unsigned char raw[32];
-  std::size_t filled = 0;
-  while (filled < sizeof raw) {
-    const ssize_t n = getrandom(raw + filled, sizeof raw - filled, 0);
-    if (n > 0) filled += static_cast<std::size_t>(n);
-  }
+  fill_random(raw, sizeof raw);
   static const char digits[] = "0123456789abcdef";
   std::string key;
   for (unsigned char b : raw) {

@@ -44,9 +44,6 @@ std::optional<std::uint32_t> channel_id_of(const Json& argument);
 // A script that hands `message` to the page's channel `id`.
 std::string channel_delivery_script(std::uint32_t id, const Json& message);
 
-std::string base64_encode(const std::vector<std::uint8_t>& bytes);
-std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
-
 // Equal texts, compared in time that does not depend on where they differ.
 bool same_secret(std::string_view a, std::string_view b);
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <webkit2/webkit2.h>
-
 #include "platform/app.h"
 
 namespace tesselyn::platform {
@@ -13,9 +11,13 @@ namespace tesselyn::platform {
 // With TESSELYN_TEST_SCRIPT naming a file, runs its text as the body of an async function in
 // the page each time the page has loaded (its argument `load` counts the loads from 1), and
 // prints "TESSELYN-TEST-RESULT <json>" (or "TESSELYN-TEST-ERROR <text>") on standard output.
-void attach_test_harness(App& app, WebKitWebView* view);
+// Each backend attaches it to its web view.
+void attach_test_harness(App& app);
 
 // Prints "TESSELYN-TEST-EVENT <what>" on standard output.
 void test_event(const std::string& what);
+
+// Prints "<tag> <text>" as one line on standard output, at once.
+void print_test_line(const char* tag, const std::string& text);
 
 }  // namespace tesselyn::platform

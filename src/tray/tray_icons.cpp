@@ -5,7 +5,7 @@
 #include <array>
 #include <mutex>
 
-#include "lib/panic.h"
+#include "app/panic.h"
 
 
 namespace tesselyn::tray {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "lib/utf8_lossy.h"
+#include "base/utf8_lossy.h"
 
 namespace tesselyn::tray {
 namespace {

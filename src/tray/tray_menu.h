@@ -1,4 +1,4 @@
-// The tray menu as plain data: which items, in which order, with which texts. The GTK side
+// The tray menu as plain data: which items, in which order, with which texts. The backend
 // only turns this list into widgets, so the rules can be tested without a display.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "lib/host_commands.h"
+#include "app/host_commands.h"
 
 namespace tesselyn::tray {
 namespace {

@@ -1,9 +1,8 @@
 // The demo command with the real program: it reaches the main layout against the demo stand-in,
 // quitting the program ends the stand-in too, and a taken daemon port stops it before anything
 // starts. The demo must use the daemon's own port, so this runs in a network namespace of its
-// own (see CMakeLists.txt), where that port is ours alone; it brings up the loopback device and
-// its own Xvfb display.
-// Usage (inside that namespace, under a D-Bus session): node demo_e2e.mjs <program> <ip tool>
+// own (see CMakeLists.txt), where that port is ours alone; it brings up the loopback device.
+// Usage (inside that namespace, on a display and a D-Bus session): node demo_e2e.mjs <program> <ip tool>
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -42,39 +41,35 @@ const pageScript = (quit) => `
   if (${quit}) setTimeout(() => void window.__TESSELYN_HOST__.invoke("quit_app"), 200);
   return result;`;
 
-function startXvfb() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x900x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "inherit", "pipe"],
-  });
-  return new Promise((resolve, reject) => {
-    let text = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve({ display: `:${text.trim()}`, stop: () => xvfb.kill() });
-    });
-    xvfb.on("exit", (code) => reject(new Error(`Xvfb ended (${code}) before it named its display`)));
-  });
-}
-
-/** Runs a script to its end; its output as text, and how it ended. `onLine` sees each line of its output and the child. */
-function run(command, args, env, onLine = () => undefined, ms = 300_000) {
-  const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+/** Runs a script to its end; its output as text, and how it ended. `onLine` sees each line of its output and the child.
+ * The script leads a process group of its own: past `ms` the whole group is killed, so nothing it started can
+ * outlive the test and hold its output open, and what was still running is reported. */
+function run(command, args, env, onLine = () => undefined, ms = 90_000) {
+  const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"], detached: true });
   let stdout = "";
   let stderr = "";
+  let stillRunning = null;
   child.stdout.on("data", (chunk) => void (stdout += chunk));
   child.stderr.on("data", (chunk) => void (stderr += chunk));
   waitForLine(child, (line) => onLine(line, child), "the program's result", ms).catch(() => undefined);
   return new Promise((resolve) => {
-    const timer = setTimeout(() => child.kill("SIGKILL"), ms);
+    const timer = setTimeout(() => {
+      stillRunning = spawnSync("ps", ["-o", "pid,ppid,stat,etime,args", "-g", String(child.pid)], { encoding: "utf8" }).stdout;
+      process.kill(-child.pid, "SIGKILL");
+    }, ms);
     child.on("exit", (code, signal) => {
       clearTimeout(timer);
       // The web view's helper processes may still hold the pipes a moment longer.
       child.stdout.destroy();
       child.stderr.destroy();
-      resolve({ code, signal, stdout, stderr });
+      resolve({ code, signal, stdout, stderr, stillRunning });
     });
   });
 }
+
+/** What to show when a run did not end as expected. */
+const runReport = (ended) =>
+  `${ended.stillRunning ? `still running after the time limit:\n${ended.stillRunning}\n` : ""}stderr: ${ended.stderr.slice(-3000)}`;
 
 const portAnswers = () =>
   new Promise((resolve) => {
@@ -105,7 +100,7 @@ async function demoReachesTheMainLayoutAndEnds(env, folder, ending) {
       return reported;
     },
   );
-  assert.ok(reported, `the page reported nothing; stderr: ${ended.stderr.slice(-2000)}`);
+  assert.ok(reported, `the page reported nothing; ${runReport(ended)}`);
   assert.equal(reported.failed, undefined, JSON.stringify(reported));
   assert.equal(reported.screen, "network");
   for (const entry of ["Network", "Agent sessions", "Chat", "Media", "Settings"]) {
@@ -118,7 +113,7 @@ async function demoReachesTheMainLayoutAndEnds(env, folder, ending) {
     assert.ok(reported.sidebar.includes(text), `sidebar lacks ${text}: ${reported.sidebar}`);
   }
   assert.equal(reported.online, "var(--online)");
-  assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null }, ended.stderr.slice(-2000));
+  assert.deepEqual({ code: ended.code, signal: ended.signal }, { code: 0, signal: null }, runReport(ended));
   // The stand-in has gone with the program, and so has the private home folder.
   assert.equal(await portAnswers(), false, "the stand-in still answers after the program quit");
   assert.deepEqual(demoHomes(env), []);
@@ -134,7 +129,7 @@ async function takenPortStartsNothing(env, command, args) {
   await new Promise((resolve) => daemon.listen(PORT, "127.0.0.1", resolve));
   try {
     const ended = await run(command, args, env, undefined, 60_000);
-    assert.equal(ended.code, 1, ended.stderr);
+    assert.equal(ended.code, 1, runReport(ended));
     assert.match(ended.stderr, /port 36121 on 127\.0\.0\.1 is taken: a Tesselyn daemon \(or another program\) listens there/);
     assert.equal(ended.stdout, "");
     // Neither a stand-in nor the program came to ask the daemon anything.
@@ -148,15 +143,13 @@ async function takenPortStartsNothing(env, command, args) {
 
 let failed = false;
 const folder = mkdtempSync(join(tmpdir(), "tesselyn-demo-e2e-"));
-let xvfb;
 try {
   const up = spawnSync(ipTool, ["link", "set", "lo", "up"], { encoding: "utf8" });
   assert.equal(up.status, 0, `the loopback device did not come up: ${up.stderr}`);
   assert.equal(await portAnswers(), false, "something already answers on the daemon's port in this namespace");
-  xvfb = await startXvfb();
   const demoTemp = join(folder, "tmp");
   spawnSync("mkdir", ["-p", demoTemp]);
-  const env = { ...process.env, DISPLAY: xvfb.display, TMPDIR: demoTemp, NO_AT_BRIDGE: "1", WEBKIT_DISABLE_DMABUF_RENDERER: "1" };
+  const env = { ...process.env, TMPDIR: demoTemp, NO_AT_BRIDGE: "1", WEBKIT_DISABLE_DMABUF_RENDERER: "1" };
   delete env.WAYLAND_DISPLAY;
   delete env.APPIMAGE;
   await demoReachesTheMainLayoutAndEnds(env, folder, "quit");
@@ -168,7 +161,6 @@ try {
   console.error(`demo: FAILED: ${error.stack ?? error}`);
   failed = true;
 } finally {
-  xvfb?.stop();
   rmSync(folder, { recursive: true, force: true, maxRetries: 5 });
 }
 process.exit(failed ? 1 : 0);

@@ -15,14 +15,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! read -r -t 20 number <"$work/display" || [ -z "$number" ]; then
-  echo "with_display.sh: Xvfb gave no display" >&2
+# Xvfb now and then fails at its own start when many start at once (its keyboard map is compiled
+# by a helper program that can fail under load); that is the harness's failure, not the test's,
+# so a start that gives no display is tried again a few times. -noreset: when its last client
+# goes, the server would otherwise start over (its keyboard map compiled again), and under load the
+# next program of the same test waited for it in its connection for ever.
+start_xvfb() {
+  rm -f "$work/display"
+  mkfifo "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  if read -r -t 20 number <"$work/display" && [ -n "$number" ]; then return 0; fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+  return 1
+}
+number=
+for attempt in 1 2 3; do
+  if start_xvfb; then break; fi
+  echo "with_display.sh: Xvfb gave no display (attempt $attempt)" >&2
   cat "$work/xvfb.log" >&2
-  exit 1
-fi
+done
+[ -n "$xvfb_pid" ] || exit 1
 
 # A bus that starts no service on request: nothing the test did not start itself can outlive it
 # (and hold the test's output open) or answer in its place.

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
-#include "agent/daemon_candidates.h"
-#include "agent/daemon_process.h"
 #include "agent_test_support.h"
+#include "platform/backend/processes.h"
+#include "platform/linux/daemon_candidates.h"
 
 namespace tesselyn::agent {
 namespace {
@@ -21,6 +21,9 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 using testing::write_script;
+using platform::end_process;
+using platform::list_processes;
+using platform::ProcessEntry;
 namespace fs = std::filesystem;
 
 // Waits until `file` exists and holds something, for at most five seconds.
@@ -85,7 +88,7 @@ TEST(DetachedStart, RunsInItsOwnSessionWithNothingOfOurs) {
                                    "printf 'args=%s\\nsession=%s\\n%s\\n--\\n%s\\n' \"$args\" \"$session\" \"$streams\" \"$all\" > " +
                                        out.string() + ".tmp\n"
                                    "mv " + out.string() + ".tmp " + out.string());
-  ASSERT_TRUE(start_detached(daemon));
+  ASSERT_TRUE(platform::start_detached(daemon, {"agent"}));
   close(leaked);
   const std::string report = wait_for_file(out);
   ASSERT_FALSE(report.empty()) << "the daemon never ran";
@@ -103,16 +106,16 @@ TEST(DetachedStart, FailureIsKnownAtOnce) {
   TempDir dir;
   write_file(dir / "not-executable", "#!/bin/sh\n");
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_FALSE(start_detached(dir / "missing"));
-  EXPECT_FALSE(start_detached(dir / "not-executable"));
-  EXPECT_FALSE(start_detached(dir.path()));
+  EXPECT_FALSE(platform::start_detached(dir / "missing", {"agent"}));
+  EXPECT_FALSE(platform::start_detached(dir / "not-executable", {"agent"}));
+  EXPECT_FALSE(platform::start_detached(dir.path(), {"agent"}));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST(Processes, ListingShowsArgumentsAndExecutableAndEndingWorks) {
   TempDir dir;
   const auto sleeper = write_script(dir / "tesselyn", "exec sleep 30");
-  ASSERT_TRUE(start_detached(sleeper));
+  ASSERT_TRUE(platform::start_detached(sleeper, {"agent"}));
   const fs::path sleep_program = fs::canonical("/bin/sleep");
   std::optional<ProcessEntry> found;
   for (int attempt = 0; attempt < 100 && !found; ++attempt) {
@@ -137,7 +140,7 @@ TEST(Processes, ListingShowsArgumentsAndExecutableAndEndingWorks) {
 TEST(Processes, OwnEntryIsListed) {
   const auto processes = list_processes();
   const auto self = std::find_if(processes.begin(), processes.end(),
-                                 [](const ProcessEntry& p) { return p.pid == getpid(); });
+                                 [](const ProcessEntry& p) { return p.pid == static_cast<platform::ProcessId>(getpid()); });
   ASSERT_NE(self, processes.end());
   ASSERT_TRUE(self->executable.has_value());
   EXPECT_EQ(*self->executable, fs::read_symlink("/proc/self/exe"));

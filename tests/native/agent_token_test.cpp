@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include "agent/daemon_link.h"
-#include "agent/utf8_text.h"
 #include "agent_test_support.h"
+#include "base/utf8_text.h"
 
 namespace tesselyn::agent {
 namespace {

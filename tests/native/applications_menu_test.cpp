@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "lib/applications_menu.h"
-#include "lib/desktop_entry.h"
+#include "platform/linux/applications_menu.h"
+#include "platform/linux/desktop_entry.h"
 #include "tray_test_env.h"
 
 using namespace tesselyn;

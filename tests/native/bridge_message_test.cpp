@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "platform/bridge_message.h"
 #include "platform/bridge_script.h"
 
+using namespace tesselyn;
 using namespace tesselyn::platform;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "lib/console_tool.h"
+#include "platform/linux/console_tool.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "lib/crash_record.h"
-#include "lib/panic.h"
+#include "app/panic.h"
+#include "system/crash_record.h"
 #include "tray_test_env.h"
 
 using namespace tesselyn;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "lib/panic.h"
-#include "lib/run.h"
+#include "app/panic.h"
+#include "app/run.h"
 
 using namespace std::chrono;
 using tesselyn::wait_for_exit_work;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "lib/host_commands.h"
+#include "app/host_commands.h"
 #include "platform/app_run.h"
 
 using namespace tesselyn;

@@ -12,7 +12,7 @@
 
 #include "agent/daemon_link.h"
 #include "agent_test_support.h"
-#include "platform/loopback_policy.h"
+#include "platform/linux/loopback_policy.h"
 #include "platform/plugins/http.h"
 #include "plugin_test_support.h"
 

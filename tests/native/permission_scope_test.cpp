@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "config/permission_scopes.h"
 #include "config/permissions.h"
+#include "platform/plugins/permission_scopes.h"
 
 namespace {
 
 using namespace tesselyn::config;
+using namespace tesselyn::platform;
 
 TEST(HttpScope, DaemonAddressTable) {
   const std::pair<const char*, bool> table[] = {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "agent_test_support.h"
+#include "platform/linux/notifications.h"
+#include "platform/linux/restart.h"
 #include "platform/plugins/notification.h"
 #include "platform/plugins/opener.h"
 #include "platform/plugins/path.h"

@@ -4,8 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "lib/desktop_entry.h"
-#include "lib/start_at_login.h"
+#include "platform/linux/desktop_entry.h"
+#include "platform/linux/start_at_login.h"
+#include "system/start_at_login.h"
 #include "tray_test_env.h"
 
 using namespace tesselyn;
@@ -111,7 +112,7 @@ TEST_F(StartAtLogin, FailuresGiveTheSystemsText) {
 
 TEST_F(StartAtLogin, UnreadableStateAnswersFalse) {
   fs::create_directories(entry());  // a folder where the entry should be
-  EXPECT_TRUE(std::holds_alternative<std::string>(start_at_login_state()));
+  EXPECT_TRUE(std::holds_alternative<std::string>(login_item_state()));
   EXPECT_FALSE(start_at_login_enabled());
 }
 

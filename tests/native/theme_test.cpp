@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/linux/theme_probe.h"
 #include "tray/theme.h"
 #include "tray_test_env.h"
 

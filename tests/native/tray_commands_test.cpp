@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "app/host_commands.h"
 #include "config/app_context.h"
-#include "lib/host_commands.h"
-#include "lib/start_at_login.h"
 #include "platform/app_run.h"
+#include "system/start_at_login.h"
 #include "tray_test_env.h"
 
 using namespace tesselyn;

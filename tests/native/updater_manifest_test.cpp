@@ -16,7 +16,7 @@ const std::string linux_entry = R"({"linux-x86_64":{"url":"https://updates.examp
 }  // namespace
 
 TEST(UpdaterManifest, FindsOnlyNewerPackagesForThisTarget) {
-  auto found = read_manifest(manifest("1.3.0", linux_entry), "1.2.9");
+  auto found = read_manifest(manifest("1.3.0", linux_entry), "1.2.9", "linux-x86_64");
   ASSERT_TRUE(found.update.has_value()) << found.error;
   EXPECT_EQ(found.update->version, "1.3.0");
   EXPECT_EQ(found.update->current_version, "1.2.9");
@@ -43,7 +43,7 @@ TEST(UpdaterManifest, FindsOnlyNewerPackagesForThisTarget) {
       {"no signature", manifest("2.0.0", R"({"linux-x86_64":{"url":"https://x/y"}})"), "1.0.0", "no signature"},
   };
   for (const auto& c : cases) {
-    auto r = read_manifest(c.body, c.current);
+    auto r = read_manifest(c.body, c.current, "linux-x86_64");
     EXPECT_FALSE(r.update.has_value()) << c.name;
     if (*c.error == '\0')
       EXPECT_TRUE(r.error.empty()) << c.name << ": " << r.error;

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/updater/package.h"
+#include "platform/backend/update_install.h"
 #include "updater_fixture.h"
 
 using namespace updater_test;
@@ -104,13 +104,13 @@ TEST(UpdaterPackage, RefusedDownloadsLeaveTheProgramIntact) {
 TEST(UpdaterPackage, OnlyAnExistingFileCountsAsTheRunningAppImage) {
   Scene scene;
   ::setenv("APPIMAGE", scene.app.c_str(), 1);
-  EXPECT_EQ(running_appimage(), scene.app.string());
+  EXPECT_EQ(update_destination(), scene.app.string());
   ::setenv("APPIMAGE", (scene.dir / "missing").c_str(), 1);
-  EXPECT_FALSE(running_appimage());
+  EXPECT_FALSE(update_destination());
   ::setenv("APPIMAGE", scene.dir.c_str(), 1);
-  EXPECT_FALSE(running_appimage()) << "a folder is not an AppImage";
+  EXPECT_FALSE(update_destination()) << "a folder is not an AppImage";
   ::unsetenv("APPIMAGE");
-  EXPECT_FALSE(running_appimage());
+  EXPECT_FALSE(update_destination());
 }
 
 TEST(UpdaterPackage, ALinkedAppImageHasItsFileReplacedAndStaysALink) {
@@ -121,7 +121,7 @@ TEST(UpdaterPackage, ALinkedAppImageHasItsFileReplacedAndStaysALink) {
   fs::create_directories(link.parent_path());
   fs::create_symlink(scene.app, link);
   ::setenv("APPIMAGE", link.c_str(), 1);
-  auto target = running_appimage();
+  auto target = update_destination();
   ::unsetenv("APPIMAGE");
   ASSERT_EQ(target, fs::canonical(scene.app).string()) << "the file the link leads to is the one replaced";
 

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "agent/daemon_link.h"
-#include "lib/run.h"
+#include "app/run.h"
 #include "tests/native/agent_test_support.h"
 #include "tests/standin/standin_process.h"
 

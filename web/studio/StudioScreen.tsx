@@ -1,14 +1,17 @@
-// The media studio's frame: the tabs of the media screens around the one that is shown.
-import type { ComponentType } from "react";
+// The media studio's frame: the tabs of the media screens around the one that is shown. Each
+// media screen is a chunk of its own, fetched when its tab is first shown; this frame shares no
+// module with them, so that it stays a chunk of its own too.
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
-import { lazyScreen } from "@/shell/router/lazyScreen";
-import { GalleryPanel } from "./gallery/GalleryPanel";
-import { ImageScreen } from "./screens/ImageScreen";
-import { mediaTabs, type MediaScreen } from "./screens/studioScreens";
+import { lazyScreen, ScreenSuspense, type LazyScreen } from "@/shell/router/lazyScreen";
+import { mediaTabs } from "./screens/mediaTabs";
+import type { MediaScreen } from "./screens/studioScreens";
 
-const mediaScreens: Partial<Record<MediaScreen, ComponentType>> = {
-  image: ImageScreen,
+const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
+  image: lazyScreen(async () => (await import("./screens/ImageScreen")).ImageScreen),
+  video: lazyScreen(async () => (await import("./screens/VideoScreen")).VideoScreen),
+  music: lazyScreen(async () => (await import("./screens/MusicScreen")).MusicScreen),
+  voice: lazyScreen(async () => (await import("./screens/VoiceScreen")).VoiceScreen),
   threeDimensional: lazyScreen(async () => (await import("./threeDimensional/ThreeDimensionalScreen")).ThreeDimensionalScreen),
 };
 
@@ -23,18 +26,13 @@ export function StudioScreen({ screen }: { screen: MediaScreen }) {
       onSelectTab={(value) => setScreen(value as MediaScreen)}
       scrolls={false}
     >
-      {Shown && <Shown />}
+      <ScreenSuspense>{Shown && <Shown />}</ScreenSuspense>
     </ScreenFrame>
   );
 }
 
 export const ImageStudioScreen = () => <StudioScreen screen="image" />;
+export const VideoStudioScreen = () => <StudioScreen screen="video" />;
+export const MusicStudioScreen = () => <StudioScreen screen="music" />;
+export const VoiceStudioScreen = () => <StudioScreen screen="voice" />;
 export const ThreeDimensionalStudioScreen = () => <StudioScreen screen="threeDimensional" />;
-
-export function GalleryScreen() {
-  return (
-    <ScreenFrame title="Gallery">
-      <GalleryPanel />
-    </ScreenFrame>
-  );
-}

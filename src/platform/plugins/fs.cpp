@@ -1,19 +1,13 @@
 #include "platform/plugins/fs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <variant>
 
-#include "config/permission_scopes.h"
-#include "platform/file_io.h"
+#include "platform/backend/files.h"
+#include "platform/plugins/permission_scopes.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
 
@@ -58,22 +52,6 @@ void queue_file_work(App& app, std::function<void()> job) {
   });
 }
 
-// An open file of the page. A whole-file write goes to `temp` and replaces `target` only when
-// the page closes the file; released otherwise (the page went away), the old file stays.
-struct OpenFile {
-  int fd = -1;
-  TempBeside temp;
-  std::string target;
-  ~OpenFile() {
-    if (temp.fd >= 0 || !temp.path.empty()) discard_temp(temp);
-    else if (fd >= 0) ::close(fd);
-  }
-};
-
-std::string system_error(const std::string& what, const std::string& path, int error = errno) {
-  return "failed to " + what + " " + path + ": " + std::strerror(error);
-}
-
 // The granted path the command names, or the rejection that answered it.
 std::optional<std::string> granted_path(App& app, const InvokeRequest& request, Respond& respond, FileAccess access) {
   auto path = string_arg(request.args, "path");
@@ -81,7 +59,7 @@ std::optional<std::string> granted_path(App& app, const InvokeRequest& request, 
     respond(invalid_arg(request, "path", "expected a text"));
     return std::nullopt;
   }
-  auto normal = config::normal_absolute_path(*path);
+  auto normal = platform::normal_absolute_path(*path);
   if (!normal || !file_path_granted(app, *normal, access)) {
     const char* how = access == FileAccess::read ? "opened" : "saved";
     respond(fail("path not allowed by the file scope: " + *path + " (only files chosen in a dialog may be used, and " +
@@ -114,105 +92,6 @@ bool flag(const Json& options, const char* key) {
   return it != options.end() && it->is_boolean() && it->get<bool>();
 }
 
-// Opens `path` as a regular file without blocking on a pipe or a device; writing never follows
-// a link. The descriptor, or -1 with errno set.
-int open_regular(const std::string& path, int flags) {
-  if (flags & (O_WRONLY | O_RDWR)) flags |= O_NOFOLLOW;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) return -1;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-// Something other than a regular file or a link at `path` (a folder, a pipe, a device) is never
-// replaced.
-bool replaceable(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
-}
-
-InvokeResult read_whole_file(const std::string& path) {
-  const int fd = open_regular(path, O_RDONLY);
-  if (fd < 0) return fail(system_error("read", path) + (errno == EINVAL ? " (not a regular file)" : ""));
-  OpenFile file{fd};
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxReadFileBytes)
-    return fail("failed to read " + path + ": the file is larger than " + std::to_string(kMaxReadFileBytes) + " bytes");
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(system_error("read", path));
-    if (n == 0) break;
-    // The file may grow while it is read.
-    if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadFileBytes)
-      return fail("failed to read " + path + ": the file is larger than " + std::to_string(kMaxReadFileBytes) + " bytes");
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  return ok_bytes(std::move(bytes));
-}
-
-InvokeResult replace_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (!replaceable(path)) return fail(system_error("write", path, EINVAL) + " (not a regular file)");
-  std::string error;
-  auto temp = create_temp_beside(path, replacement_mode(path), error);
-  if (!temp) return fail("failed to write " + path + ": " + error);
-  if (!write_all(temp->fd, bytes)) {
-    const int saved = errno;
-    discard_temp(*temp);
-    return fail(system_error("write", path, saved));
-  }
-  if (auto failed = commit_temp(*temp, path)) return fail("failed to write " + path + ": " + *failed);
-  return ok(nullptr);
-}
-
-InvokeResult append_to_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const int fd = open_regular(path, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) return fail(system_error("write", path));
-  OpenFile file{fd};
-  if (!write_all(fd, bytes) || ::fsync(fd) != 0) return fail(system_error("write", path));
-  return ok(nullptr);
-}
-
-// Opens the page's file as the options ask; the handle, or the failure.
-std::variant<std::shared_ptr<OpenFile>, std::string> open_file(const std::string& path, const Json& options) {
-  const bool read = flag(options, "read"), append = flag(options, "append");
-  const bool write = flag(options, "write") || append;
-  const bool create_new = flag(options, "createNew");
-  auto file = std::make_shared<OpenFile>();
-  if (write && !read && !append && (flag(options, "truncate") || create_new)) {
-    struct stat st{};
-    if (create_new && ::lstat(path.c_str(), &st) == 0) return system_error("open", path, EEXIST);
-    if (!create_new && !flag(options, "create") && ::lstat(path.c_str(), &st) != 0) return system_error("open", path);
-    if (!replaceable(path)) return system_error("open", path, EINVAL) + " (not a regular file)";
-    std::string error;
-    auto temp = create_temp_beside(path, replacement_mode(path), error);
-    if (!temp) return "failed to open " + path + ": " + error;
-    file->temp = *temp;
-    file->fd = temp->fd;
-    file->target = path;
-    return file;
-  }
-  int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-  if (append) flags |= O_APPEND;
-  if (write && flag(options, "truncate")) flags |= O_TRUNC;
-  if (write && (flag(options, "create") || create_new)) flags |= O_CREAT;
-  if (create_new) flags |= O_EXCL;
-  file->fd = open_regular(path, flags);
-  if (file->fd < 0) return system_error("open", path) + (errno == EINVAL ? " (not a regular file)" : "");
-  return file;
-}
-
 void fs_read_file(App& app, const InvokeRequest& request, Respond respond) {
   auto path = granted_path(app, request, respond, FileAccess::read);
   if (!path) return;
@@ -237,18 +116,15 @@ void fs_open(App& app, const InvokeRequest& request, Respond respond) {
   if (!path) return;
   if (writes && flag(*options, "read") && !file_path_granted(app, *path, FileAccess::read))
     return respond(fail("path not allowed by the file scope: " + *path + " (it was chosen to be saved, not opened)"));
-  queue_file_work(app, [&app, path = *path, options = *options, respond] {
-    auto opened = open_file(path, options);
+  const FileOpenOptions how{flag(*options, "read"),     flag(*options, "write"),  flag(*options, "append"),
+                            flag(*options, "truncate"), flag(*options, "create"), flag(*options, "createNew")};
+  queue_file_work(app, [&app, path = *path, how, respond] {
+    auto opened = open_file(path, how);
     if (auto* error = std::get_if<std::string>(&opened)) return respond(fail(*error));
     auto file = std::get<std::shared_ptr<OpenFile>>(std::move(opened));
     // The page's close commits a whole-file write, after every write queued before it.
     CloseAction commit = [&app, file](Respond answer) {
-      queue_file_work(app, [file, answer] {
-        if (file->temp.path.empty()) return answer(ok(nullptr));
-        auto error = commit_temp(file->temp, file->target);
-        file->fd = -1;
-        answer(error ? fail("failed to write " + file->target + ": " + *error) : ok(nullptr));
-      });
+      queue_file_work(app, [file, answer] { answer(commit_file(*file)); });
     };
     respond(ok(add_typed_resource(app, file, std::move(commit))));
   });
@@ -259,10 +135,7 @@ void fs_write(App& app, const InvokeRequest& request, Respond respond) {
   if (!rid) return respond(invalid_arg(request, "rid", "expected a file id"));
   auto file = find_typed_resource<OpenFile>(app, *rid);
   if (!file) return respond(fail("no open file with id " + std::to_string(*rid)));
-  queue_file_work(app, [file, bytes = request.body, respond] {
-    if (!write_all(file->fd, bytes)) return respond(fail(std::string("failed to write: ") + std::strerror(errno)));
-    respond(ok(bytes.size()));
-  });
+  queue_file_work(app, [file, bytes = request.body, respond] { respond(write_to_file(*file, bytes)); });
 }
 
 }  // namespace
@@ -273,7 +146,7 @@ void manage_file_scope(App& app) {
 }
 
 void grant_file_path(App& app, std::string_view path, FileAccess access) {
-  auto normal = config::normal_absolute_path(path);
+  auto normal = platform::normal_absolute_path(path);
   if (!normal) return;
   auto scope = try_state<FileScope>(app);
   std::lock_guard lock(scope->mutex);
@@ -281,7 +154,7 @@ void grant_file_path(App& app, std::string_view path, FileAccess access) {
 }
 
 bool file_path_granted(App& app, std::string_view path, FileAccess access) {
-  auto normal = config::normal_absolute_path(path);
+  auto normal = platform::normal_absolute_path(path);
   if (!normal) return false;
   auto scope = try_state<FileScope>(app);
   std::lock_guard lock(scope->mutex);

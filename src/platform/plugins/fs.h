@@ -19,10 +19,9 @@
 #include <string_view>
 
 #include "platform/app.h"
+#include "platform/backend/files.h"
 
 namespace tesselyn::platform {
-
-inline constexpr std::size_t kMaxReadFileBytes = 256u * 1024 * 1024;
 
 // What a dialog granted for a path: open dialogs give reading, save dialogs writing.
 enum class FileAccess { read = 1, write = 2 };

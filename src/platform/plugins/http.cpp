@@ -1,14 +1,12 @@
 #include "platform/plugins/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
-#include "config/permission_scopes.h"
 #include "config/permissions.h"
-#include "platform/plugins/http_transfer.h"
+#include "platform/backend/http_client.h"
+#include "platform/plugins/permission_scopes.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
 
@@ -100,10 +98,10 @@ void http_fetch(App& app, const InvokeRequest& request, Respond respond, const J
   }
 
   // Checked before anything connects; the request then goes to the parts that were checked.
-  auto parsed = config::parse_url(*url);
-  if (!parsed || !config::url_in_scope(*url, allow_list))
+  auto parsed = platform::parse_url(*url);
+  if (!parsed || !platform::url_in_scope(*url, allow_list))
     return respond(fail("url not allowed on the configured scope: " + *url));
-  request_parts.url = config::http_request_url(*parsed);
+  request_parts.url = platform::http_request_url(*parsed);
 
   auto transfer = std::make_shared<HttpTransfer>();
   transfer->request_parts = std::move(request_parts);
@@ -149,7 +147,7 @@ void http_fetch_cancel(App& app, const InvokeRequest& request, Respond respond) 
 }
 
 void register_http_plugin(App& app) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  prepare_http_clients();
   manage_resource_table<FetchHandle>(app);
   register_plugin_command(app, "plugin:http|fetch", [](App& app, const InvokeRequest& request, Respond respond) {
     http_fetch(app, request, std::move(respond), config::command_scope(config::find_allowed_command(request.command)->scope));

@@ -1,8 +1,7 @@
 #include "platform/plugins/notification.h"
 
-#include <gio/gio.h>
-
 #include "platform/app_run.h"
+#include "platform/backend/notifications.h"
 #include "platform/plugins/plugin_args.h"
 
 namespace tesselyn::platform {
@@ -42,41 +41,18 @@ const char* const kNotificationScript = R"js((() => {
   Object.defineProperty(window, "Notification", { value: Notification, writable: false, configurable: false });
 })();)js";
 
-std::string notification_body(const std::string& text) {
-  char* escaped = g_markup_escape_text(text.c_str(), -1);
-  std::string out = escaped;
-  g_free(escaped);
-  return out;
-}
-
 namespace {
 
 void notify(App& app, const InvokeRequest& request, Respond respond) {
   const Json options = request.args.value("options", Json::object());
   auto title = string_arg(options, "title");
   if (!title) return respond(invalid_arg(request, "options.title", "expected a text"));
-  std::string body = notification_body(string_arg(options, "body").value_or(""));
+  std::string body = string_arg(options, "body").value_or("");
   std::string product = app_context(app).config.product_name;
-  // The bus may be slow or missing: never wait for it on the main thread.
+  // The system may be slow to answer: never wait for it on the main thread.
   spawn_blocking(app, [title = *title, body, product, respond] {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    GVariant* reply = nullptr;
-    if (bus) {
-      reply = g_dbus_connection_call_sync(
-          bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-          "Notify",
-          g_variant_new("(susssasa{sv}i)", product.c_str(), 0u, "", title.c_str(), body.c_str(), nullptr, nullptr, -1),
-          G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-      g_object_unref(bus);
-    }
-    if (reply) {
-      g_variant_unref(reply);
-      return respond(ok(nullptr));
-    }
-    std::string text = std::string("notification not shown: ") + (error ? error->message : "no session bus");
-    g_clear_error(&error);
-    respond(fail(text));
+    auto error = show_notification(product, title, body);
+    respond(error ? fail(*error) : ok(nullptr));
   });
 }
 

@@ -1,5 +1,5 @@
-// Desktop notifications for the page, over the freedesktop notification service on the session
-// bus, and the page's own Notification interface replaced by calls of these commands:
+// Desktop notifications for the page, and the page's own Notification interface replaced by calls
+// of these commands:
 //   is_permission_granted -> true; request_permission -> "granted"
 //   notify {options: {title, body?}} -> null once the service took it
 #pragma once
@@ -12,9 +12,6 @@ namespace tesselyn::platform {
 
 // The replacement of the page's Notification interface, run before the page's own scripts.
 extern const char* const kNotificationScript;
-
-// The body as the service shows it: plain text, never markup.
-std::string notification_body(const std::string& text);
 
 void register_notification_plugin(App& app);
 

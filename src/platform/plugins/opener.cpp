@@ -1,48 +1,30 @@
 #include "platform/plugins/opener.h"
 
-#include <gio/gio.h>
-
-#include <cstdlib>
 #include <filesystem>
 
-#include "config/permission_scopes.h"
+#include "base/utf8_path.h"
 #include "config/permissions.h"
-#include "platform/plugins/path.h"
+#include "platform/backend/folders.h"
+#include "platform/backend/opener.h"
+#include "platform/plugins/permission_scopes.h"
 #include "platform/plugins/plugin_args.h"
 
 namespace tesselyn::platform {
 
 namespace {
 
-InvokeResult launch_uri(const std::string& uri) {
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return ok(nullptr);
-  std::string text = "failed to open " + uri + ": " + (error ? error->message : "unknown error");
-  g_clear_error(&error);
-  return fail(text);
-}
-
-InvokeResult launch_path(const std::string& path) {
-  GFile* file = g_file_new_for_path(path.c_str());
-  char* uri = g_file_get_uri(file);
-  InvokeResult result = launch_uri(uri);
-  g_free(uri);
-  g_object_unref(file);
-  return result;
-}
-
-config::PathVariables path_variables() {
-  const char* home = std::getenv("HOME");
-  return {home ? home : "", resource_folder()};
+PathVariables path_variables() {
+  auto home = profile_folder();
+  return {home ? utf8_of(*home) : "", resource_folder()};
 }
 
 // The path a command may use under the scope with `scope_number` and the opener's global
 // scope, normalised; nothing when neither allows it.
 std::optional<std::string> path_in_opener_scope(const std::string& path, int scope_number) {
   auto vars = path_variables();
-  bool allowed = config::path_in_scope(path, config::command_scope(scope_number), vars) ||
-                 config::path_in_scope(path, config::global_scope("opener"), vars);
-  return allowed ? config::normal_absolute_path(path) : std::nullopt;
+  bool allowed = platform::path_in_scope(path, config::command_scope(scope_number), vars) ||
+                 platform::path_in_scope(path, config::global_scope("opener"), vars);
+  return allowed ? platform::normal_absolute_path(path) : std::nullopt;
 }
 
 int scope_of(const InvokeRequest& request) {
@@ -53,9 +35,10 @@ int scope_of(const InvokeRequest& request) {
 }  // namespace
 
 InvokeResult open_url_with_system(const std::string& url) {
-  if (!config::url_in_scope(url, config::global_scope("opener")))
+  if (!platform::url_in_scope(url, config::global_scope("opener")))
     return fail("url not allowed by the opener's scope: " + url);
-  return launch_uri(url);
+  if (auto error = open_uri_with_system(url)) return fail(*error);
+  return ok(nullptr);
 }
 
 void opener_open_url(App& app, const InvokeRequest& request, Respond respond) {
@@ -69,7 +52,8 @@ void opener_open_path(App& app, const InvokeRequest& request, Respond respond) {
   if (!path) return respond(invalid_arg(request, "path", "expected a text"));
   auto allowed = path_in_opener_scope(*path, scope_of(request));
   if (!allowed) return respond(fail("path not allowed by the opener's scope: " + *path));
-  respond(launch_path(*allowed));
+  auto error = open_path_with_system(*allowed);
+  respond(error ? fail(*error) : ok(nullptr));
 }
 
 void opener_reveal_item_in_dir(App& app, const InvokeRequest& request, Respond respond) {
@@ -77,7 +61,8 @@ void opener_reveal_item_in_dir(App& app, const InvokeRequest& request, Respond r
   if (!path) return respond(invalid_arg(request, "path", "expected a text"));
   auto allowed = path_in_opener_scope(*path, scope_of(request));
   if (!allowed) return respond(fail("path not allowed by the opener's scope: " + *path));
-  respond(launch_path(std::filesystem::path(*allowed).parent_path().string()));
+  auto error = open_path_with_system(utf8_of(path_from_utf8(*allowed).parent_path()));
+  respond(error ? fail(*error) : ok(nullptr));
 }
 
 void register_opener_plugin(App& app) {

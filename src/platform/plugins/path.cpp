@@ -1,11 +1,8 @@
 #include "platform/plugins/path.h"
 
-#include <glib.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
+#include "base/utf8_path.h"
 #include "platform/app_run.h"
 #include "platform/plugins/plugin_args.h"
 
@@ -13,23 +10,13 @@ namespace tesselyn::platform {
 
 namespace {
 
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value && value[0] == '/' ? value : "";
-}
-
-std::string special(GUserDirectory which) {
-  const char* value = g_get_user_special_dir(which);
-  return value ? value : "";
-}
-
 // A folder below `base`, unless the base is unknown.
 std::string below(const std::string& base, const std::string& name) {
   return base.empty() || name.empty() ? "" : base + "/" + name;
 }
 
 std::string normal(std::filesystem::path path) {
-  std::string text = path.lexically_normal().string();
+  std::string text = utf8_of(path.lexically_normal());
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text.empty() ? "." : text;
 }
@@ -68,40 +55,10 @@ std::optional<std::string> resolve_base_folder(int number, const BaseFolders& f)
   return folder;
 }
 
-BaseFolders system_base_folders(const std::string& identifier) {
-  BaseFolders f;
-  f.home = env("HOME");
-  if (f.home.empty()) f.home = g_get_home_dir();
-  f.config = g_get_user_config_dir();
-  f.data = g_get_user_data_dir();
-  f.cache = g_get_user_cache_dir();
-  f.runtime = env("XDG_RUNTIME_DIR");
-  f.temp = g_get_tmp_dir();
-  f.resource = resource_folder();
-  f.executable = env("XDG_BIN_HOME");
-  if (f.executable.empty()) f.executable = below(f.home, ".local/bin");
-  f.identifier = identifier;
-  f.audio = special(G_USER_DIRECTORY_MUSIC);
-  f.document = special(G_USER_DIRECTORY_DOCUMENTS);
-  f.download = special(G_USER_DIRECTORY_DOWNLOAD);
-  f.picture = special(G_USER_DIRECTORY_PICTURES);
-  f.public_share = special(G_USER_DIRECTORY_PUBLIC_SHARE);
-  f.video = special(G_USER_DIRECTORY_VIDEOS);
-  f.desktop = special(G_USER_DIRECTORY_DESKTOP);
-  f.templates = special(G_USER_DIRECTORY_TEMPLATES);
-  return f;
-}
-
-std::string resource_folder() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? "" : exe.parent_path().string();
-}
-
 std::string join_paths(const std::vector<std::string>& parts) {
   std::filesystem::path joined;
   for (const auto& part : parts)
-    if (!part.empty()) joined /= part;
+    if (!part.empty()) joined /= path_from_utf8(part);
   return normal(joined);
 }
 

@@ -7,26 +7,15 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/backend/folders.h"
 
 namespace tesselyn::platform {
-
-// The folders the base-folder numbers stand for; an empty text is a folder this system lacks.
-struct BaseFolders {
-  std::string home, config, data, cache, runtime, temp, resource, executable, identifier;
-  std::string audio, document, download, picture, public_share, video, desktop, templates;
-};
 
 // The numbering the page uses: Audio 1, Cache 2, Config 3, Data 4, LocalData 5, Document 6,
 // Download 7, Picture 8, Public 9, Video 10, Resource 11, Temp 12, AppConfig 13, AppData 14,
 // AppLocalData 15, AppCache 16, AppLog 17, Desktop 18, Executable 19, Font 20, Home 21,
 // Runtime 22, Template 23. Nothing for another number or a folder the system lacks.
 std::optional<std::string> resolve_base_folder(int number, const BaseFolders& folders);
-
-// This user's folders, from HOME, the XDG variables and GLib.
-BaseFolders system_base_folders(const std::string& identifier);
-
-// The program's resource folder: the folder of its executable.
-std::string resource_folder();
 
 std::string join_paths(const std::vector<std::string>& parts);
 

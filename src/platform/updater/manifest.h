@@ -9,9 +9,6 @@
 
 namespace tesselyn::updater {
 
-// The manifest key of the packages this build can install.
-inline constexpr std::string_view update_target = "linux-x86_64";
-
 struct Update {
   std::string current_version;
   std::string version;
@@ -27,8 +24,8 @@ struct ManifestReading {
   std::string error;
 };
 
-// Reads `body`; only a version strictly newer than `current_version` is an update.
-ManifestReading read_manifest(std::string_view body, std::string_view current_version,
-                              std::string_view target = update_target);
+// Reads `body` for the packages of `target` (update_platform_key()); only a version strictly newer
+// than `current_version` is an update.
+ManifestReading read_manifest(std::string_view body, std::string_view current_version, std::string_view target);
 
 }  // namespace tesselyn::updater

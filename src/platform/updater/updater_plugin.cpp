@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "platform/app_run.h"
+#include "platform/backend/update_install.h"
 #include "platform/bridge_message.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
-#include "platform/updater/package.h"
 
 namespace tesselyn::updater {
 namespace {
@@ -44,8 +44,8 @@ std::string stage(App& app, UpdateHandle& handle, std::optional<platform::Channe
   if (handle.staged) return {};
   if (handle.settings.pubkey.find_first_not_of(" \t\r\n") == std::string::npos)
     return "this build has no updater public key (pubkey): updates are refused";
-  auto target = running_appimage();
-  if (!target) return "this program is not running from an AppImage, so it cannot install updates";
+  auto target = update_destination();
+  if (!target) return no_update_destination_reason();
   auto send = [&](Json message) {
     if (channel) platform::channel_send(app, *channel, std::move(message));
   };
@@ -135,7 +135,7 @@ ManifestReading check_for_update(UpdaterSettings settings, const Json& args) {
   std::string body;
   auto fetched = fetch_text(settings.endpoint, settings.fetch, body, manifest_limit);
   if (!fetched.error.empty()) return {std::nullopt, fetched.error};
-  return read_manifest(body, settings.current_version);
+  return read_manifest(body, settings.current_version, update_platform_key());
 }
 
 Json update_answer(const Update& update, std::uint32_t rid) {
@@ -157,7 +157,7 @@ std::uint32_t keep_update(App& app, const Update& update, const UpdaterSettings&
 
 void register_updater_plugin(App& app) {
   platform::manage_resource_table<UpdateHandle>(app);
-  remove_stale_packages(running_appimage());
+  remove_stale_packages(update_destination());
   platform::register_plugin_command(app, "plugin:updater|check", [](App& app, const InvokeRequest& request, Respond respond) {
     auto settings = updater_settings(platform::app_context(app).config);
     platform::spawn_blocking(app, [&app, settings, args = request.args, respond = std::move(respond)] {

@@ -19,7 +19,7 @@
 
 #include "config/app_context.h"
 #include "platform/app.h"
-#include "platform/updater/fetch.h"
+#include "platform/backend/http_client.h"
 #include "platform/updater/manifest.h"
 
 namespace tesselyn::updater {

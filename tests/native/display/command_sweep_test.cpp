@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "config/app_context.h"
-#include "lib/run.h"
 #include "platform/app_object.h"
 #include "platform/bridge.h"
 

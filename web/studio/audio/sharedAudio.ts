@@ -1,6 +1,6 @@
 // One track at a time for the whole page: starting a track stops the one that plays, and every
 // view can ask which key (the track's name or address) is playing now.
-import { useSyncExternalStore } from "react";
+import { useEffect, useSyncExternalStore } from "react";
 
 let current: { key: string; element: HTMLAudioElement } | null = null;
 const listeners = new Set<() => void>();
@@ -41,4 +41,9 @@ function subscribe(listener: () => void) {
 /** The key of the track that plays, or null. */
 export function useCurrentAudio(): string | null {
   return useSyncExternalStore(subscribe, () => current?.key ?? null);
+}
+
+/** Stops the page's track when the calling screen goes away. */
+export function useAudioStopsOnLeave(): void {
+  useEffect(() => stopAudio, []);
 }

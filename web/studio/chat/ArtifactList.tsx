@@ -4,11 +4,11 @@ import type { Artifact } from "@/core/records/conversations";
 import { formatBytes } from "@/core/display/numbers";
 import { loadArtifactFile, useArtifactFile, type GeneratedFile } from "@/core/store/artifactFiles";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
+import { FlipBook } from "@/studio/media/FlipBook";
 import { LoopingVideo } from "@/studio/media/LoopingVideo";
 import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { artifactForm, isFlipBook } from "./artifactForms";
 
-const frameInterval = 1000 / 16;
 const mediaLook = "w-full rounded-[10px] border border-border";
 
 function Loading({ name }: { name: string }) {
@@ -71,31 +71,15 @@ function useFrames(artifacts: readonly Artifact[]): string[] {
   return frames;
 }
 
-function FlipBook({ artifacts }: { artifacts: readonly Artifact[] }) {
+function ToolClip({ artifacts }: { artifacts: readonly Artifact[] }) {
   const frames = useFrames(artifacts);
-  const [shown, setShown] = useState(0);
-  const [paused, setPaused] = useState(false);
-  useEffect(() => {
-    if (paused || frames.length < 2) return;
-    const timer = setInterval(() => setShown((i) => (i + 1) % frames.length), frameInterval);
-    return () => clearInterval(timer);
-  }, [paused, frames.length]);
   if (frames.length === 0) return <Loading name="the clip" />;
-  return (
-    <img
-      className={mediaLook}
-      src={frames[shown % frames.length]}
-      alt="the clip"
-      data-testid="flip-book"
-      data-paused={paused || undefined}
-      onClick={() => setPaused((p) => !p)}
-    />
-  );
+  return <FlipBook frames={frames} label="the clip" className={mediaLook} />;
 }
 
 export function ArtifactList({ artifacts }: { artifacts: readonly Artifact[] }) {
   let body: ReactNode;
-  if (isFlipBook(artifacts)) body = <FlipBook artifacts={artifacts} />;
+  if (isFlipBook(artifacts)) body = <ToolClip artifacts={artifacts} />;
   else body = artifacts.map((artifact) => <OneArtifact key={artifact.url} artifact={artifact} />);
   return (
     <div className="ml-[15px] flex max-w-[560px] flex-col gap-2" data-testid="artifact-list">

@@ -4,6 +4,7 @@ import { formatBytes } from "@/core/display/numbers";
 import { loadArtifactFile, useArtifactFile } from "@/core/store/artifactFiles";
 import { SaveCopyButton } from "@/core/ui/save-copy-button";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
+import { StudioPill } from "@/studio/layout/studioParts";
 import { LoopingVideo } from "@/studio/media/LoopingVideo";
 import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { fileKind, isViewable } from "./galleryTexts";
@@ -32,9 +33,7 @@ export function GalleryFile({ file, previewed, onPreview }: { file: StoredFile; 
   return (
     <div className="flex flex-col gap-2" data-file={file.fileName}>
       <div className="flex items-center gap-2">
-        <span className="rounded-full px-2 py-0.5 text-[11px]" style={{ color: "#34D399", background: "rgb(52 211 153 / 14%)" }}>
-          {fileKind(file.mediaType)}
-        </span>
+        <StudioPill>{fileKind(file.mediaType)}</StudioPill>
         {viewable ? (
           <button type="button" className="truncate text-[13px] hover:underline" onClick={() => onPreview(!previewed)}>
             {file.fileName}

@@ -1,5 +1,6 @@
 // The pieces every media screen is laid out with.
 import type { ReactNode } from "react";
+import { formatBytes } from "@/core/display/numbers";
 import { cn } from "@/core/ui/cn";
 import { EmptyFleetPanel } from "./EmptyFleetPanel";
 
@@ -50,5 +51,23 @@ export function StudioSendButton({ label, busy, canSend, onSend }: { label: stri
     >
       {busy ? "…" : label}
     </button>
+  );
+}
+
+/** A small label in the studio's green: a file's kind, a voice. */
+export function StudioPill({ children }: { children: ReactNode }) {
+  return (
+    <span className="shrink-0 rounded-full px-2 py-0.5 text-[11px]" style={{ color: "#34D399", background: "rgb(52 211 153 / 14%)" }}>
+      {children}
+    </span>
+  );
+}
+
+/** A result's file name (or what stands for it), " · " and its size. */
+export function StudioFileLine({ name, sizeBytes, className }: { name: string; sizeBytes: number; className?: string }) {
+  return (
+    <span className={cn("truncate text-[11px] text-text-faint", className)}>
+      {name} · {formatBytes(sizeBytes)}
+    </span>
   );
 }

@@ -1,19 +1,41 @@
 // A silent clip that plays at once and loops; a click pauses or resumes it.
-export function LoopingVideo({ src, className, label }: { src: string; className: string; label?: string }) {
+import { useState } from "react";
+import { WithPlayMark, type StoppedLook } from "./PlayMark";
+
+export function LoopingVideo({
+  src,
+  className,
+  label,
+  look = "plain",
+  onUndecodable,
+}: {
+  src: string;
+  className: string;
+  label?: string;
+  look?: StoppedLook;
+  /** Called when the window cannot decode the clip. */
+  onUndecodable?: () => void;
+}) {
+  const [paused, setPaused] = useState(false);
   return (
-    <video
-      className={className}
-      src={src}
-      aria-label={label}
-      autoPlay
-      loop
-      muted
-      playsInline
-      onClick={(event) => {
-        const video = event.currentTarget;
-        if (video.paused) void video.play().catch(() => undefined);
-        else video.pause();
-      }}
-    />
+    <WithPlayMark look={look} stopped={paused}>
+      <video
+        className={className}
+        src={src}
+        aria-label={label}
+        autoPlay
+        loop
+        muted
+        playsInline
+        onPlay={() => setPaused(false)}
+        onPause={() => setPaused(true)}
+        onError={onUndecodable}
+        onClick={(event) => {
+          const video = event.currentTarget;
+          if (video.paused) void video.play().catch(() => undefined);
+          else video.pause();
+        }}
+      />
+    </WithPlayMark>
   );
 }

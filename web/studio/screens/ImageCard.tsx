@@ -1,9 +1,8 @@
 // One picture made in this window, with its prompt, its file line and a way to save it.
 import { useState } from "react";
-import { formatBytes } from "@/core/display/numbers";
 import type { GeneratedFile } from "@/core/store/artifactFiles";
 import { SaveCopyButton } from "@/core/ui/save-copy-button";
-import { StudioCard } from "@/studio/layout/studioParts";
+import { StudioCard, StudioFileLine } from "@/studio/layout/studioParts";
 
 export function ImageCard({ prompt, file }: { prompt: string; file: GeneratedFile }) {
   const [broken, setBroken] = useState(false);
@@ -22,9 +21,7 @@ export function ImageCard({ prompt, file }: { prompt: string; file: GeneratedFil
       )}
       <div className="mt-3 text-[13px]">{prompt}</div>
       <div className="mt-1.5 flex items-center gap-2">
-        <span className="flex-1 truncate text-[11px] text-text-faint">
-          {artifact.fileName} · {formatBytes(artifact.sizeBytes)}
-        </span>
+        <StudioFileLine name={artifact.fileName} sizeBytes={artifact.sizeBytes} className="flex-1" />
         <SaveCopyButton fileName={artifact.fileName} getBlob={async () => file.blob} />
       </div>
     </StudioCard>

@@ -3,9 +3,8 @@ import { useState } from "react";
 import { useAppStore } from "@/core/store";
 import { ComposerField } from "@/core/ui/composer-field";
 import { QualityPicker } from "@/core/ui/quality-picker";
-import { StudioSendButton } from "@/studio/layout/studioParts";
 import { ImageCard } from "./ImageCard";
-import { MediaScreenShell, useHasKind } from "./MediaScreenShell";
+import { MediaScreenShell, SendRow, useMediaSender } from "./MediaScreenShell";
 import { studioScreenValues } from "./studioScreens";
 
 const values = studioScreenValues.image;
@@ -13,15 +12,10 @@ const values = studioScreenValues.image;
 export function ImageScreen() {
   const [prompt, setPrompt] = useState("");
   const images = useAppStore((s) => s.generatedImages);
-  const slot = useAppStore((s) => s.image);
   const quality = useAppStore((s) => s.imageQuality);
   const setQuality = useAppStore((s) => s.setImageQuality);
   const generateImage = useAppStore((s) => s.generateImage);
-  const enabled = useHasKind(values.kind);
-  const canSend = enabled && slot.selected !== null && !slot.generating && prompt.trim() !== "";
-  const send = () => {
-    if (canSend) void generateImage(prompt.trim());
-  };
+  const sender = useMediaSender(values, prompt, (text) => void generateImage(text));
 
   return (
     <MediaScreenShell
@@ -32,12 +26,11 @@ export function ImageScreen() {
       inputs={
         <>
           <div className="pb-2">
-            <QualityPicker quality={quality} enabled={enabled} onPick={setQuality} />
+            <QualityPicker quality={quality} enabled={sender.enabled} onPick={setQuality} />
           </div>
-          <div className="flex items-end gap-2.5">
-            <ComposerField value={prompt} onChange={setPrompt} placeholder="Describe an image…" maxLines={4} enabled={enabled} onSubmit={send} />
-            <StudioSendButton label="Generate" busy={slot.generating} canSend={canSend} onSend={send} />
-          </div>
+          <SendRow label="Generate" sender={sender}>
+            <ComposerField value={prompt} onChange={setPrompt} placeholder="Describe an image…" maxLines={4} enabled={sender.enabled} onSubmit={sender.send} />
+          </SendRow>
         </>
       }
     />

@@ -8,12 +8,46 @@ import {
   StudioEmptyState,
   StudioIdleLine,
   StudioResultList,
+  StudioSendButton,
   StudioStatusLines,
 } from "@/studio/layout/studioParts";
 import { idleSubline, type StudioScreenValues } from "./studioScreens";
 
 /** Whether the fleet has a model of the screen's kind: inputs work only then. */
 export const useHasKind = (kind: string) => useAppStore((s) => s.capabilities.some((c) => c.kind === kind));
+
+export interface MediaSender {
+  /** Whether the screen's inputs take text: only while the fleet has a model of the kind. */
+  enabled: boolean;
+  canSend: boolean;
+  busy: boolean;
+  send: () => void;
+}
+
+/** Sending the screen's main text: possible with a model of the kind chosen, no run going and some text. */
+export function useMediaSender(values: StudioScreenValues, text: string, action: (trimmed: string) => void): MediaSender {
+  const slot = useAppStore((s) => s[values.slot]);
+  const enabled = useHasKind(values.kind);
+  const canSend = enabled && slot.selected !== null && !slot.generating && text.trim() !== "";
+  return {
+    enabled,
+    canSend,
+    busy: slot.generating,
+    send: () => {
+      if (canSend) action(text.trim());
+    },
+  };
+}
+
+/** The last input row: the fields given, then the send button. */
+export function SendRow({ label, sender, children }: { label: string; sender: MediaSender; children: ReactNode }) {
+  return (
+    <div className="flex items-end gap-2.5">
+      {children}
+      <StudioSendButton label={label} busy={sender.busy} canSend={sender.canSend} onSend={sender.send} />
+    </div>
+  );
+}
 
 export function MediaScreenShell({
   values,

@@ -14,16 +14,6 @@ import { shortModelName } from "@/studio/chat/chatChoices";
 
 export type MediaScreen = Exclude<StudioScreen, "templates" | "gallery">;
 
-/** The media tabs, in their order. */
-export const mediaTabs: { value: MediaScreen; label: string }[] = [
-  { value: "image", label: "Images" },
-  { value: "video", label: "Video" },
-  { value: "threeDimensional", label: "3D" },
-  { value: "music", label: "Music" },
-  { value: "voice", label: "Voice" },
-  { value: "speechToText", label: "Transcribe" },
-];
-
 export interface StudioScreenValues {
   slot: StudioSlotName;
   kind: string;

@@ -17,10 +17,7 @@ const webRoot = fileURLToPath(new URL("../..", import.meta.url));
 
 interface ManifestChunk {
   file: string;
-  name?: string;
-  src?: string;
   isEntry?: boolean;
-  isDynamicEntry?: boolean;
   imports?: string[];
   dynamicImports?: string[];
 }
@@ -40,17 +37,11 @@ function screenModules(): { screens: Map<string, string>; placeholder: string } 
   return { screens, placeholder: resolve(placeholder) };
 }
 
-/**
- * The manifest entry of a source module given without its extension. A screen chunk that also
- * holds code its own lazy parts import is listed under its chunk's name rather than its source.
- */
+/** The manifest entry of a source module given without its extension. */
 function entryOf(manifest: Manifest, module: string): ManifestChunk {
   const key = [".tsx", ".ts", "/index.tsx", "/index.ts"].map((ending) => module + ending).find((k) => manifest[k]);
-  if (key) return manifest[key]!;
-  const name = module.slice(module.lastIndexOf("/") + 1);
-  const named = Object.values(manifest).filter((chunk) => chunk.isDynamicEntry && chunk.name === name && chunk.src === undefined);
-  if (named.length !== 1) throw new Error(`no chunk for ${module}`);
-  return named[0]!;
+  if (!key) throw new Error(`no chunk for ${module}`);
+  return manifest[key]!;
 }
 
 /**

@@ -83,7 +83,8 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     expect(prompt.blocks).toHaveLength(1);
     expect(prompt.blocks[0]).toMatchObject({ type: "image", mimeType: "image/png" });
     expect(Buffer.from(prompt.blocks[0]!.data, "base64").subarray(1, 4).toString()).toBe("PNG");
-    expect(await page.getByRole("textbox").inputValue()).toBe("");
+    // The composer empties once the daemon's answer is back, a moment after the request arrived.
+    await expect.poll(() => page.getByRole("textbox").inputValue()).toBe("");
 
     // The changed file, from the status panel through "Files" into the viewer.
     await page.getByRole("button", { name: "1 file changed" }).click();

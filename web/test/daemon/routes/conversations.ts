@@ -1,6 +1,6 @@
 // Stored conversations and generations, their files, and transcription.
 import { asString } from "@/core/records/decode";
-import { artifactBytes } from "../fixtures/conversations";
+import { mediaBytes } from "../fixtures/media";
 import { bodyJson, json, type RouteTable } from "../route";
 import { ok, sendBytes } from "./devices";
 
@@ -58,7 +58,7 @@ export const conversationRoutes: RouteTable = [
       const generation = daemon.state.fixtures.generations.generations.find((g) => g.identifier === params.id);
       const file = generation?.files.find((f) => f.fileName === params.fileName);
       if (!file) return { status: 404, text: "no such file" };
-      sendBytes(context, artifactBytes(file.fileName), file.mediaType);
+      sendBytes(context, mediaBytes(file.fileName), file.mediaType);
     },
   },
   {

@@ -1,0 +1,18 @@
+// Base64 with the standard alphabet and padding, strict both ways.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselyn {
+
+std::string base64_encode(const std::vector<std::uint8_t>& bytes);
+
+// Nothing for text that is not padded base64 of the standard alphabet (no white space, no
+// characters outside it, "=" only at the end).
+std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
+
+}  // namespace tesselyn

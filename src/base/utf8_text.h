@@ -1,0 +1,16 @@
+// Small text rules: strict UTF-8 and Unicode white space.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tesselyn {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. NUL bytes are valid.
+bool is_valid_utf8(std::string_view bytes);
+
+// Drops Unicode white space at both ends of valid UTF-8 text (line feeds, no-break spaces,
+// ideographic spaces and the rest of the White_Space property).
+std::string trim_white_space(std::string_view text);
+
+}  // namespace tesselyn

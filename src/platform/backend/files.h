@@ -1,0 +1,80 @@
+// Files, with the system's own calls: writing so that a failure never leaves a half-written
+// file (whole buffers, a temporary file beside the target, synced, then renamed over it), and
+// the page's file plugin's reads and writes. Paths are UTF-8. A file descriptor is the C
+// runtime's (POSIX on Linux, the CRT's on Windows).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/app.h"
+
+namespace tesselyn::platform {
+
+// Writes every byte, retrying after interruptions; false (errno set) on failure.
+bool write_all(int fd, std::span<const std::uint8_t> bytes);
+bool write_all(int fd, std::string_view text);
+
+// A new, empty file in the target's folder, named after the target, for its replacement.
+struct TempBeside {
+  int fd = -1;
+  std::string path;
+};
+
+// The temporary file, or the system's error text. `mode` is given to it now, so that a file
+// replacing the target keeps the target's permission bits.
+std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned mode, std::string& error);
+
+// The permission bits a replacement of `target` gets: the target's own when it is a regular file,
+// else those of a new file under the process's umask.
+unsigned replacement_mode(const std::string& target);
+
+// Syncs and closes `temp`, renames it over `target` (a link there is replaced, never followed)
+// and syncs the folder; on failure the temporary file is removed and the target is unchanged.
+// Answers the system's error text, or nothing on success.
+std::optional<std::string> commit_temp(TempBeside& temp, const std::string& target);
+
+// Closes and removes a temporary file that will not be committed.
+void discard_temp(TempBeside& temp);
+
+// Writes a new file readable by this user only; nothing happens when anything (a file, a link)
+// is at `path` already. False when it was not written.
+bool write_new_private_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole file when it is a regular file that can be read; a folder, pipe or device fails at
+// once, without blocking.
+std::optional<std::string> read_regular_file(const std::string& path);
+
+// The page's files. Every failure is the text the page receives.
+
+inline constexpr std::size_t kMaxReadFileBytes = 256u * 1024 * 1024;
+
+// Regular files only, at most kMaxReadFileBytes.
+InvokeResult read_whole_file(const std::string& path);
+// Through a temporary file beside it: the old file stays whole on failure; a link at the path is
+// replaced, never written through; a folder, pipe or device is never replaced.
+InvokeResult replace_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+InvokeResult append_to_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+struct FileOpenOptions {
+  bool read = false, write = false, append = false, truncate = false, create = false, create_new = false;
+};
+
+// An open file of the page. A whole-file write (write without read or append, with truncate or
+// create_new) goes to a temporary file that replaces the target only on `commit_file`; a file
+// released without it leaves the old file as it was.
+struct OpenFile;
+std::variant<std::shared_ptr<OpenFile>, std::string> open_file(const std::string& path, const FileOpenOptions& options);
+// The number of bytes written, or the failure.
+InvokeResult write_to_file(OpenFile& file, const std::vector<std::uint8_t>& bytes);
+// Commits a whole-file write (nothing for other files): null, or the failure.
+InvokeResult commit_file(OpenFile& file);
+
+}  // namespace tesselyn::platform

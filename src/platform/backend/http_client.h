@@ -1,0 +1,148 @@
+// The HTTP clients, each with its own policy. Linux: libcurl. Windows: WinHTTP, with the same
+// policies and the same time-outs.
+//   - the daemon's loopback client: http only, no proxy whatever the system says, no redirects,
+//     no logging, and a listener of this user only;
+//   - the page's fetch: one request on a thread of its own, its body streamed and bounded;
+//   - the updater: HTTPS only with certificate verification, redirects only to https.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "agent/daemon_link.h"
+#include "platform/app.h"
+
+namespace tesselyn::agent {
+
+// A blocking client for the daemon's loopback address, one per request, sharing no connection.
+struct LoopbackRelease {
+  void operator()(void* handle) const;
+};
+using LoopbackClient = std::unique_ptr<void, LoopbackRelease>;
+
+// A fresh client with the endpoint's time-outs; panics with "loopback http client" when one
+// cannot be built.
+LoopbackClient loopback_http_client(const DaemonEndpoint& endpoint);
+
+struct LoopbackRequest {
+  std::string method;  // "GET" or "POST"
+  std::string path;
+  std::vector<std::string> headers;  // sent in this order
+  std::optional<std::string> body;
+  bool read_body = false;  // the body of an answer from 400 to 599 is never read
+};
+
+struct LoopbackAnswer {
+  long status = 0;
+  std::optional<std::string> body;  // present only when it was read whole
+};
+
+// Nothing on a transport error, a time-out, a listener of another user (nothing is sent to
+// it), or a body larger than any answer the daemon gives us (so a listener that never stops
+// sending cannot fill our memory).
+std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const DaemonEndpoint& endpoint,
+                                            const LoopbackRequest& request);
+
+}  // namespace tesselyn::agent
+
+namespace tesselyn::platform {
+
+// One HTTP request of the page, run on a thread of its own: the response head is handed to
+// whoever waits for it, the body is buffered in order (bounded; the transfer waits for the
+// reader when the buffer is full) and handed out chunk by chunk. Cancelling wakes the transfer
+// at once, whatever it is waiting for. Requests to the loopback address get the loopback policy.
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequestParts {
+  std::string method = "GET";
+  std::string url;  // already checked against the scope and rebuilt from its parts
+  HeaderList headers;
+  std::vector<std::uint8_t> body;
+  long connect_timeout_ms = 0;  // 0: the client's default
+};
+
+struct HttpHead {
+  long status = 0;
+  std::string status_text;
+  HeaderList headers;
+  std::string url;
+};
+
+struct HttpTransfer {
+  HttpRequestParts request_parts;
+
+  std::mutex mutex;
+  std::condition_variable room;  // the transfer waits here while the body buffer is full
+  bool cancelled = false;
+  void* multi = nullptr;  // the client's handle while the transfer runs; woken on cancel
+
+  std::optional<HttpHead> head;
+  std::optional<std::string> failure;  // the request failed before a head arrived
+  std::vector<std::function<void(const HttpHead*, const std::string&)>> head_waiters;
+
+  std::deque<std::vector<std::uint8_t>> chunks;
+  std::size_t buffered = 0;
+  bool finished = false;  // no more body will come
+  std::optional<std::string> body_failure;
+  std::deque<Respond> body_waiters;
+};
+
+// Prepares the HTTP library once, before the first transfer of the page.
+void prepare_http_clients();
+
+// Runs the whole transfer on the calling thread; returns when it is done or cancelled.
+void run_http_transfer(HttpTransfer& transfer);
+
+// Stops the transfer wherever it is; every waiter gets its answer. Never calls into the
+// application object, so it is safe from a resource's destructor.
+void cancel_http_transfer(HttpTransfer& transfer);
+
+// Answers with the head (or the failure) now or as soon as it arrives.
+void await_http_head(HttpTransfer& transfer, std::function<void(const HttpHead*, const std::string&)> done);
+
+// Answers with the next bytes of the body; an empty answer is the end of the body.
+void read_http_body(HttpTransfer& transfer, Respond respond);
+
+}  // namespace tesselyn::platform
+
+namespace tesselyn::updater {
+
+// HTTPS requests of the updater: the manifest into memory, the package streamed to a sink.
+
+struct FetchSettings {
+  std::vector<std::pair<std::string, std::string>> headers;
+  long timeout_seconds = 0;  // 0: no limit for the whole transfer (packages can be large)
+#ifdef TESSELYN_TEST_BUILD
+  // Test builds only: an extra certificate authority for a local HTTPS server.
+  std::string test_ca_file;
+#endif
+};
+
+struct FetchResult {
+  long status = 0;
+  std::string error;  // empty on success; names the network failure otherwise
+};
+
+struct FetchSink {
+  std::function<void(std::optional<std::uint64_t> content_length)> started;
+  std::function<bool(std::span<const std::uint8_t> chunk)> chunk;  // false stops the transfer
+};
+
+// GET over HTTPS with certificate verification always on; redirects only to https.
+FetchResult fetch_https(const std::string& url, const FetchSettings& settings, const FetchSink& sink);
+
+// The whole answer as text (the manifest); error for a failure or a status outside 200-299.
+FetchResult fetch_text(const std::string& url, const FetchSettings& settings, std::string& body,
+                       std::size_t limit);
+
+}  // namespace tesselyn::updater

@@ -1,0 +1,39 @@
+// The other direction of the seam: what every backend calls in the shared code when the system
+// reports something. All of these run on the main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/app.h"
+
+namespace tesselyn::platform {
+
+// The user asked to close the window "main": true when it is to be kept (hidden) instead.
+bool window_close_requested(App& app);
+
+// A new page has replaced the old one in the window (committed): every handle of the old page
+// is released and nothing it asked for reaches the new page.
+void begin_new_page(App& app);
+
+// An address of the application's own page (tesselyn://localhost/...).
+bool is_app_page(std::string_view uri);
+
+// Whether a frame of the page may show `uri`: the application's page, blob:, about:blank,
+// about:srcdoc, or http on 127.0.0.1 or localhost without user information.
+bool may_load_in_a_frame(std::string_view uri);
+
+// A navigation the window refused (top frame, new window): a web or mail address goes to the
+// system's opener through the opener's own check, anything else is dropped.
+void refuse_navigation(const std::string& uri);
+
+// The answer to one call of the page, once, on the main thread: the result while the page that
+// asked still shows, or null when it has gone (then the backend only releases its reply).
+using PageAnswer = std::function<void(const InvokeResult* result)>;
+
+// One message the page posted to the "invoke" handler, as text. `top_frame_app_origin`: the
+// window's top frame shows the application's page.
+void receive_bridge_call(App& app, std::string_view text, bool top_frame_app_origin, PageAnswer answer);
+
+}  // namespace tesselyn::platform

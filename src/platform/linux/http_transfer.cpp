@@ -1,0 +1,285 @@
+#include "platform/backend/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "platform/linux/loopback_policy.h"
+
+namespace tesselyn::platform {
+
+namespace {
+
+// The body waits for its reader beyond this many buffered bytes; one answer carries at most
+// `kMaxAnswer` bytes, so a slow reader still gets its body in bounded pieces.
+constexpr std::size_t kBufferLimit = 4u << 20;
+constexpr std::size_t kMaxAnswer = 1u << 20;
+
+const std::string kCancelled = "the request was cancelled";
+
+using Calls = std::vector<std::function<void()>>;
+
+void run_all(Calls& calls) {
+  for (auto& call : calls) call();
+}
+
+std::string trimmed(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                std::tolower(static_cast<unsigned char>(y)); });
+}
+
+bool has_header(const HeaderList& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
+}
+
+// Everything one run needs beside the shared record.
+struct Run {
+  HttpTransfer& transfer;
+  HttpHead building;
+  bool head_published = false;
+};
+
+// Takes up to `kMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
+std::vector<std::uint8_t> take_buffered(HttpTransfer& t) {
+  std::vector<std::uint8_t> out = std::move(t.chunks.front());
+  t.chunks.pop_front();
+  while (!t.chunks.empty() && out.size() + t.chunks.front().size() <= kMaxAnswer) {
+    out.insert(out.end(), t.chunks.front().begin(), t.chunks.front().end());
+    t.chunks.pop_front();
+  }
+  t.buffered -= out.size();
+  t.room.notify_all();
+  return out;
+}
+
+// The answer a body reader gets once nothing is buffered and no more will come.
+InvokeResult body_end(const HttpTransfer& t) {
+  if (t.body_failure) return fail(*t.body_failure);
+  if (t.cancelled) return fail(kCancelled);
+  return ok_bytes({});
+}
+
+void publish_head(Run& run) {
+  if (run.head_published) return;
+  run.head_published = true;
+  HttpTransfer& t = run.transfer;
+  run.building.url = t.request_parts.url;
+  std::vector<std::function<void(const HttpHead*, const std::string&)>> waiters;
+  {
+    std::lock_guard lock(t.mutex);
+    t.head = std::move(run.building);
+    waiters.swap(t.head_waiters);
+  }
+  // The head never changes once set, so it may be read outside the lock.
+  for (auto& waiter : waiters) waiter(&*t.head, {});
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto& run = *static_cast<Run*>(user);
+  const size_t length = size * count;
+  {
+    std::lock_guard lock(run.transfer.mutex);
+    if (run.transfer.cancelled) return 0;
+  }
+  std::string line = trimmed(std::string_view(data, length));
+  if (line.starts_with("HTTP/")) {
+    // A new status line: an interim (1xx) head or the real one.
+    run.building = HttpHead{};
+    size_t space = line.find(' ');
+    if (space != std::string::npos) {
+      run.building.status = std::strtol(line.c_str() + space + 1, nullptr, 10);
+      size_t text = line.find(' ', space + 1);
+      if (text != std::string::npos) run.building.status_text = trimmed(line.substr(text + 1));
+    }
+  } else if (line.empty()) {
+    if (run.building.status >= 200) publish_head(run);
+  } else if (size_t colon = line.find(':'); colon != std::string::npos) {
+    run.building.headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+  }
+  return length;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto& run = *static_cast<Run*>(user);
+  HttpTransfer& t = run.transfer;
+  const size_t length = size * count;
+  publish_head(run);
+  Respond reader;
+  std::vector<std::uint8_t> bytes(data, data + length);
+  {
+    std::unique_lock lock(t.mutex);
+    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kBufferLimit; });
+    if (t.cancelled) return 0;
+    if (!t.body_waiters.empty() && t.chunks.empty()) {
+      reader = std::move(t.body_waiters.front());
+      t.body_waiters.pop_front();
+    } else {
+      t.buffered += bytes.size();
+      t.chunks.push_back(std::move(bytes));
+    }
+  }
+  if (reader) reader(ok_bytes(std::move(bytes)));
+  return length;
+}
+
+curl_slist* header_list(const HttpRequestParts& request_parts) {
+  curl_slist* list = nullptr;
+  for (const auto& [name, value] : request_parts.headers)
+    list = curl_slist_append(list, (value.empty() ? name + ";" : name + ": " + value).c_str());
+  // libcurl's own additions would change what the page asked for.
+  if (!has_header(request_parts.headers, "Expect")) list = curl_slist_append(list, "Expect:");
+  if (!has_header(request_parts.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
+  return list;
+}
+
+bool configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
+  const HttpRequestParts& request_parts = run.transfer.request_parts;
+  curl_easy_setopt(easy, CURLOPT_URL, request_parts.url.c_str());
+  // Only the daemon on loopback is reachable, and only when it is this user's.
+  if (!apply_loopback_policy(easy)) return false;
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  if (request_parts.connect_timeout_ms > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request_parts.connect_timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
+  if (request_parts.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (request_parts.method != "GET" || !request_parts.body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_parts.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_parts.body.empty() ? "" : reinterpret_cast<const char*>(request_parts.body.data()));
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request_parts.method.c_str());
+  }
+  return true;
+}
+
+// Drives the transfer until it ends or is cancelled; cancelling wakes the poll at once.
+CURLcode perform(HttpTransfer& t, CURL* easy) {
+  CURLM* multi = curl_multi_init();
+  curl_multi_add_handle(multi, easy);
+  {
+    std::lock_guard lock(t.mutex);
+    t.multi = multi;
+  }
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  for (;;) {
+    {
+      std::lock_guard lock(t.mutex);
+      if (t.cancelled) break;
+    }
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  {
+    std::lock_guard lock(t.mutex);
+    t.multi = nullptr;
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
+}  // namespace
+
+void run_http_transfer(HttpTransfer& t) {
+  Run run{t, {}, false};
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  bool cancelled_early;
+  {
+    std::lock_guard lock(t.mutex);
+    cancelled_early = t.cancelled;
+  }
+  if (!cancelled_early) {
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = header_list(t.request_parts);
+    result = configure(easy, run, headers, error_buffer) ? perform(t, easy) : CURLE_FAILED_INIT;
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+
+  std::string reason = error_buffer[0] ? error_buffer : curl_easy_strerror(result);
+  Calls calls;
+  {
+    std::lock_guard lock(t.mutex);
+    if (!t.head) {
+      t.failure = t.cancelled ? kCancelled : "error sending request for url (" + t.request_parts.url + "): " + reason;
+      for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
+      t.head_waiters.clear();
+    } else if (result != CURLE_OK && !t.cancelled) {
+      t.body_failure = "error reading a body from connection: " + reason;
+    }
+    t.finished = true;
+    while (!t.body_waiters.empty()) {
+      Respond reader = std::move(t.body_waiters.front());
+      t.body_waiters.pop_front();
+      InvokeResult answer = t.chunks.empty() ? body_end(t) : ok_bytes(take_buffered(t));
+      calls.push_back([reader, answer] { reader(answer); });
+    }
+  }
+  run_all(calls);
+}
+
+void cancel_http_transfer(HttpTransfer& t) {
+  std::lock_guard lock(t.mutex);
+  if (t.cancelled) return;
+  t.cancelled = true;
+  t.chunks.clear();
+  t.buffered = 0;
+  if (t.multi) curl_multi_wakeup(static_cast<CURLM*>(t.multi));
+  t.room.notify_all();
+}
+
+void await_http_head(HttpTransfer& t, std::function<void(const HttpHead*, const std::string&)> done) {
+  std::unique_lock lock(t.mutex);
+  if (t.head) {
+    lock.unlock();
+    done(&*t.head, {});
+  } else if (t.failure) {
+    std::string failure = *t.failure;
+    lock.unlock();
+    done(nullptr, failure);
+  } else {
+    t.head_waiters.push_back(std::move(done));
+  }
+}
+
+void read_http_body(HttpTransfer& t, Respond respond) {
+  std::unique_lock lock(t.mutex);
+  if (!t.chunks.empty()) {
+    auto bytes = take_buffered(t);
+    lock.unlock();
+    respond(ok_bytes(std::move(bytes)));
+  } else if (t.finished || t.cancelled) {
+    auto answer = body_end(t);
+    lock.unlock();
+    respond(std::move(answer));
+  } else {
+    t.body_waiters.push_back(std::move(respond));
+  }
+}
+
+void prepare_http_clients() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+}  // namespace tesselyn::platform

@@ -1,0 +1,38 @@
+#include <thread>
+
+#include "agent/daemon_link.h"
+#include "platform/backend/window.h"
+#include "tray/tray_icon.h"
+#include "tray/tray_shared.h"
+
+namespace tesselyn::tray {
+
+bool tray_exists(platform::App& app) { return platform::try_state<TrayShared>(app) != nullptr; }
+
+platform::InvokeResult tray_update(platform::App& app, const platform::Json& value) {
+  auto decoded = decode_tray_state(value);
+  if (auto* reason = std::get_if<std::string>(&decoded))
+    return platform::fail("invalid args `state` for command `tray_update`: " + *reason);
+  TrayState& state = std::get<TrayState>(decoded);
+  auto icon = main_tray(app);
+  if (!icon) return platform::ok(nullptr);
+  auto shared = platform::try_state<TrayShared>(app);
+  if (!shared) return platform::ok(nullptr);
+  set_tray_menu(*icon, state);
+  set_tray_tooltip(*icon, state.reachable);
+  set_tray_picture(*icon, read_dark(*shared), state.reachable);
+  store_last(*shared, std::move(state));
+  return platform::ok(nullptr);
+}
+
+void on_tray_menu_event(platform::App& app, const std::string& id) {
+  if (id == "stop-sessions") {
+    std::thread([] { agent::terminate_all_sessions(); }).detach();
+  } else if (id == "open") {
+    platform::show_window(app);
+  } else if (id == "quit") {
+    platform::request_exit(app, 0);
+  }
+}
+
+}  // namespace tesselyn::tray

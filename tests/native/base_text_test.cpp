@@ -1,0 +1,92 @@
+// The shared basics that replaced system calls: Base64, file-name patterns, PNG decoding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/glob_match.h"
+#include "base/png_image.h"
+#include "tray/tray_icons.h"
+
+namespace tesselyn {
+namespace {
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(Base64, EncodesAndDecodesTheStandardVectors) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
+      {std::string("\0\x10\x83", 3), "ABCD"},
+  };
+  for (const auto& [plain, encoded] : cases) {
+    EXPECT_EQ(base64_encode(bytes_of(plain)), encoded) << encoded;
+    EXPECT_EQ(base64_decode(encoded), bytes_of(plain)) << encoded;
+  }
+}
+
+TEST(Base64, RefusesWhatIsNotStrictBase64) {
+  for (const char* bad : {"Zg", "Zg=", "Z===", "====", "Zg==Zg==", "Zm9v\n", "Zm-v", "Zm_v", "Zm9v====", "Z=g="})
+    EXPECT_FALSE(base64_decode(bad)) << bad;
+}
+
+TEST(GlobMatch, FollowsShellPatternsForOneName) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"notes.txt", "notes.txt", true},
+      {"notes.txt", "notes.txt2", false},
+      {"*.txt", "notes.txt", true},
+      {"*.txt", "notes.md", false},
+      {"*", "", true},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"?", "é", true},  // one character, two bytes
+      {"??", "é", false},
+      {"[abc]x", "bx", true},
+      {"[abc]x", "dx", false},
+      {"[!abc]x", "dx", true},
+      {"[^abc]x", "ax", false},
+      {"[a-c]", "b", true},
+      {"[a-c]", "d", false},
+      {"[]]", "]", true},
+      {"[a-]", "-", true},
+      {"[", "[", true},
+      {"\\*", "*", true},
+      {"\\*", "x", false},
+      // A leading dot is matched only by a dot of the pattern.
+      {"*", ".tesselyn", false},
+      {"?tesselyn", ".tesselyn", false},
+      {"[.]tesselyn", ".tesselyn", false},
+      {".*", ".tesselyn", true},
+      {"a*", "a.b", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST(PngImage, DecodesToTheDrawnPixels) {
+  for (bool dark : {false, true})
+    for (bool reachable : {false, true}) {
+      const auto& png = tray::tray_icon_for(dark, reachable);
+      auto decoded = decode_png(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+      ASSERT_TRUE(decoded);
+      EXPECT_EQ(decoded->width, tray::icon_width);
+      EXPECT_EQ(decoded->height, tray::icon_height);
+      EXPECT_EQ(decoded->rgba, tray::tray_icon_pixels(dark, reachable));
+    }
+}
+
+TEST(PngImage, RefusesWhatDoesNotDecode) {
+  const auto& png = tray::tray_icon_for(false, false);
+  const std::string whole(reinterpret_cast<const char*>(png.data()), png.size());
+  EXPECT_FALSE(decode_png(""));
+  EXPECT_FALSE(decode_png("not a picture"));
+  EXPECT_FALSE(decode_png(whole.substr(0, whole.size() / 2)));
+}
+
+}  // namespace
+}  // namespace tesselyn
