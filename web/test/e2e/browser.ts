@@ -8,7 +8,7 @@ import { chromium, type BrowserContext } from "playwright-core";
 const FLAGS = [
   "--no-sandbox",
   "--disable-gpu",
-  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--headless=new", // software WebGL for the model viewer; the old headless mode takes seconds to show a WebGL canvas
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", // software WebGL for the model viewer
   "--disable-quic",
   "--no-first-run",
   "--disable-background-networking",
