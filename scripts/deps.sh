@@ -7,8 +7,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   build-essential cmake ninja-build ccache pkg-config git ca-certificates curl openssl
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev nlohmann-json3-dev
-  libbrotli-dev libcurl4-openssl-dev libsodium-dev libpng-dev libgtest-dev libgmock-dev
+  libbrotli-dev zlib1g-dev libcurl4-openssl-dev libsodium-dev libpng-dev libgtest-dev libgmock-dev
   xvfb xauth dbus iproute2 xdotool webkit2gtk-driver chromium fonts-dejavu-core minisign x11-apps
+  # The Windows build: Debian's cross compiler and the Windows builds of the libraries it links;
+  # Wine runs its tests, msitools reads and writes installer packages.
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev wine wine64 msitools
 )
 missing=()
 for p in "${packages[@]}"; do

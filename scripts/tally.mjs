@@ -7,16 +7,17 @@ let passed = 0;
 let failed = 0;
 let missing = [];
 
-const junit = join(dir, "ctest.xml");
-if (existsSync(junit)) {
+for (const [name, suite] of [["ctest.xml", "native"], ["windows.xml", "windows"]]) {
+  const junit = join(dir, name);
+  if (!existsSync(junit)) { missing.push(suite); continue; }
   const xml = readFileSync(junit, "utf8");
-  const suite = /<testsuite\b[^>]*>/.exec(xml)?.[0] ?? "";
-  const attr = (name) => Number(new RegExp(`\\b${name}="(\\d+)"`).exec(suite)?.[1] ?? 0);
+  const head = /<testsuite\b[^>]*>/.exec(xml)?.[0] ?? "";
+  const attr = (key) => Number(new RegExp(`\\b${key}="(\\d+)"`).exec(head)?.[1] ?? 0);
   const total = attr("tests");
   const bad = attr("failures") + attr("errors");
   passed += total - bad - attr("skipped") - attr("disabled");
   failed += bad + attr("skipped");
-} else missing.push("native");
+}
 
 for (const name of ["unit.json", "e2e.json"]) {
   const file = join(dir, name);

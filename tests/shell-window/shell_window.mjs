@@ -84,7 +84,7 @@ export const runToMainLayout = (program, whileOpen) => runPageScript(program, pa
  * Runs the program once with a script of the test's own (an async function body) in its page;
  * `whileOpen` is given the page's report and the run's private home, stand-in and program. `options.home` (a private
  * home of the caller's, kept afterwards) lets a test run the program twice in one home;
- * `options.env` adds variables for the program only.
+ * `options.env` adds variables for the program only; `options.standinArgs` are handed to standin.mts.
  */
 export async function runPageScript(program, script, whileOpen = async () => undefined, options = {}) {
   if (!(await portIsFree(36121))) throw new Error("port 36121 is taken: stop the daemon or stand-in that holds it");
@@ -92,7 +92,8 @@ export async function runPageScript(program, script, whileOpen = async () => und
   const children = [];
   try {
     const standin = spawn(process.execPath,
-      [join(web, "node_modules/tsx/dist/cli.mjs"), "--tsconfig", join(web, "tsconfig.json"), join(here, "standin.mts"), home],
+      [join(web, "node_modules/tsx/dist/cli.mjs"), "--tsconfig", join(web, "tsconfig.json"), join(here, "standin.mts"), home,
+        ...(options.standinArgs ?? [])],
       { cwd: web, env, stdio: ["pipe", "pipe", "inherit"] });
     children.push(standin);
     await waitForLine(standin, (line) => (line === "ready" ? true : undefined), "the stand-in daemon", 60000);

@@ -45,7 +45,7 @@ const pageScript = `
   }`;
 
 try {
-  const { reported, exit } = await runPageScript(program, pageScript);
+  const { reported, exit } = await runPageScript(program, pageScript, undefined, { standinArgs: ["--studio"] });
   console.log(JSON.stringify(reported));
   assert.equal(reported.failed, undefined, JSON.stringify(reported));
   assert.deepEqual(reported.shown["vase.glb"], { state: "ready", text: "drag to turn · scroll to zoom" });

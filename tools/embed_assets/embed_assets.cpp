@@ -3,6 +3,9 @@
 //   embed_assets web <folder> <out.cpp>   every file Brotli-compressed (quality 11), plus the
 //                                         content-security-policy hash sources of every script
 //                                         and of the inline scripts of every HTML page
+//   embed_assets web-deflate <folder> <out.cpp>
+//                                         the same, but zlib-compressed (level 9): the Windows
+//                                         build's codec
 //   embed_assets raw <folder> <out.cpp>   every file as it is (icons)
 //
 // Keys are the paths below the folder with a leading "/", sorted so the program can look
@@ -18,6 +21,7 @@
 
 #include <brotli/encode.h>
 #include <glib.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +49,16 @@ std::string brotli(const std::string& plain) {
                              reinterpret_cast<const uint8_t*>(plain.data()), &size,
                              reinterpret_cast<uint8_t*>(out.data())))
     throw std::runtime_error("brotli compression failed");
+  out.resize(size);
+  return out;
+}
+
+std::string deflate(const std::string& plain) {
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("deflate compression failed");
   out.resize(size);
   return out;
 }
@@ -119,14 +133,14 @@ void write_bytes(std::ostream& out, const std::string& name, const std::string& 
 }
 
 int embed(const std::string& mode, const fs::path& folder, const fs::path& target) {
-  const bool web = mode == "web";
+  const bool web = mode == "web" || mode == "web-deflate";
   std::vector<Entry> entries;
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     if (!item.is_regular_file()) continue;
     Entry e;
     e.key = "/" + fs::relative(item.path(), folder).generic_string();
     e.plain = read_file(item.path());
-    e.stored = web ? brotli(e.plain) : e.plain;
+    e.stored = !web ? e.plain : mode == "web" ? brotli(e.plain) : deflate(e.plain);
     entries.push_back(std::move(e));
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
@@ -181,12 +195,13 @@ int embed(const std::string& mode, const fs::path& folder, const fs::path& targe
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::string(argv[1]) != "web" && std::string(argv[1]) != "raw")) {
-    std::cerr << "usage: embed_assets web|raw <folder> <out.cpp>\n";
+  const std::string mode = argc == 4 ? argv[1] : "";
+  if (mode != "web" && mode != "web-deflate" && mode != "raw") {
+    std::cerr << "usage: embed_assets web|web-deflate|raw <folder> <out.cpp>\n";
     return 2;
   }
   try {
-    return embed(argv[1], argv[2], argv[3]);
+    return embed(mode, argv[2], argv[3]);
   } catch (const std::exception& e) {
     std::cerr << "embed_assets: " << e.what() << "\n";
     return 1;

@@ -13,6 +13,7 @@ const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
   music: lazyScreen(async () => (await import("./screens/MusicScreen")).MusicScreen),
   voice: lazyScreen(async () => (await import("./screens/VoiceScreen")).VoiceScreen),
   threeDimensional: lazyScreen(async () => (await import("./threeDimensional/ThreeDimensionalScreen")).ThreeDimensionalScreen),
+  speechToText: lazyScreen(async () => (await import("./screens/TranscriptionScreen")).TranscriptionScreen),
 };
 
 export function StudioScreen({ screen }: { screen: MediaScreen }) {
@@ -36,3 +37,4 @@ export const VideoStudioScreen = () => <StudioScreen screen="video" />;
 export const MusicStudioScreen = () => <StudioScreen screen="music" />;
 export const VoiceStudioScreen = () => <StudioScreen screen="voice" />;
 export const ThreeDimensionalStudioScreen = () => <StudioScreen screen="threeDimensional" />;
+export const TranscriptionStudioScreen = () => <StudioScreen screen="speechToText" />;

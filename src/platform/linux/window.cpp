@@ -4,6 +4,7 @@
 
 #include "platform/backend/shared_calls.h"
 #include "platform/linux/bridge_transport.h"
+#include "platform/linux/media_permission.h"
 #include "platform/linux/native_app.h"
 #include "platform/test_harness.h"
 
@@ -89,6 +90,7 @@ void create_windows(App& app) {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager, nullptr));
   g_object_unref(manager);
   attach_test_harness(app);
+  install_media_permissions(native.view);
   g_signal_connect(native.view, "load-changed", G_CALLBACK(on_load_changed), &app);
   g_signal_connect(native.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
 

@@ -15,6 +15,8 @@ import * as models from "./models";
 import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
 import * as status from "./status";
+import { bytesToBase64 } from "@/core/ui/base64";
+import { encodeWav } from "@/studio/recorder/wav";
 import { useStandin } from "./standinHarness";
 
 const harness = useStandin();
@@ -67,8 +69,9 @@ describe("answers and kept state", () => {
   });
 
   it("reads a transcription's text, and the empty text when the answer has none", async () => {
-    const transcribe = () => conversations.apiTranscribe("n", "a", "whisper", "AAEC", "audio/wav");
-    expect(await transcribe()).toBe("transcribed 3 bytes with whisper");
+    const tenthOfASecond = bytesToBase64(encodeWav(new Float32Array(1_600), 16_000));
+    const transcribe = () => conversations.apiTranscribe("n", "a", "whisper", tenthOfASecond, "audio/wav");
+    expect(await transcribe()).toBe("heard 0.10 s of 16000 Hz mono 16-bit audio with whisper");
     harness.daemon.script({ path: "/api/transcribe", reply: jsonReply(200, { words: [] }) });
     expect(await transcribe()).toBe("");
   });

@@ -13,6 +13,8 @@ import * as status from "./status";
 import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
 import { ApiError } from "@/core/transport/errors";
+import { bytesToBase64 } from "@/core/ui/base64";
+import { encodeWav } from "@/studio/recorder/wav";
 import { useStandin } from "./standinHarness";
 
 const harness = useStandin();
@@ -20,6 +22,8 @@ const harness = useStandin();
 type Row = [name: string, call: () => Promise<unknown>, method: string, path: string, body: unknown, timeout: number | null];
 
 const S = 30_000;
+/** Two samples of silence: the daemon takes WAV only. */
+const WAV = bytesToBase64(encodeWav(new Float32Array(2), 16_000));
 const here = "standin";
 
 // `undefined` as body: the request carries no body and no content type.
@@ -79,7 +83,7 @@ const rows: Row[] = [
   ["apiDeleteConversation", () => conversations.apiDeleteConversation("conv-1"), "DELETE", "/api/conversations/conv-1", undefined, S],
   ["apiListGenerations", () => conversations.apiListGenerations(), "GET", "/api/artifacts", undefined, S],
   ["apiDeleteGeneration", () => conversations.apiDeleteGeneration("gen-2"), "DELETE", "/api/artifacts/gen-2", undefined, S],
-  ["apiTranscribe", () => conversations.apiTranscribe("studio", "100.64.0.2", "whisper", "AAEC", "audio/wav"), "POST", "/api/transcribe", { node: "studio", nodeAddress: "100.64.0.2", capability: "whisper", inputAudioBase64: "AAEC", inputAudioMediaType: "audio/wav" }, 300_000],
+  ["apiTranscribe", () => conversations.apiTranscribe("studio", "100.64.0.2", "whisper", WAV, "audio/wav"), "POST", "/api/transcribe", { node: "studio", nodeAddress: "100.64.0.2", capability: "whisper", inputAudioBase64: WAV, inputAudioMediaType: "audio/wav" }, 300_000],
   ["apiGetArtifactBlob", () => conversations.apiGetArtifactBlob("/api/artifacts/gen-1/lighthouse.png"), "GET", "/api/artifacts/gen-1/lighthouse.png", undefined, null],
 
   ["apiListProviders", () => runtimeList.apiListProviders(), "GET", "/api/providers", undefined, S],

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import * as commands from "./commands";
 import { inWebView, invoke } from "./host";
 import { createFakeHost } from "./testing/fakeHost";
+import { APP_ORIGIN, BRIDGE_KEY_PROPERTY } from "./webview2";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -14,6 +15,44 @@ describe("inWebView", () => {
   ])("%s", (_name, windowValue, expected) => {
     if (windowValue !== undefined) vi.stubGlobal("window", windowValue);
     expect(inWebView()).toBe(expected);
+  });
+});
+
+describe("in the Windows web view", () => {
+  function windowsScope(origin: string) {
+    const posted: string[] = [];
+    const scope: Record<string, unknown> = {
+      chrome: { webview: { postMessage: (text: string) => posted.push(text), addEventListener() {} } },
+      location: { origin },
+      [BRIDGE_KEY_PROPERTY]: "k3y",
+    };
+    scope.self = scope.top = scope;
+    return { scope, posted };
+  }
+
+  it("calls go through chrome.webview on the application's page", () => {
+    const { scope, posted } = windowsScope(APP_ORIGIN);
+    vi.stubGlobal("window", scope);
+    expect(inWebView()).toBe(true);
+    void invoke("quit_app");
+    expect(posted.map((text) => JSON.parse(text))).toEqual([{ key: "k3y", id: 1, cmd: "quit_app", args: {} }]);
+  });
+
+  it("a page of another origin is a plain browser", async () => {
+    const { scope, posted } = windowsScope("https://example.test");
+    vi.stubGlobal("window", scope);
+    expect(inWebView()).toBe(false);
+    await expect(invoke("quit_app")).rejects.toThrow("not running inside the Tesselyn window");
+    expect(posted).toEqual([]);
+  });
+
+  it("the injected global wins where both exist", () => {
+    const host = createFakeHost({ quit_app: () => null });
+    const { scope, posted } = windowsScope(APP_ORIGIN);
+    vi.stubGlobal("window", { ...scope, __TESSELYN_HOST__: host.global });
+    void invoke("quit_app");
+    expect(host.commands()).toEqual(["quit_app"]);
+    expect(posted).toEqual([]);
   });
 });
 

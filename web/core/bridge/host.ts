@@ -1,6 +1,8 @@
-// The one place that touches the global the desktop shell injects into the page. Every other
-// module reaches the native side through the functions below, so a plain browser (where the
-// global is absent) only has to be handled here and in the wrappers.
+// The one place that touches the global the desktop shell injects into the page (Linux), or the
+// Windows web view's channel (webview2.ts). Every other module reaches the native side through
+// the functions below, so a plain browser (where neither exists) only has to be handled here and
+// in the wrappers.
+import { createWebView2Host, type WebView2Scope } from "./webview2";
 
 /** Extra options of a call: raw bytes for the few commands that take them. */
 export interface InvokeOptions {
@@ -28,11 +30,20 @@ export interface HostGlobal {
 
 const GLOBAL_NAME = "__TESSELYN_HOST__";
 
+// The Windows transport, made at most once per window: it takes the host's secret when made.
+const webView2Hosts = new WeakMap<object, HostGlobal | undefined>();
+
+function webView2Host(scope: object): HostGlobal | undefined {
+  if (!webView2Hosts.has(scope)) webView2Hosts.set(scope, createWebView2Host(scope as WebView2Scope));
+  return webView2Hosts.get(scope);
+}
+
 function hostGlobal(): HostGlobal | undefined {
   if (typeof window === "undefined") return undefined;
   const value = (window as unknown as Record<string, unknown>)[GLOBAL_NAME];
-  if (value === null || typeof value !== "object") return undefined;
-  return typeof (value as HostGlobal).invoke === "function" ? (value as HostGlobal) : undefined;
+  if (value !== null && typeof value === "object" && typeof (value as HostGlobal).invoke === "function")
+    return value as HostGlobal;
+  return webView2Host(window);
 }
 
 /** True exactly when the page runs inside the application's web view. */

@@ -3,6 +3,8 @@ import type { Artifact } from "@/core/records/conversations";
 import { CAPABILITY_KIND_IMAGE_GENERATION, decodeCapability, decodeFleetNode } from "@/core/records/status";
 import type { GeneratedFile } from "./artifactFiles";
 import type { StudioSlotName } from "./studioSlot";
+import { bytesToBase64 } from "@/core/ui/base64";
+import { encodeWav } from "@/studio/recorder/wav";
 import { testStore, useStandinDaemon } from "./storeTesting";
 
 const harness = useStandinDaemon();
@@ -137,11 +139,24 @@ describe("generation runs", () => {
 });
 
 describe("transcription", () => {
+  const wavBase64 = (samples: number) => bytesToBase64(encodeWav(new Float32Array(samples), 16_000));
+
   it("sends the recording and keeps the daemon's text, newest first", async () => {
     const { store } = studioStore("transcription");
-    await store.getState().transcribe("AAEC", "audio/wav", "take 1");
-    expect(store.getState().transcriptions).toEqual([{ sourceLabel: "take 1", text: "transcribed 3 bytes with flux" }]);
+    await store.getState().transcribe(wavBase64(8_000), "audio/wav", "take 1");
+    await store.getState().transcribe(wavBase64(16_000), "audio/wav", "take 2");
+    expect(store.getState().transcriptions).toEqual([
+      { sourceLabel: "take 2", text: "heard 1.00 s of 16000 Hz mono 16-bit audio with flux" },
+      { sourceLabel: "take 1", text: "heard 0.50 s of 16000 Hz mono 16-bit audio with flux" },
+    ]);
     expect(store.getState().transcription).toMatchObject({ generating: false, status: null, error: null });
+  });
+
+  it("shows the daemon's refusal of a file that is not WAV", async () => {
+    const { store } = studioStore("transcription");
+    await store.getState().transcribe("AAEC", "audio/wav", "notes.wav");
+    expect(store.getState().transcription.error).toBe("the audio is not a PCM WAV file");
+    expect(store.getState().transcriptions).toEqual([]);
   });
 
   it.each([

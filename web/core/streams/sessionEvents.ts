@@ -2,7 +2,7 @@
 // and the text that tells a finished session from a broken connection.
 import { segments } from "@/core/api/request";
 import { asNumber, asString } from "@/core/records/decode";
-import { bytesToBase64 } from "@/core/ui/base64";
+import { base64ToBytes, bytesToBase64 } from "@/core/ui/base64";
 import { authorizedFetch } from "@/core/transport/authorizedFetch";
 import { daemonBaseUrl } from "@/core/transport/daemon";
 import { bodyErrorOr, isJsonObject, parseJsonOrNull } from "@/core/transport/errors";
@@ -18,12 +18,7 @@ export interface SessionEvent {
 export const CONNECTION_CLOSED = "the connection to this device's Tesselyn closed";
 
 /** Standard base64 to bytes; text that is not base64 throws. */
-export function sessionDataFromBase64(text: string): Uint8Array {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
+export const sessionDataFromBase64 = base64ToBytes;
 
 export const sessionDataToBase64 = bytesToBase64;
 

@@ -39,6 +39,7 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   video: lazyScreen(async () => (await import("@/studio/StudioScreen")).VideoStudioScreen),
   music: lazyScreen(async () => (await import("@/studio/StudioScreen")).MusicStudioScreen),
   voice: lazyScreen(async () => (await import("@/studio/StudioScreen")).VoiceStudioScreen),
+  speechToText: lazyScreen(async () => (await import("@/studio/StudioScreen")).TranscriptionStudioScreen),
   gallery: lazyScreen(async () => (await import("@/studio/gallery/GalleryScreen")).GalleryScreen),
   threeDimensional: lazyScreen(async () => (await import("@/studio/StudioScreen")).ThreeDimensionalStudioScreen),
   templates: lazyScreen(async () => (await import("@/studio/comfyui/ComfyUiScreen")).ComfyUiScreen),

@@ -1,3 +1,5 @@
+// @vitest-environment jsdom
+// (the start-up also starts the session watcher, which listens for the window's focus)
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { testStore } from "@/core/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";

@@ -14,6 +14,7 @@ const FLAGS = [
   "--disable-background-networking",
   "--disable-component-update",
   "--disable-sync",
+  "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", // a microphone that plays a tone, allowed without asking
 ];
 
 export interface Browser {

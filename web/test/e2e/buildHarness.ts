@@ -7,12 +7,13 @@ import { build } from "vite";
 
 const webRoot = fileURLToPath(new URL("../..", import.meta.url));
 
-export async function buildHarness(): Promise<string> {
+/** `page`: the folder under test/e2e that holds the page's index.html. */
+export async function buildHarness(page = "harness"): Promise<string> {
   const outDir = mkdtempSync(join(tmpdir(), "tesselyn-harness-"));
   await build({
     configFile: false,
     logLevel: "silent",
-    root: join(webRoot, "test/e2e/harness"),
+    root: join(webRoot, "test/e2e", page),
     base: "./",
     resolve: { alias: { "@": webRoot.replace(/\/$/, "") } },
     build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, modulePreload: { polyfill: false } },

@@ -1,4 +1,4 @@
-// Stored conversations and generations, their files, and transcription.
+// Stored conversations and generations, and their files.
 import { asString } from "@/core/records/decode";
 import { mediaBytes } from "../fixtures/media";
 import { bodyJson, json, type RouteTable } from "../route";
@@ -59,15 +59,6 @@ export const conversationRoutes: RouteTable = [
       const file = generation?.files.find((f) => f.fileName === params.fileName);
       if (!file) return { status: 404, text: "no such file" };
       sendBytes(context, mediaBytes(file.fileName), file.mediaType);
-    },
-  },
-  {
-    method: "POST",
-    path: "/api/transcribe",
-    handle: (context) => {
-      const body = bodyJson(context);
-      if (asString(body.inputAudioBase64) === "") return json({ error: "no audio was sent" }, 400);
-      return json({ text: `transcribed ${Buffer.from(asString(body.inputAudioBase64), "base64").length} bytes with ${asString(body.capability)}` });
     },
   },
 ];

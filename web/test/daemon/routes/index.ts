@@ -23,6 +23,7 @@ import { terminalRoutes } from "./terminals";
 import { threeDimensionalRoutes } from "./threeDimensional";
 import { toolServerRoutes } from "./toolServers";
 import { tunnelRoutes } from "./tunnels";
+import { transcribeRoutes } from "./transcribe";
 
 export const routeTables: readonly RouteTable[] = [
   statusRoutes,
@@ -47,4 +48,5 @@ export const routeTables: readonly RouteTable[] = [
   reportingRoutes,
   accessRoutes,
   loginRoutes,
+  transcribeRoutes,
 ];

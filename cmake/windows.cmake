@@ -1,0 +1,112 @@
+# The Windows build, cross-compiled with Debian's mingw-w64 (cmake/mingw-w64-x86_64.cmake); ctest
+# runs its test programs under Wine. It builds the code that is already free of POSIX and GTK,
+# the Windows backends under src/platform/windows, and the tests under tests/windows.
+include(ExternalProject)
+include(GoogleTest)
+
+# One file to ship: no MinGW runtime libraries beside the program (and none to find under Wine).
+add_link_options(-static)
+# Windows 10 and later; UNICODE so that the Win32 calls take UTF-16 texts.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+
+include(cmake/build_settings.cmake)
+
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+# nlohmann/json is headers only: take the host's copy, without the rest of the host's include folder.
+find_path(TESSELYN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers)
+file(CREATE_LINK ${TESSELYN_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
+
+# Build-time tools run on the build machine: a native build of their own, beside this one.
+set(TESSELYN_HOST_TOOLS ${CMAKE_BINARY_DIR}/host-tools)
+set(TESSELYN_HOST_LAUNCHER)
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(TESSELYN_HOST_LAUNCHER -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/embed_assets
+  BINARY_DIR ${TESSELYN_HOST_TOOLS}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release ${TESSELYN_HOST_LAUNCHER}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${TESSELYN_HOST_TOOLS}/embed_assets)
+set(TESSELYN_EMBED_ASSETS ${TESSELYN_HOST_TOOLS}/embed_assets)
+
+# The web application, deflate-compressed: Debian builds zlib for mingw-w64, but not Brotli.
+include(cmake/web_dist.cmake)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
+  COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
+  DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
+  COMMENT "Embedding the web application (deflate)")
+
+# Shared code: everything above the platform seam, but what still calls a library that Debian
+# does not build for mingw-w64 (libpng for the tray icons; the Brotli decoder of the asset table,
+# which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
+set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icons.cpp src/platform/assets.cpp)
+file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
+  ${CMAKE_SOURCE_DIR}/config/*.cpp)
+list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/|/src/app/main\\.cpp$")
+foreach(source ${TESSELYN_NOT_YET_PORTABLE})
+  list(REMOVE_ITEM TESSELYN_SHARED_SOURCES ${CMAKE_SOURCE_DIR}/${source})
+endforeach()
+file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/windows/*.cpp)
+
+add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
+target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
+  ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll)
+if(TESSELYN_TEST_BUILD)
+  target_compile_definitions(tesselyn_native PUBLIC TESSELYN_TEST_BUILD=1)
+endif()
+
+add_library(tesselyn_web_assets STATIC ${CMAKE_BINARY_DIR}/generated/web_assets.cpp)
+target_include_directories(tesselyn_web_assets PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+# Tests: GoogleTest built from Debian's sources for the target; every file under tests/windows
+# joins one program, which ctest lists and runs through the Wine wrapper at test time (the Wine
+# prefix exists only while the tests run).
+enable_testing()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+# The unit tests of the shared code that builds for Windows run here too: the same code must
+# behave the same on both systems. (Not yet the scope tests: the path normalising under the
+# plugins' scopes still reads paths the POSIX way, and answers "\a\c" for "/a/b/../c" here.)
+foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+  list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
+endforeach()
+add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
+target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+# The console tool the runner's tests start, built beside the test program where they look for it.
+add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)
+target_link_options(fake_tool PRIVATE -municode)
+# The second process of the single-instance tests.
+add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
+target_link_libraries(instance_helper PRIVATE tesselyn_native)
+add_dependencies(windows_tests fake_tool instance_helper)
+# One console-tool start through the runner, timed (bench/windows/run.sh).
+add_executable(bench_runner_start ${CMAKE_SOURCE_DIR}/bench/windows/runner_start.cpp)
+target_link_libraries(bench_runner_start PRIVATE tesselyn_native)
+add_dependencies(bench_runner_start fake_tool)
+# Stand-ins for the web view's loader library: one that works, one without the creation export.
+foreach(variant working without_create)
+  add_library(fake_webview2_loader_${variant} MODULE ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_webview2_loader.cpp)
+  set_target_properties(fake_webview2_loader_${variant} PROPERTIES OUTPUT_NAME WebView2Loader PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-webview2/${variant})
+  target_include_directories(fake_webview2_loader_${variant} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(fake_webview2_loader_${variant} PRIVATE ole32)
+  add_dependencies(windows_tests fake_webview2_loader_${variant})
+endforeach()
+target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
+file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
+target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
+target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
+  TESSELYN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Paths in the build folder go to the one test that needs them, so the others stay the same in
+# every build folder (and the compiler cache serves them).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/webview2_loader_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TESSELYN_TEST_PROGRAM_DIR=\"${CMAKE_BINARY_DIR}\";FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/working\";FAKE_WEBVIEW2_BROKEN_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/without_create\"")
+gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

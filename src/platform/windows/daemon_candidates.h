@@ -1,0 +1,27 @@
+// Where the daemon's executable may be on Windows.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/daemon_candidates.h"
+
+namespace tesselyn::agent {
+
+// The first of `tesselyn.exe` in the program's folder and in the resource folder (the same
+// folder here) that is a regular file, links followed.
+std::optional<std::filesystem::path> find_shipped_copy(const std::optional<std::filesystem::path>& program_folder);
+
+// The candidates in search order: the shipped copy, `profile`\.tesselyn\bin\tesselyn.exe and
+// `profile`\.local\bin\tesselyn (when there is a profile folder), then tesselyn.exe in every
+// absolute folder of the PATH value (";"-separated, quotes around an entry allowed). Relative
+// entries are skipped, and so is the Unix folder /usr/local/bin, which here would be a folder
+// of whatever drive is current. Existing files are spelled as the file system stores them, so
+// they compare equal with the executable a process listing reports.
+std::vector<std::filesystem::path> daemon_candidates(const std::optional<std::filesystem::path>& shipped,
+                                                     const std::optional<std::filesystem::path>& profile,
+                                                     const std::optional<std::string>& path_value);
+
+}  // namespace tesselyn::agent

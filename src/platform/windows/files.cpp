@@ -1,0 +1,154 @@
+// The system-facing half of files.h: whole writes, replacement through a file beside the target,
+// private new files and reads that refuse anything but a regular file. Paths pass the path gate.
+#include "platform/backend/files.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+
+#include "platform/backend/environment.h"
+#include "platform/windows/handle.h"
+#include "platform/windows/system_path.h"
+#include "platform/windows/user_sid.h"
+#include "platform/windows/wide_text.h"
+
+namespace tesselyn::platform {
+namespace {
+
+using windows::Handle;
+
+bool write_handle(HANDLE file, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD written = 0;
+    const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    if (!WriteFile(file, bytes, chunk, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+std::string last_error() { return windows::error_text(GetLastError()); }
+
+}  // namespace
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  if (!write_handle(file, bytes.data(), bytes.size())) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+bool write_all(int fd, std::string_view text) {
+  return write_all(fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+unsigned replacement_mode(const std::string&) {
+  // Access on this system comes from the folder's inherited entries, which a file made beside the
+  // target gets as the target did; there are no permission bits to carry over.
+  return 0;
+}
+
+std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned, std::string& error) {
+  const auto path = windows::system_path(std::string_view(target));
+  if (!path) {
+    error = "not a usable path";
+    return std::nullopt;
+  }
+  const std::size_t slash = path->find_last_of(L'\\');
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    unsigned char random[6];
+    fill_random(random, sizeof random);
+    // In the target's folder, so that the rename stays on one volume.
+    std::wstring temp = path->substr(0, slash + 1) + L"." + path->substr(slash + 1) + L".tesselyn-";
+    for (const unsigned char byte : random) temp += std::to_wstring(byte);
+    Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      error = last_error();
+      return std::nullopt;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+      file.reset();
+      DeleteFileW(temp.c_str());
+      error = "no file descriptor for the temporary file";
+      return std::nullopt;
+    }
+    static_cast<void>(file.release());  // the descriptor owns it now
+    return TempBeside{fd, windows::to_utf8(temp)};
+  }
+  error = "no free temporary name beside the file";
+  return std::nullopt;
+}
+
+std::optional<std::string> commit_temp(TempBeside& temp, const std::string& target) {
+  const auto temp_path = windows::to_wide(temp.path);
+  const auto target_path = windows::system_path(std::string_view(target));
+  std::optional<std::string> failure;
+  if (temp.fd >= 0) {
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(temp.fd)))) failure = last_error();
+    _close(temp.fd);
+    temp.fd = -1;
+  }
+  if (!failure && (!temp_path || !target_path)) failure = "not a usable path";
+  // Replaces a link at the target rather than writing through it; a folder there is not replaced.
+  if (!failure &&
+      !MoveFileExW(temp_path->c_str(), target_path->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    failure = last_error();
+  if (failure && temp_path) DeleteFileW(temp_path->c_str());
+  temp.path.clear();
+  return failure;
+}
+
+void discard_temp(TempBeside& temp) {
+  if (temp.fd >= 0) _close(temp.fd);
+  temp.fd = -1;
+  if (const auto path = windows::to_wide(temp.path); path && !path->empty()) DeleteFileW(path->c_str());
+  temp.path.clear();
+}
+
+bool write_new_private_file(const std::filesystem::path& path, std::string_view bytes) {
+  const auto checked = windows::system_path(path);
+  if (!checked) return false;
+  PSECURITY_DESCRIPTOR descriptor = windows::this_user_only();
+  if (!descriptor) return false;
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  // CREATE_NEW: whatever is there already (a file, a link) is kept, never followed.
+  Handle file(CreateFileW(checked->c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LocalFree(descriptor);
+  if (!file) return false;
+  return write_handle(file.get(), bytes.data(), bytes.size());
+}
+
+std::optional<std::string> read_regular_file(const std::string& path) {
+  const auto checked = windows::system_path(std::string_view(path));
+  if (!checked) return std::nullopt;
+  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open; the path gate keeps devices and
+  // pipes out, and the type check below whatever else is not a file on a disk.
+  Handle file(CreateFileW(checked->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return std::nullopt;
+    if (n == 0) return bytes;
+    bytes.append(buffer, n);
+  }
+}
+
+}  // namespace tesselyn::platform

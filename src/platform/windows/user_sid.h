@@ -1,0 +1,22 @@
+// Who a process runs as, and security descriptors for this user alone.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace tesselyn::windows {
+
+// The user of `process` as a SID text ("S-1-5-21-..."); nothing when it cannot be read.
+std::optional<std::wstring> user_of(HANDLE process);
+std::optional<std::wstring> own_user();
+
+// Whether the process `pid` runs as this process's user.
+bool runs_as_us(DWORD pid);
+
+// A protected descriptor that gives this user full access and nobody else any; freed with
+// LocalFree. Nothing when it cannot be made.
+PSECURITY_DESCRIPTOR this_user_only();
+
+}  // namespace tesselyn::windows

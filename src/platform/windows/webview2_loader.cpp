@@ -1,0 +1,61 @@
+#include "platform/windows/webview2_loader.h"
+
+#include <objbase.h>
+
+namespace tesselyn::platform::windows {
+
+void LibraryRelease::operator()(HMODULE module) const {
+  if (module) FreeLibrary(module);
+}
+
+namespace {
+
+template <typename Function>
+Function find_export(HMODULE module, const char* name) {
+  // GetProcAddress gives a generic function pointer; the export's documented type is cast back.
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+std::variant<WebView2Loader, LoaderProblem> load_webview2_loader(const std::wstring& path) {
+  // A full path with the altered search order: the library's own dependencies come from its
+  // folder and the system's, never from the current folder.
+  LibraryHandle library(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  if (!library) return LoaderProblem::library_missing;
+  WebView2Loader loader;
+  loader.create_environment = find_export<webview2::CreateEnvironmentWithOptionsFunction>(
+      library.get(), webview2::kCreateEnvironmentWithOptionsExport);
+  loader.available_browser_version = find_export<webview2::GetAvailableBrowserVersionStringFunction>(
+      library.get(), webview2::kGetAvailableBrowserVersionStringExport);
+  if (!loader.create_environment || !loader.available_browser_version) return LoaderProblem::export_missing;
+  loader.library = std::move(library);
+  return loader;
+}
+
+std::wstring webview2_loader_beside_program() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return kWebView2LoaderFile;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // a longer path than the buffer: try again with more room
+  }
+  const auto slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
+  return path + kWebView2LoaderFile;
+}
+
+std::optional<std::wstring> installed_runtime_version(const WebView2Loader& loader) {
+  LPWSTR version = nullptr;
+  const HRESULT result = loader.available_browser_version(nullptr, &version);
+  std::optional<std::wstring> found;
+  if (SUCCEEDED(result) && version && *version) found = version;
+  if (version) CoTaskMemFree(version);
+  return found;
+}
+
+}  // namespace tesselyn::platform::windows
