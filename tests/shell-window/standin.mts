@@ -2,6 +2,8 @@
 // an account, its token written below the given home folder. Prints "ready" once it listens.
 import { createInterface } from "node:readline";
 import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
+import { offerComfyUi, startComfyPage, type ComfyPage } from "@/test/daemon/comfyPage";
+import { storeLiftedModel } from "@/test/daemon/routes/threeDimensional";
 import { startStandin } from "@/test/daemon/server";
 
 const home = process.argv[2];
@@ -26,8 +28,16 @@ if (process.argv.includes("--listening")) {
   </script>`;
   daemon.script({ method: "GET", path: "/microphone-frame", reply: { status: 200, body: framePage, contentType: "text/html" } });
 }
+// "--studio": two stored 3D models (one whose buffer lies at another address) and a ComfyUI
+// interface on a loopback port of its own.
+let comfy: ComfyPage | null = null;
+if (process.argv.includes("--studio")) {
+  comfy = await startComfyPage();
+  offerComfyUi(daemon.state, comfy.port);
+  for (const photo of ["outside.png", "vase.png"]) storeLiftedModel(daemon.state, photo);
+}
 console.log("ready");
-const stop = () => void daemon.close().then(() => process.exit(0));
+const stop = () => void Promise.all([daemon.close(), comfy?.close()]).then(() => process.exit(0));
 process.on("SIGTERM", stop);
 process.on("SIGINT", stop);
 // The test holds our input open; when it dies, however it dies, the daemon's port is given back.

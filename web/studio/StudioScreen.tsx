@@ -12,6 +12,7 @@ const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
   video: lazyScreen(async () => (await import("./screens/VideoScreen")).VideoScreen),
   music: lazyScreen(async () => (await import("./screens/MusicScreen")).MusicScreen),
   voice: lazyScreen(async () => (await import("./screens/VoiceScreen")).VoiceScreen),
+  threeDimensional: lazyScreen(async () => (await import("./threeDimensional/ThreeDimensionalScreen")).ThreeDimensionalScreen),
   speechToText: lazyScreen(async () => (await import("./screens/TranscriptionScreen")).TranscriptionScreen),
 };
 
@@ -35,4 +36,5 @@ export const ImageStudioScreen = () => <StudioScreen screen="image" />;
 export const VideoStudioScreen = () => <StudioScreen screen="video" />;
 export const MusicStudioScreen = () => <StudioScreen screen="music" />;
 export const VoiceStudioScreen = () => <StudioScreen screen="voice" />;
+export const ThreeDimensionalStudioScreen = () => <StudioScreen screen="threeDimensional" />;
 export const TranscriptionStudioScreen = () => <StudioScreen screen="speechToText" />;

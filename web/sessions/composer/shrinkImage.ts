@@ -67,6 +67,7 @@ export const canvasCodec: ImageCodec = {
     canvas.height = height;
     const context = canvas.getContext("2d");
     if (!context || !image.source) return null;
+    context.imageSmoothingQuality = "high";
     context.drawImage(image.source, 0, 0, width, height);
     const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, mimeType, quality));
     // Some windows fall back to PNG for a type they cannot write; that is not the asked encoding.

@@ -6,6 +6,7 @@ import { loadArtifactFile, useArtifactFile, type GeneratedFile } from "@/core/st
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
 import { FlipBook } from "@/studio/media/FlipBook";
 import { LoopingVideo } from "@/studio/media/LoopingVideo";
+import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { artifactForm, isFlipBook } from "./artifactForms";
 
 const mediaLook = "w-full rounded-[10px] border border-border";
@@ -41,10 +42,9 @@ function OneArtifact({ artifact }: { artifact: Artifact }) {
   const file = useArtifactFile(artifact);
   const form = artifactForm(artifact);
   if (form === "audio") return <AudioLine artifact={artifact} file={file} />;
-  if (form === "file" || form === "model") {
-    return <div className="text-[12px] text-text-muted">{fileLine(artifact)}</div>;
-  }
+  if (form === "file") return <div className="text-[12px] text-text-muted">{fileLine(artifact)}</div>;
   if (!file) return <Loading name={artifact.fileName} />;
+  if (form === "model") return <GlbViewer bytes={file.blob} />;
   return form === "image" ? (
     <img className={mediaLook} src={file.url} alt={artifact.fileName} />
   ) : (

@@ -6,6 +6,7 @@ import { SaveCopyButton } from "@/core/ui/save-copy-button";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
 import { StudioPill } from "@/studio/layout/studioParts";
 import { LoopingVideo } from "@/studio/media/LoopingVideo";
+import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { fileKind, isViewable } from "./galleryTexts";
 
 const smallButton = "rounded-[6px] px-1.5 py-0.5 text-[12px] text-text-muted hover:bg-surface-raised hover:text-text";
@@ -14,6 +15,7 @@ const asArtifact = (file: StoredFile): Artifact => ({ index: 0, ...file });
 function Preview({ file }: { file: StoredFile }) {
   const loaded = useArtifactFile(asArtifact(file));
   if (!loaded) return <div className="text-[12px] text-text-faint">loading…</div>;
+  if (file.mediaType === "model/gltf-binary") return <GlbViewer bytes={loaded.blob} />;
   if (file.mediaType.startsWith("video/")) {
     return <LoopingVideo src={loaded.url} className="max-h-[420px] rounded-[8px]" label={file.fileName} />;
   }

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { fileKind, generationDate } from "./galleryTexts";
+import { fileKind, isViewable, generationDate } from "./galleryTexts";
 
 describe("gallery texts", () => {
   const zone = process.env.TZ;
@@ -25,4 +25,12 @@ describe("gallery texts", () => {
     ["application/json", "File"],
     ["", "File"],
   ])("%s is shown as %s", (mediaType, kind) => expect(fileKind(mediaType)).toBe(kind));
+
+  it.each([
+    ["model/gltf-binary", true],
+    ["image/webp", true],
+    ["video/mp4", true],
+    ["audio/wav", false],
+    ["model/gltf+json", false],
+  ])("%s opens in place: %s", (mediaType, viewable) => expect(isViewable(mediaType)).toBe(viewable));
 });

@@ -16,5 +16,6 @@ export function fileKind(mediaType: string): string {
   return "File";
 }
 
-/** Pictures and clips open in place. */
-export const isViewable = (mediaType: string) => mediaType.startsWith("image/") || mediaType.startsWith("video/");
+/** Pictures, clips and 3D models open in place. */
+export const isViewable = (mediaType: string) =>
+  mediaType === "model/gltf-binary" || mediaType.startsWith("image/") || mediaType.startsWith("video/");

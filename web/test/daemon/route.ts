@@ -26,6 +26,8 @@ export interface Route {
   method: "GET" | "POST" | "PUT" | "PATCH" | "DELETE";
   /** "/api/sessions/:node/:id/events"; a last parameter written ":rest*" takes every segment left. */
   path: string;
+  /** Whether this route answers a request on its path; when absent it answers every one. */
+  accepts?(context: RouteContext): boolean;
   handle(context: RouteContext): Reply | void | Promise<Reply | void>;
 }
 

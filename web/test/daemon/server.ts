@@ -183,7 +183,9 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       if (route.method !== method) continue;
       const params = matchPath(route.path, url.pathname);
       if (!params) continue;
-      const reply = await route.handle({ daemon, request, response, params, query: url.searchParams, body });
+      const context = { daemon, request, response, params, query: url.searchParams, body };
+      if (route.accepts && !route.accepts(context)) continue;
+      const reply = await route.handle(context);
       if (reply) send(response, reply);
       return;
     }

@@ -8,6 +8,7 @@ import { chromium, type BrowserContext } from "playwright-core";
 const FLAGS = [
   "--no-sandbox",
   "--disable-gpu",
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", // software WebGL for the model viewer
   "--disable-quic",
   "--no-first-run",
   "--disable-background-networking",

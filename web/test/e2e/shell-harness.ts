@@ -23,6 +23,9 @@ export interface ShellHostAnswers {
   crash: string | null;
   /** The path the save dialog answers; null is a cancelled dialog. */
   savePath: string | null;
+  /** The path the open dialog answers (null: cancelled) and the bytes of the file read there. */
+  openPath: string | null;
+  openBytes: number[];
 }
 
 export interface ShellCall {
@@ -94,6 +97,8 @@ function extendHost(answers: ShellHostAnswers): void {
     "plugin:opener|open_url": () => null,
     "plugin:dialog|save": () => answers.savePath,
     "plugin:fs|write_file": () => null,
+    "plugin:dialog|open": () => answers.openPath,
+    "plugin:fs|read_file": () => answers.openBytes,
   };
   Object.defineProperty = function (target: object, key: PropertyKey, descriptor: PropertyDescriptor) {
     if (target === window && key === "__TESSELYN_HOST__") {
@@ -136,7 +141,7 @@ export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
   }, options.storage ?? {});
   if (options.initScript) await page.addInitScript(options.initScript);
   if (options.webView) {
-    const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, ...options.answers };
+    const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, openPath: null, openBytes: [], ...options.answers };
     const config = { daemonUrl: options.daemonUrl, token: options.token, version: "9.9.9-e2e" };
     // Some TypeScript runners wrap named inner functions in a `__name` helper that the page lacks.
     await page.addInitScript(

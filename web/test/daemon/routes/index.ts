@@ -20,6 +20,7 @@ import { sessionRoutes } from "./sessions";
 import { sessionContentRoutes } from "./sessionContents";
 import { setupRoutes } from "./setup";
 import { terminalRoutes } from "./terminals";
+import { threeDimensionalRoutes } from "./threeDimensional";
 import { toolServerRoutes } from "./toolServers";
 import { tunnelRoutes } from "./tunnels";
 import { transcribeRoutes } from "./transcribe";
@@ -30,6 +31,7 @@ export const routeTables: readonly RouteTable[] = [
   sessionEventRoutes,
   deviceRoutes,
   setupRoutes,
+  threeDimensionalRoutes,
   conversationRoutes,
   chatRoutes,
   generateRoutes,

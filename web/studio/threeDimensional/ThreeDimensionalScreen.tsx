@@ -1,0 +1,74 @@
+// A photo of an object lifted into a textured 3D model by a 3D model of the fleet.
+import { useState } from "react";
+import { useAppStore } from "@/core/store";
+import { bytesToBase64 } from "@/core/ui/base64";
+import { pickFile } from "@/core/ui/files";
+import { StudioSendButton } from "@/studio/layout/studioParts";
+import { MediaScreenShell, useHasKind } from "@/studio/screens/MediaScreenShell";
+import { studioScreenValues } from "@/studio/screens/studioScreens";
+import { ModelCard } from "./ModelCard";
+import { prepareLiftPhoto, type PreparedPhoto } from "./prepareLiftPhoto";
+
+const values = studioScreenValues.threeDimensional;
+
+export function ThreeDimensionalScreen() {
+  const [photo, setPhoto] = useState<PreparedPhoto | null>(null);
+  const [note, setNote] = useState("");
+  const models = useAppStore((s) => s.generatedModels);
+  const slot = useAppStore((s) => s.threeDimensional);
+  const generate = useAppStore((s) => s.generateThreeDimensional);
+  const enabled = useHasKind(values.kind);
+  const canSend = enabled && photo !== null && !slot.generating && slot.selected !== null;
+
+  const choose = async () => {
+    const picked = await pickFile("Choose a photo", "Images", ["png", "jpg", "jpeg", "webp"]);
+    if (picked === null) return;
+    const prepared = await prepareLiftPhoto(picked.name, picked.bytes);
+    if (prepared === null) {
+      setNote(`could not read ${picked.name} as an image`);
+      return;
+    }
+    setPhoto(prepared);
+    setNote("");
+  };
+  const send = () => {
+    if (canSend) void generate(bytesToBase64(photo.bytes), photo.mediaType, photo.name, photo.previewUrl);
+  };
+
+  return (
+    <MediaScreenShell
+      values={values}
+      results={models.map((model, position) => (
+        <ModelCard key={`${model.file.artifact.url}#${position}`} model={model} />
+      ))}
+      inputs={
+        <>
+          {note !== "" && <div className="pb-1 text-[11px] text-text-faint" role="status">{note}</div>}
+          <div className="flex items-end gap-2.5">
+            <button
+              type="button"
+              disabled={!enabled}
+              onClick={() => void choose()}
+              className="rounded-[10px] bg-surface-raised px-3.5 py-2.5 text-[13px] disabled:text-text-faint"
+            >
+              Choose a photo…
+            </button>
+            <div className="flex min-w-0 flex-1 items-center gap-2 self-center">
+              {photo === null ? (
+                <span className="text-[12px] text-text-faint">an object photographed on a plain background lifts best</span>
+              ) : (
+                <>
+                  {photo.previewUrl !== "" && (
+                    <img src={photo.previewUrl} alt="" className="size-11 shrink-0 rounded-[8px] object-cover" data-testid="chosen-photo" />
+                  )}
+                  <span className="truncate text-[13px]" data-testid="chosen-photo-name">{photo.name}</span>
+                </>
+              )}
+            </div>
+            <StudioSendButton label="Lift to 3D" busy={slot.generating} canSend={canSend} onSend={send} />
+          </div>
+        </>
+      }
+    />
+  );
+}

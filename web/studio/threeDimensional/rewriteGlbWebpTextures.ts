@@ -1,0 +1,94 @@
+// Some 3D models arrive with WebP textures, which the glTF loader reads only through an extension
+// that not every web view can decode. The rewrite turns each WebP picture into a PNG inside the
+// file, so the loader sees a plain textured model; the daemon's file itself is never changed.
+import { canvasCodec, type ImageCodec } from "@/sessions/composer/shrinkImage";
+import { paddedLength, readGlbChunks, writeGlb } from "./glbContainer";
+
+const WEBP_EXTENSION = "EXT_texture_webp";
+
+type Entry = Record<string, unknown>;
+const entries = (value: unknown): Entry[] => (Array.isArray(value) ? (value as Entry[]) : []);
+const isObject = (value: unknown): value is Entry => typeof value === "object" && value !== null && !Array.isArray(value);
+const webpExtensionOf = (texture: Entry): Entry | null => {
+  const extensions = texture.extensions;
+  return isObject(extensions) && isObject(extensions[WEBP_EXTENSION]) ? extensions[WEBP_EXTENSION] : null;
+};
+
+async function webpToPng(bytes: Uint8Array, codec: ImageCodec): Promise<Uint8Array> {
+  const picture = await codec.decode(bytes, "image/webp");
+  try {
+    const png = await codec.encode(picture, picture.width, picture.height, "image/png");
+    if (png === null) throw new Error("this window cannot draw pictures");
+    return png;
+  } finally {
+    picture.release();
+  }
+}
+
+function withoutWebpExtension(texture: Entry): Entry {
+  const extension = webpExtensionOf(texture);
+  if (extension === null || extension.source === undefined) return texture;
+  const { [WEBP_EXTENSION]: _dropped, ...others } = texture.extensions as Entry;
+  const { extensions: _all, ...rest } = texture;
+  return Object.keys(others).length > 0 ? { ...rest, source: extension.source, extensions: others } : { ...rest, source: extension.source };
+}
+
+function dropFromList(document: Entry, key: "extensionsUsed" | "extensionsRequired") {
+  if (!Array.isArray(document[key])) return;
+  const left = (document[key] as unknown[]).filter((name) => name !== WEBP_EXTENSION);
+  if (left.length > 0) document[key] = left;
+  else delete document[key];
+}
+
+async function rewrite(bytes: Uint8Array, codec: ImageCodec): Promise<Uint8Array | null> {
+  const chunks = readGlbChunks(bytes);
+  if (chunks === null || chunks.json === null) return null;
+  const document = JSON.parse(new TextDecoder().decode(chunks.json)) as unknown;
+  if (!isObject(document)) return null;
+  const images = entries(document.images);
+  const textures = entries(document.textures);
+  const webpImages = images.flatMap((image, index) => (isObject(image) && image.mimeType === "image/webp" ? [index] : []));
+  if (webpImages.length === 0 && !textures.some((texture) => isObject(texture) && webpExtensionOf(texture) !== null)) return null;
+
+  const old = chunks.bin;
+  const oldViews = entries(document.bufferViews);
+  const views = [...oldViews];
+  const newImages = [...images];
+  const pngs: { at: number; png: Uint8Array }[] = [];
+  let free = paddedLength(old.length);
+  for (const index of webpImages) {
+    const { uri: _uri, ...image } = images[index]!;
+    if (image.bufferView === undefined) return null;
+    const view = oldViews[image.bufferView as number]!;
+    const start = (view.byteOffset as number | undefined) ?? 0;
+    const png = await webpToPng(old.subarray(start, start + (view.byteLength as number)), codec);
+    newImages[index] = { ...image, bufferView: views.length, mimeType: "image/png" };
+    views.push({ buffer: 0, byteOffset: free, byteLength: png.length });
+    pngs.push({ at: free, png });
+    free = paddedLength(free + png.length);
+  }
+
+  if (webpImages.length > 0) {
+    document.images = newImages;
+    document.bufferViews = views;
+  }
+  if (Array.isArray(document.textures)) document.textures = textures.map((t) => (isObject(t) ? withoutWebpExtension(t) : t));
+  dropFromList(document, "extensionsUsed");
+  dropFromList(document, "extensionsRequired");
+  const buffers = entries(document.buffers);
+  if (buffers.length > 0) document.buffers = [{ ...buffers[0], byteLength: free }, ...buffers.slice(1)];
+
+  const buffer = new Uint8Array(free);
+  buffer.set(old);
+  for (const { at, png } of pngs) buffer.set(png, at);
+  return writeGlb(document, buffer);
+}
+
+/** An equivalent GLB whose WebP pictures are PNG pictures; the bytes as they came when anything goes wrong. */
+export async function rewriteGlbWebpTextures(bytes: Uint8Array, codec: ImageCodec = canvasCodec): Promise<Uint8Array> {
+  try {
+    return (await rewrite(bytes, codec)) ?? bytes;
+  } catch {
+    return bytes;
+  }
+}

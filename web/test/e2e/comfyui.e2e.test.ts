@@ -1,0 +1,126 @@
+// The ComfyUI page against the stand-in daemon and a loopback ComfyUI page, in a plain browser
+// and in the simulated web view: this device's interface in the frame, another device's through
+// a forward, a late forward dropped, and addresses the window cannot frame named as such.
+import type { Page } from "playwright-core";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { decodeStatusAnswer } from "@/core/records/status";
+import { startComfyPage, offerComfyUi, type ComfyPage } from "../daemon/comfyPage";
+import { initialFixtures } from "../daemon/fixtures/index";
+import { type Standin } from "../daemon/server";
+import { pageModes, startModeDaemon } from "./modes";
+import { openApp, openSite, shellCalls, type Site } from "./shell-harness";
+
+const TOKEN = "comfyui-token";
+const HOST = "standin";
+let site: Site;
+let comfy: ComfyPage;
+
+beforeAll(async () => {
+  site = await openSite();
+  comfy = await startComfyPage();
+});
+afterAll(async () => {
+  await site?.close();
+  await comfy?.close();
+});
+
+// The framed page reports itself with a message: the only sign of it that crosses origins.
+const recordFrameMessages = `window.__frameMessages = []; addEventListener("message", (e) => window.__frameMessages.push(e.data));`;
+const frameMessages = (p: Page) => p.evaluate(() => (window as unknown as { __frameMessages: { port: string }[] }).__frameMessages.length);
+
+describe.each(pageModes)("in a $name", ({ webView }) => {
+  let daemon: Standin;
+  let page: Page | undefined;
+
+  beforeAll(async () => {
+    daemon = await startModeDaemon(TOKEN, webView);
+  });
+  afterAll(() => daemon.close());
+  afterEach(async () => {
+    daemon.log.length = 0;
+    daemon.clearScripts();
+    daemon.state.fixtures = initialFixtures(HOST);
+    await page?.close();
+  });
+
+  async function openComfyUi() {
+    daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
+    offerComfyUi(daemon.state, comfy.port);
+    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: recordFrameMessages }));
+    await p.getByTestId("sidebar").getByRole("button", { name: "ComfyUI" }).click();
+    await p.getByRole("heading", { name: "ComfyUI" }).waitFor();
+    return p;
+  }
+  const frame = (p: Page) => p.locator('iframe[title="ComfyUI"]');
+  async function choose(p: Page, device: string) {
+    await p.getByRole("combobox", { name: "Device" }).click();
+    await p.getByRole("option", { name: device }).click();
+  }
+  const forwardsAsked = () => daemon.log.filter((r) => r.method === "POST" && r.path === "/api/tunnels").map((r) => JSON.parse(r.body));
+
+  it("frames this device's ComfyUI, then another device's through a forward, and opens it in the browser", async () => {
+    const p = await openComfyUi();
+    await p.getByRole("combobox", { name: "Device" }).getByText("standin (this device)").waitFor();
+    expect(await frame(p).getAttribute("src")).toBe(`http://localhost:${comfy.port}`);
+    await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 1);
+    expect(forwardsAsked()).toEqual([]);
+
+    await choose(p, "studio");
+    await p.locator(`iframe[title="ComfyUI"][src="http://127.0.0.1:${comfy.port}"]`).waitFor();
+    await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 2);
+    expect(forwardsAsked()).toEqual([{ node: "studio", forwardable: "runtime:comfyui" }]);
+    // The forward is left open for the daemon to close when idle.
+    expect(daemon.log.filter((r) => r.path === "/api/tunnels/close")).toEqual([]);
+
+    const opened = webView ? null : p.waitForEvent("popup");
+    await p.getByRole("button", { name: "Open in browser" }).click();
+    if (opened) {
+      expect((await opened).url()).toBe(`http://127.0.0.1:${comfy.port}/`);
+    } else {
+      await p.waitForFunction(() => (window as unknown as { __shellCalls: { cmd: string }[] }).__shellCalls.some((c) => c.cmd === "plugin:opener|open_url"));
+      expect((await shellCalls(p)).filter((c) => c.cmd === "plugin:opener|open_url").map((c) => (c.args as { url: string }).url)).toEqual([
+        `http://127.0.0.1:${comfy.port}`,
+      ]);
+    }
+  });
+
+  it("drops a forward that arrives after the user chose this device again", async () => {
+    const p = await openComfyUi();
+    await frame(p).waitFor();
+    daemon.script({ method: "POST", path: "/api/tunnels", times: 1, reply: { delayMs: 1500 } });
+    await choose(p, "studio");
+    await p.getByText("Connecting to ComfyUI…").waitFor();
+    await choose(p, "standin (this device)");
+    await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 2);
+    expect(forwardsAsked()).toHaveLength(1);
+    // The late answer comes 1.5 s after it was asked for; well after that it has changed nothing.
+    await p.waitForTimeout(2500);
+    expect(await frame(p).getAttribute("src")).toBe(`http://localhost:${comfy.port}`);
+    expect(await frameMessages(p)).toBe(2);
+    expect(await p.getByRole("alert").count()).toBe(0);
+  });
+
+  it.each([
+    [{ status: 200, contentType: "application/json", body: JSON.stringify({ url: "http://100.64.0.2:8188", localPort: 0 }) }, "this window cannot show ComfyUI at http://100.64.0.2:8188", true],
+    [{ status: 200, contentType: "application/json", body: JSON.stringify({ url: "", localPort: 70000 }) }, "this window cannot show ComfyUI at http://localhost:70000", true],
+    [{ status: 502, contentType: "application/json", body: JSON.stringify({ error: "studio is not reachable" }) }, "studio is not reachable", false],
+  ])("shows %o as %s, without a frame", async (reply, text, browsable) => {
+    const p = await openComfyUi();
+    await frame(p).waitFor();
+    daemon.script({ method: "POST", path: "/api/tunnels", times: 1, reply });
+    await choose(p, "studio");
+    expect(await p.getByRole("alert").textContent()).toBe(text);
+    expect(await frame(p).count()).toBe(0);
+    expect(await p.getByRole("button", { name: "Open in browser" }).isEnabled()).toBe(browsable);
+  });
+
+  it("offers the Runtimes page when no device runs ComfyUI", async () => {
+    daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
+    daemon.state.fixtures.tunnels.fleet = [];
+    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN }));
+    await p.getByTestId("sidebar").getByRole("button", { name: "ComfyUI" }).click();
+    await p.getByText(/^None of your devices runs ComfyUI yet\./).waitFor();
+    await p.getByRole("button", { name: "Open Runtimes" }).click();
+    await p.locator('main[data-screen="runners"]').waitFor();
+  });
+});
