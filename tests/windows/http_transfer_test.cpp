@@ -9,6 +9,7 @@
 
 #include "hostile_listener.h"
 #include "platform/backend/http_client.h"
+#include "platform/http_transfer_buffer.h"
 
 namespace {
 

@@ -107,12 +107,6 @@ void run_http_transfer(HttpTransfer& transfer);
 // application object, so it is safe from a resource's destructor.
 void cancel_http_transfer(HttpTransfer& transfer);
 
-// Answers with the head (or the failure) now or as soon as it arrives.
-void await_http_head(HttpTransfer& transfer, std::function<void(const HttpHead*, const std::string&)> done);
-
-// Answers with the next bytes of the body; an empty answer is the end of the body.
-void read_http_body(HttpTransfer& transfer, Respond respond);
-
 }  // namespace tesselyn::platform
 
 namespace tesselyn::updater {

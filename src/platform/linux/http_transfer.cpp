@@ -6,18 +6,12 @@
 #include <cctype>
 #include <functional>
 
+#include "platform/http_transfer_buffer.h"
 #include "platform/linux/loopback_policy.h"
 
 namespace tesselyn::platform {
 
 namespace {
-
-// The body waits for its reader beyond this many buffered bytes; one answer carries at most
-// `kMaxAnswer` bytes, so a slow reader still gets its body in bounded pieces.
-constexpr std::size_t kBufferLimit = 4u << 20;
-constexpr std::size_t kMaxAnswer = 1u << 20;
-
-const std::string kCancelled = "the request was cancelled";
 
 using Calls = std::vector<std::function<void()>>;
 
@@ -48,26 +42,6 @@ struct Run {
   HttpHead building;
   bool head_published = false;
 };
-
-// Takes up to `kMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
-std::vector<std::uint8_t> take_buffered(HttpTransfer& t) {
-  std::vector<std::uint8_t> out = std::move(t.chunks.front());
-  t.chunks.pop_front();
-  while (!t.chunks.empty() && out.size() + t.chunks.front().size() <= kMaxAnswer) {
-    out.insert(out.end(), t.chunks.front().begin(), t.chunks.front().end());
-    t.chunks.pop_front();
-  }
-  t.buffered -= out.size();
-  t.room.notify_all();
-  return out;
-}
-
-// The answer a body reader gets once nothing is buffered and no more will come.
-InvokeResult body_end(const HttpTransfer& t) {
-  if (t.body_failure) return fail(*t.body_failure);
-  if (t.cancelled) return fail(kCancelled);
-  return ok_bytes({});
-}
 
 void publish_head(Run& run) {
   if (run.head_published) return;
@@ -118,7 +92,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   std::vector<std::uint8_t> bytes(data, data + length);
   {
     std::unique_lock lock(t.mutex);
-    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kBufferLimit; });
+    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit; });
     if (t.cancelled) return 0;
     if (!t.body_waiters.empty() && t.chunks.empty()) {
       reader = std::move(t.body_waiters.front());
@@ -224,7 +198,7 @@ void run_http_transfer(HttpTransfer& t) {
   {
     std::lock_guard lock(t.mutex);
     if (!t.head) {
-      t.failure = t.cancelled ? kCancelled : "error sending request for url (" + t.request_parts.url + "): " + reason;
+      t.failure = t.cancelled ? kHttpCancelled : "error sending request for url (" + t.request_parts.url + "): " + reason;
       for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
       t.head_waiters.clear();
     } else if (result != CURLE_OK && !t.cancelled) {
@@ -249,35 +223,6 @@ void cancel_http_transfer(HttpTransfer& t) {
   t.buffered = 0;
   if (t.multi) curl_multi_wakeup(static_cast<CURLM*>(t.multi));
   t.room.notify_all();
-}
-
-void await_http_head(HttpTransfer& t, std::function<void(const HttpHead*, const std::string&)> done) {
-  std::unique_lock lock(t.mutex);
-  if (t.head) {
-    lock.unlock();
-    done(&*t.head, {});
-  } else if (t.failure) {
-    std::string failure = *t.failure;
-    lock.unlock();
-    done(nullptr, failure);
-  } else {
-    t.head_waiters.push_back(std::move(done));
-  }
-}
-
-void read_http_body(HttpTransfer& t, Respond respond) {
-  std::unique_lock lock(t.mutex);
-  if (!t.chunks.empty()) {
-    auto bytes = take_buffered(t);
-    lock.unlock();
-    respond(ok_bytes(std::move(bytes)));
-  } else if (t.finished || t.cancelled) {
-    auto answer = body_end(t);
-    lock.unlock();
-    respond(std::move(answer));
-  } else {
-    t.body_waiters.push_back(std::move(respond));
-  }
 }
 
 void prepare_http_clients() { curl_global_init(CURL_GLOBAL_DEFAULT); }

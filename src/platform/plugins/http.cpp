@@ -6,6 +6,7 @@
 
 #include "config/permissions.h"
 #include "platform/backend/http_client.h"
+#include "platform/http_transfer_buffer.h"
 #include "platform/plugins/permission_scopes.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"

@@ -3,38 +3,12 @@
 #include <algorithm>
 
 #include "platform/backend/http_client.h"
+#include "platform/http_transfer_buffer.h"
 #include "platform/windows/loopback_guard.h"
 
 namespace tesselyn::platform {
 
 namespace {
-
-// The body waits for its reader beyond this many buffered bytes; one answer carries at most
-// `kMaxAnswer` bytes, so a slow reader still gets its body in bounded pieces.
-constexpr std::size_t kBufferLimit = 4u << 20;
-constexpr std::size_t kMaxAnswer = 1u << 20;
-
-const std::string& cancelled_text() { return winhttp::kCancelledText; }
-
-// Takes up to `kMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
-std::vector<std::uint8_t> take_buffered(HttpTransfer& t) {
-  std::vector<std::uint8_t> out = std::move(t.chunks.front());
-  t.chunks.pop_front();
-  while (!t.chunks.empty() && out.size() + t.chunks.front().size() <= kMaxAnswer) {
-    out.insert(out.end(), t.chunks.front().begin(), t.chunks.front().end());
-    t.chunks.pop_front();
-  }
-  t.buffered -= out.size();
-  t.room.notify_all();
-  return out;
-}
-
-// The answer a body reader gets once nothing is buffered and no more will come.
-InvokeResult body_end(const HttpTransfer& t) {
-  if (t.body_failure) return fail(*t.body_failure);
-  if (t.cancelled) return fail(cancelled_text());
-  return ok_bytes({});
-}
 
 void publish_head(HttpTransfer& t, const winhttp::CallHead& call_head) {
   HttpHead head{call_head.status, call_head.status_text, call_head.headers, t.request_parts.url};
@@ -53,7 +27,7 @@ bool deliver(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
   Respond reader;
   {
     std::unique_lock lock(t.mutex);
-    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kBufferLimit; });
+    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit; });
     if (t.cancelled) return false;
     if (!t.body_waiters.empty() && t.chunks.empty()) {
       reader = std::move(t.body_waiters.front());
@@ -82,7 +56,7 @@ std::string transfer_body(HttpTransfer& t, winhttp::Call& call, bool& head_sent)
   for (;;) {
     if (auto error = call.read(chunk); !error.empty()) return error;
     if (chunk.empty()) return {};
-    if (!deliver(t, std::move(chunk))) return cancelled_text();
+    if (!deliver(t, std::move(chunk))) return kHttpCancelled;
   }
 }
 
@@ -98,14 +72,14 @@ void run_http_transfer(HttpTransfer& t) {
     if (!t.cancelled) t.multi = &call;
   }
   bool head_sent = false;
-  std::string error = t.multi ? transfer_body(t, call, head_sent) : cancelled_text();
+  std::string error = t.multi ? transfer_body(t, call, head_sent) : kHttpCancelled;
 
   std::vector<std::function<void()>> calls;
   {
     std::lock_guard lock(t.mutex);
     t.multi = nullptr;
     if (!head_sent) {
-      t.failure = t.cancelled ? cancelled_text() : "error sending request for url (" + t.request_parts.url + "): " + error;
+      t.failure = t.cancelled ? kHttpCancelled : "error sending request for url (" + t.request_parts.url + "): " + error;
       for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
       t.head_waiters.clear();
     } else if (!error.empty() && !t.cancelled) {
@@ -130,35 +104,6 @@ void cancel_http_transfer(HttpTransfer& t) {
   t.buffered = 0;
   if (t.multi) static_cast<winhttp::Call*>(t.multi)->cancel();
   t.room.notify_all();
-}
-
-void await_http_head(HttpTransfer& t, std::function<void(const HttpHead*, const std::string&)> done) {
-  std::unique_lock lock(t.mutex);
-  if (t.head) {
-    lock.unlock();
-    done(&*t.head, {});
-  } else if (t.failure) {
-    std::string failure = *t.failure;
-    lock.unlock();
-    done(nullptr, failure);
-  } else {
-    t.head_waiters.push_back(std::move(done));
-  }
-}
-
-void read_http_body(HttpTransfer& t, Respond respond) {
-  std::unique_lock lock(t.mutex);
-  if (!t.chunks.empty()) {
-    auto bytes = take_buffered(t);
-    lock.unlock();
-    respond(ok_bytes(std::move(bytes)));
-  } else if (t.finished || t.cancelled) {
-    auto answer = body_end(t);
-    lock.unlock();
-    respond(std::move(answer));
-  } else {
-    t.body_waiters.push_back(std::move(respond));
-  }
 }
 
 }  // namespace tesselyn::platform

@@ -1,0 +1,54 @@
+#include "platform/http_transfer_buffer.h"
+
+#include <utility>
+
+namespace tesselyn::platform {
+
+std::vector<std::uint8_t> take_buffered(HttpTransfer& t) {
+  std::vector<std::uint8_t> out = std::move(t.chunks.front());
+  t.chunks.pop_front();
+  while (!t.chunks.empty() && out.size() + t.chunks.front().size() <= kHttpMaxAnswer) {
+    out.insert(out.end(), t.chunks.front().begin(), t.chunks.front().end());
+    t.chunks.pop_front();
+  }
+  t.buffered -= out.size();
+  t.room.notify_all();
+  return out;
+}
+
+InvokeResult body_end(const HttpTransfer& t) {
+  if (t.body_failure) return fail(*t.body_failure);
+  if (t.cancelled) return fail(kHttpCancelled);
+  return ok_bytes({});
+}
+
+void await_http_head(HttpTransfer& t, std::function<void(const HttpHead*, const std::string&)> done) {
+  std::unique_lock lock(t.mutex);
+  if (t.head) {
+    lock.unlock();
+    done(&*t.head, {});
+  } else if (t.failure) {
+    std::string failure = *t.failure;
+    lock.unlock();
+    done(nullptr, failure);
+  } else {
+    t.head_waiters.push_back(std::move(done));
+  }
+}
+
+void read_http_body(HttpTransfer& t, Respond respond) {
+  std::unique_lock lock(t.mutex);
+  if (!t.chunks.empty()) {
+    auto bytes = take_buffered(t);
+    lock.unlock();
+    respond(ok_bytes(std::move(bytes)));
+  } else if (t.finished || t.cancelled) {
+    auto answer = body_end(t);
+    lock.unlock();
+    respond(std::move(answer));
+  } else {
+    t.body_waiters.push_back(std::move(respond));
+  }
+}
+
+}  // namespace tesselyn::platform

@@ -1,0 +1,35 @@
+// The page fetch's body buffer, the same for every backend: the transfer adds chunks under the
+// transfer's mutex, readers take them in bounded answers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/http_client.h"
+
+namespace tesselyn::platform {
+
+// The body waits for its reader beyond this many buffered bytes; one answer carries at most
+// `kHttpMaxAnswer` bytes, so a slow reader still gets its body in bounded pieces.
+inline constexpr std::size_t kHttpBufferLimit = 4u << 20;
+inline constexpr std::size_t kHttpMaxAnswer = 1u << 20;
+
+inline const std::string kHttpCancelled = "the request was cancelled";
+
+// Takes up to `kHttpMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
+// The caller holds the transfer's mutex and knows a chunk is there.
+std::vector<std::uint8_t> take_buffered(HttpTransfer& t);
+
+// The answer a body reader gets once nothing is buffered and no more will come.
+InvokeResult body_end(const HttpTransfer& t);
+
+// Answers with the head (or the failure) now or as soon as it arrives.
+void await_http_head(HttpTransfer& transfer, std::function<void(const HttpHead*, const std::string&)> done);
+
+// Answers with the next bytes of the body; an empty answer is the end of the body.
+void read_http_body(HttpTransfer& transfer, Respond respond);
+
+}  // namespace tesselyn::platform
