@@ -153,9 +153,11 @@ add_test(NAME windows_installer_installs_and_upgrades
 set_tests_properties(windows_installer_installs_and_upgrades PROPERTIES TIMEOUT 240)
 add_custom_command(TARGET windows_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:windows_tests>)
-# The HTTP tests run one at a time: under Wine, loopback listeners of test programs running side
-# by side disturbed each other's connections (each passes alone, every time).
-set(TESSELYN_WINDOWS_HTTP_TESTS "WindowsLoopbackClient.*:WindowsHttpTransfer.*:WindowsUpdaterFetch.*:WindowsLoopbackOwner.*")
+# These run one at a time: under Wine, loopback listeners of test programs running side by side
+# disturbed each other's connections (each passes alone, every time), and the update tests stage
+# and count packages in this user's one temporary folder.
+set(TESSELYN_WINDOWS_HTTP_TESTS
+  "WindowsLoopbackClient.*:WindowsHttpTransfer.*:WindowsUpdaterFetch.*:WindowsLoopbackOwner.*:WindowsUpdateInstall.*")
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_other_tests
   TEST_FILTER "-${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_http_tests
