@@ -62,9 +62,9 @@ void set_filters(IFileDialog* dialog, const std::vector<FileFilter>& filters) {
     names.push_back(windows::to_wide_lossy(filter.name));
     patterns.push_back(pattern);
   }
-  std::vector<COMDLG_FILTERSPEC> specs;
-  for (std::size_t i = 0; i < names.size(); ++i) specs.push_back({names[i].c_str(), patterns[i].c_str()});
-  if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+  std::vector<COMDLG_FILTERSPEC> file_types;
+  for (std::size_t i = 0; i < names.size(); ++i) file_types.push_back({names[i].c_str(), patterns[i].c_str()});
+  if (!file_types.empty()) dialog->SetFileTypes(static_cast<UINT>(file_types.size()), file_types.data());
 }
 
 std::vector<std::string> run_file_dialog(const FileDialog& request) {

@@ -45,11 +45,11 @@ bool deliver(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
 std::string transfer_body(HttpTransfer& t, winhttp::Call& call, bool& head_sent) {
   const HttpRequestParts& parts = t.request_parts;
   if (auto refusal = loopback_refusal(parts.url); !refusal.empty()) return refusal;
-  auto spec = loopback_spec(parts.method, parts.url);
-  spec.headers = parts.headers;
-  spec.body = parts.body;
-  spec.connect_timeout = std::chrono::milliseconds(parts.connect_timeout_ms);
-  if (auto error = call.start(spec); !error.empty()) return error;
+  auto call_request = loopback_request(parts.method, parts.url);
+  call_request.headers = parts.headers;
+  call_request.body = parts.body;
+  call_request.connect_timeout = std::chrono::milliseconds(parts.connect_timeout_ms);
+  if (auto error = call.start(call_request); !error.empty()) return error;
   publish_head(t, call.head());
   head_sent = true;
   std::vector<std::uint8_t> chunk;

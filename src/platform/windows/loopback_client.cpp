@@ -33,20 +33,20 @@ std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const 
   const std::string url = endpoint.base_url + request.path;
   if (!platform::loopback_refusal(url).empty()) return std::nullopt;
 
-  auto spec = platform::loopback_spec(request.method, url);
+  auto call_request = platform::loopback_request(request.method, url);
   for (const auto& header : request.headers) {
     const auto colon = header.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const auto value_start = header.find_first_not_of(' ', colon + 1);
-    spec.headers.emplace_back(header.substr(0, colon),
+    call_request.headers.emplace_back(header.substr(0, colon),
                               value_start == std::string::npos ? std::string() : header.substr(value_start));
   }
-  if (request.body) spec.body.assign(request.body->begin(), request.body->end());
-  spec.connect_timeout = settings.connect_timeout;
-  spec.deadline = std::chrono::steady_clock::now() + settings.request_timeout;
+  if (request.body) call_request.body.assign(request.body->begin(), request.body->end());
+  call_request.connect_timeout = settings.connect_timeout;
+  call_request.deadline = std::chrono::steady_clock::now() + settings.request_timeout;
 
   platform::winhttp::Call call;
-  if (!call.start(spec).empty()) return std::nullopt;
+  if (!call.start(call_request).empty()) return std::nullopt;
   LoopbackAnswer answer;
   answer.status = call.head().status;
   if (!request.read_body || is_error_status(answer.status)) return answer;  // the body stays unread

@@ -13,13 +13,13 @@ std::string loopback_refusal(const std::string& url) {
   return {};
 }
 
-winhttp::CallSpec loopback_spec(const std::string& method, const std::string& url) {
-  winhttp::CallSpec spec;
-  spec.method = method;
-  spec.url = url;
-  spec.scheme = winhttp::Scheme::http;
-  spec.redirects = winhttp::Redirects::refused;
-  return spec;
+winhttp::CallRequest loopback_request(const std::string& method, const std::string& url) {
+  winhttp::CallRequest call_request;
+  call_request.method = method;
+  call_request.url = url;
+  call_request.scheme = winhttp::Scheme::http;
+  call_request.redirects = winhttp::Redirects::refused;
+  return call_request;
 }
 
 }  // namespace tesselyn::platform

@@ -11,7 +11,7 @@ namespace tesselyn::platform {
 // The refusal's text, or empty when the request may go.
 std::string loopback_refusal(const std::string& url);
 
-// A request spec with the loopback policy's settings (http only, no redirects).
-winhttp::CallSpec loopback_spec(const std::string& method, const std::string& url);
+// A request with the loopback policy's settings (http only, no redirects).
+winhttp::CallRequest loopback_request(const std::string& method, const std::string& url);
 
 }  // namespace tesselyn::platform

@@ -8,19 +8,19 @@ namespace tesselyn::updater {
 FetchResult fetch_https(const std::string& url, const FetchSettings& settings, const FetchSink& sink) {
   using namespace std::chrono;
   if (!url.starts_with("https://")) return {0, "network request refused: only https addresses are fetched"};
-  platform::winhttp::CallSpec spec;
-  spec.url = url;
-  spec.scheme = platform::winhttp::Scheme::https;
-  spec.redirects = platform::winhttp::Redirects::https_only;
-  spec.headers = settings.headers;
-  spec.user_agent = "tesselyn-desktop-updater";
-  spec.connect_timeout = seconds(30);
+  platform::winhttp::CallRequest call_request;
+  call_request.url = url;
+  call_request.scheme = platform::winhttp::Scheme::https;
+  call_request.redirects = platform::winhttp::Redirects::https_only;
+  call_request.headers = settings.headers;
+  call_request.user_agent = "tesselyn-desktop-updater";
+  call_request.connect_timeout = seconds(30);
   // A transfer that stalls for a minute fails instead of hanging forever.
-  spec.stall_timeout = seconds(60);
-  if (settings.timeout_seconds > 0) spec.deadline = steady_clock::now() + seconds(settings.timeout_seconds);
+  call_request.stall_timeout = seconds(60);
+  if (settings.timeout_seconds > 0) call_request.deadline = steady_clock::now() + seconds(settings.timeout_seconds);
 
   platform::winhttp::Call call;
-  if (auto error = call.start(spec); !error.empty()) return {0, "network request failed: " + error};
+  if (auto error = call.start(call_request); !error.empty()) return {0, "network request failed: " + error};
   FetchResult result{call.head().status, {}};
   if (result.status < 200 || result.status > 299) {
     result.error = "the update server answered " + std::to_string(result.status) + " for " + url;

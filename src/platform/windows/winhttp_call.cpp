@@ -249,20 +249,20 @@ void Call::cancel() {
   State::close(request);
 }
 
-std::string Call::start(const CallSpec& spec) {
+std::string Call::start(const CallRequest& call_request) {
   State& s = *state_;
-  auto parts = crack_url(spec.url);
+  auto parts = crack_url(call_request.url);
   if (!parts) return "the address is not a valid http or https address";
-  if (parts->scheme != spec.scheme)
-    return spec.scheme == Scheme::https ? "only https addresses are fetched" : "only http addresses are fetched";
-  for (const auto& [name, value] : spec.headers)
+  if (parts->scheme != call_request.scheme)
+    return call_request.scheme == Scheme::https ? "only https addresses are fetched" : "only http addresses are fetched";
+  for (const auto& [name, value] : call_request.headers)
     if (name.empty() || has_line_break(name) || has_line_break(value) || name.find(':') != std::string::npos)
       return "a request header holds a line break or an invalid name";
-  s.deadline = spec.deadline;
-  s.stall = spec.stall_timeout;
-  s.body = spec.body;
+  s.deadline = call_request.deadline;
+  s.stall = call_request.stall_timeout;
+  s.body = call_request.body;
 
-  const std::wstring agent = windows::to_wide_lossy(spec.user_agent);
+  const std::wstring agent = windows::to_wide_lossy(call_request.user_agent);
   s.session = WinHttpOpen(agent.empty() ? nullptr : agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
   if (!s.session) return "could not create a request: " + error_text(GetLastError());
@@ -272,7 +272,7 @@ std::string Call::start(const CallSpec& spec) {
                            0);
   s.connection = WinHttpConnect(s.session, windows::to_wide_lossy(parts->host).c_str(), parts->port, 0);
   if (!s.connection) return "could not create a request: " + error_text(GetLastError());
-  const std::wstring method = windows::to_wide_lossy(spec.method), path = windows::to_wide_lossy(parts->path);
+  const std::wstring method = windows::to_wide_lossy(call_request.method), path = windows::to_wide_lossy(parts->path);
   HINTERNET request = WinHttpOpenRequest(s.connection, method.c_str(), path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                          WINHTTP_DEFAULT_ACCEPT_TYPES,
                                          parts->scheme == Scheme::https ? WINHTTP_FLAG_SECURE : 0);
@@ -289,8 +289,8 @@ std::string Call::start(const CallSpec& spec) {
   }
 
   DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_KEEP_ALIVE;
-  if (spec.redirects == Redirects::refused) features |= WINHTTP_DISABLE_REDIRECTS;
-  DWORD policy = spec.redirects == Redirects::refused ? WINHTTP_OPTION_REDIRECT_POLICY_NEVER
+  if (call_request.redirects == Redirects::refused) features |= WINHTTP_DISABLE_REDIRECTS;
+  DWORD policy = call_request.redirects == Redirects::refused ? WINHTTP_OPTION_REDIRECT_POLICY_NEVER
                                                       : WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
   DWORD max_redirects = 5, head_limit = kMaxHeadBytes, logon = WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH;
   WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
@@ -300,11 +300,11 @@ std::string Call::start(const CallSpec& spec) {
   WinHttpSetOption(request, WINHTTP_OPTION_AUTOLOGON_POLICY, &logon, sizeof logon);
   // Our own waits bound the whole request; the system's only bound the connection (its default
   // unless given) and, when asked, a stall.
-  const int connect = static_cast<int>(as_timeout(spec.connect_timeout, 60000));
-  const int stall = static_cast<int>(as_timeout(spec.stall_timeout, 0));
+  const int connect = static_cast<int>(as_timeout(call_request.connect_timeout, 60000));
+  const int stall = static_cast<int>(as_timeout(call_request.stall_timeout, 0));
   WinHttpSetTimeouts(request, connect, connect, stall, stall);
 
-  for (const auto& [name, value] : spec.headers) {
+  for (const auto& [name, value] : call_request.headers) {
     const std::wstring line = windows::to_wide_lossy(name + ": " + value);
     if (!WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
                                   WINHTTP_ADDREQ_FLAG_ADD))

@@ -18,7 +18,7 @@ namespace tesselyn::platform::winhttp {
 enum class Scheme { http, https };
 enum class Redirects { refused, https_only };
 
-struct CallSpec {
+struct CallRequest {
   std::string method = "GET";
   std::string url;
   Scheme scheme = Scheme::http;  // any other scheme is refused
@@ -51,7 +51,7 @@ class Call {
   Call& operator=(const Call&) = delete;
 
   // Opens, sends and waits for the answer's head; the failure's text, or empty.
-  std::string start(const CallSpec& spec);
+  std::string start(const CallRequest& call_request);
   const CallHead& head() const { return head_; }
 
   // The next bytes of the body into `out` (emptied first); empty `out` with no error is the end.
