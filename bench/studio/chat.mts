@@ -112,9 +112,10 @@ function watchMarkers(): void {
   Object.defineProperty(window, "__markersSeen", { value: seen });
   let highest = -1;
   const look = () => {
-    // Only the last blocks of the last bubble: new text lands there.
-    let block = document.querySelector('[data-testid="chat-transcript"]')?.lastElementChild?.querySelector(".markdown")?.lastElementChild;
-    for (let count = 0; block && count < 4; count += 1, block = block.previousElementSibling) {
+    // Only the last blocks of the last bubble (of its last two pieces): new text lands there.
+    const piece = document.querySelector('[data-testid="chat-transcript"]')?.lastElementChild?.querySelector(".markdown")?.lastElementChild;
+    const blocks = [...(piece?.previousElementSibling?.children ?? []), ...(piece?.children ?? [])].slice(-4);
+    for (const block of blocks) {
       for (const match of block.textContent?.matchAll(/\bm(\d+)\b/g) ?? []) {
         const marker = Number(match[1]);
         if (marker > highest) {
@@ -186,7 +187,7 @@ function openAndPaint(title: string, lastWords: string): Promise<number> {
   return new Promise((resolve, reject) => {
     const look = () => {
       if (performance.now() - started > 120_000) reject(new Error(`${title} was not shown in two minutes`));
-      const last = document.querySelector('[data-testid="chat-transcript"]')?.lastElementChild?.querySelector(".markdown")?.lastElementChild;
+      const last = document.querySelector('[data-testid="chat-transcript"]')?.lastElementChild?.querySelector(".markdown")?.lastElementChild?.lastElementChild;
       if (last?.textContent === lastWords) requestAnimationFrame(() => resolve(performance.now() - started));
       else requestAnimationFrame(look);
     };

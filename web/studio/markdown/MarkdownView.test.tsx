@@ -25,6 +25,9 @@ function view(text: string): HTMLElement {
   return root;
 }
 
+/** The drawn blocks, in order, across the pieces the view draws them in. */
+const blocksOf = (root: Element): Element[] => [...root.children].flatMap((piece) => [...piece.children]);
+
 /** Every element and attribute that could run script or leave the page. */
 function dangers(root: HTMLElement): string[] {
   const found: string[] = [];
@@ -47,15 +50,16 @@ describe("MarkdownView", () => {
   it("renders each block kind inside one markdown container", () => {
     const root = view("# Title\n### Small\ntext with **bold**, *it*, `code`\n- item\n2) second\n> quoted\n```\n<b>x</b>\n```");
     expect(root.className).toBe("markdown");
-    expect([...root.children].map((child) => child.tagName.toLowerCase())).toEqual(["h1", "h3", "p", "div", "div", "div", "pre"]);
+    const blocks = blocksOf(root);
+    expect(blocks.map((child) => child.tagName.toLowerCase())).toEqual(["h1", "h3", "p", "div", "div", "div", "pre"]);
     expect(root.querySelector("h1")?.className).toContain("text-[19px]");
     expect(root.querySelector("h3")?.className).toContain("text-[15px]");
     expect(root.querySelector("strong")?.textContent).toBe("bold");
     expect(root.querySelector("em")?.textContent).toBe("it");
     expect(root.querySelector("code.inline")?.textContent).toBe("code");
-    expect(root.children[3]?.textContent).toBe("•item");
-    expect(root.children[4]?.textContent).toBe("2)second");
-    expect(root.children[5]?.textContent).toBe("▎quoted");
+    expect(blocks[3]?.textContent).toBe("•item");
+    expect(blocks[4]?.textContent).toBe("2)second");
+    expect(blocks[5]?.textContent).toBe("▎quoted");
     expect(root.querySelector("pre")?.textContent).toBe("<b>x</b>");
     expect(root.querySelector("b")).toBeNull();
   });
@@ -112,7 +116,8 @@ describe("MarkdownView", () => {
     const section = (n: number) => `## Part ${n}\n${"a line of text\n".repeat(30)}\n- item ${n}\n\`\`\`\ncode ${n}\n\n\`\`\`\n`;
     const text = Array.from({ length: 30 }, (_, n) => section(n)).join("");
     const root = view(text);
-    expect([...root.children].map((child) => child.tagName.toLowerCase())).toEqual(
+    expect(root.children.length).toBeGreaterThan(1);
+    expect(blocksOf(root).map((child) => child.tagName.toLowerCase())).toEqual(
       Array.from({ length: 30 }, () => ["h2", "p", "div", "pre"]).flat(),
     );
     expect(root.querySelectorAll("pre")[29]?.textContent).toBe("code 29");
@@ -127,7 +132,7 @@ describe("MarkdownView", () => {
       rerender(<MarkdownView text={text.slice(0, length)} />);
       const blocks = parseBlocks(text.slice(0, length));
       expect(headings()).toEqual(blocks.flatMap((b) => (b.kind === "heading" ? [b.text] : [])));
-      expect(container.firstElementChild?.children).toHaveLength(blocks.length);
+      expect(blocksOf(container.firstElementChild!)).toHaveLength(blocks.length);
     }
     rerender(<MarkdownView text={"## Other\nshort"} />);
     expect(headings()).toEqual(["Other"]);

@@ -71,9 +71,16 @@ function renderBlock(block: Block, index: number): ReactNode {
   }
 }
 
-/** A piece's blocks, drawn again only when the piece changes (in a growing answer, the last). */
+/**
+ * A piece's blocks in a box of their own, drawn again only when the piece changes (in a growing
+ * answer, the last). The box matters as much as the memo: laying out a column costs the
+ * browser time for each of its children, so a long answer's blocks in one column would make
+ * every redraw of the last block slower than the one before.
+ */
 const Piece = memo(function Piece({ text }: { text: string }) {
-  return <>{parseBlocks(text).map(renderBlock)}</>;
+  const blocks = parseBlocks(text);
+  // An empty box would still take a gap in the column.
+  return blocks.length === 0 ? null : <div className="markdown-piece">{blocks.map(renderBlock)}</div>;
 });
 
 /** The text's pieces; when it grew from the text drawn before, that text's settled pieces are kept, not cut again. */
