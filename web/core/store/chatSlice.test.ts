@@ -42,7 +42,8 @@ describe("sending a chat message", () => {
     ]);
     expect(state).toMatchObject({ activeConversation: "c-new", chatSession: null, chatError: null });
     expect(state.chatUsage).toEqual({ promptTokens: 12, completionTokens: 5, totalTokens: 17, tokensPerSecond: 41.5 });
-    expect(state.sessionVersion).toBeGreaterThanOrEqual(9);
+    // The answer was announced as it started and as it ended, at least.
+    expect(state.sessionVersion).toBeGreaterThanOrEqual(2);
     expect(chatBody()).toBe(
       '{"node":"studio","nodeAddress":"100.64.0.2","capability":"gemma3:27b","conversationIdentifier":"","message":"how many devices?","tools":true}',
     );
@@ -91,6 +92,25 @@ describe("sending a chat message", () => {
     await sending;
     expect(store.getState().turns.at(-1)).toEqual({ kind: "turn", role: "assistant", content: "Partial" });
     expect(store.getState().chatError).toBeNull();
+  });
+
+  it("tokens that arrive together are announced once, after the last of them", async () => {
+    const { store } = chatStore();
+    const tokens = Array.from({ length: 50 }, (_, n) => `t${n} `);
+    streamChat([tokens.map((token) => event("token", { token })).join("")], "hang");
+    // What the run held at each announcement.
+    const announced: (string | null)[] = [];
+    const stop = store.subscribe((state, previous) => {
+      if (state.sessionVersion !== previous.sessionVersion) announced.push(state.chatSession?.streaming ?? null);
+    });
+    const sending = store.getState().send("count");
+    await until(() => announced.at(-1) === tokens.join(""), "the announcement of the last token");
+    // The start, then one announcement per read of the stream (the 50 tokens come in one or two).
+    expect(announced[0]).toBe("");
+    expect(announced.length).toBeLessThanOrEqual(3);
+    store.getState().cancelChat();
+    await sending;
+    stop();
   });
 
   it("a stream that breaks after a failed event shows the stream's error", async () => {

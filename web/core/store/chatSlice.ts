@@ -8,6 +8,7 @@ import type { Capability } from "@/core/records/status";
 import { CancelToken } from "@/core/streams/cancelToken";
 import { historyToEntries, type ChatEntry, type ChatUsage } from "./chatEntries";
 import { applyChatEvent, finishChatRun, newChatRun, type ChatRun } from "./chatRun";
+import { pacedAnnouncer } from "./pacedAnnouncer";
 import { requestSequence } from "./sequence";
 import type { SliceCreator } from "./types";
 
@@ -21,7 +22,10 @@ export interface ChatSlice {
   /** The figures of the last finished answer in the shown conversation. */
   chatUsage: ChatUsage | null;
   chatSession: ChatRun | null;
-  /** Raised on every change of the running answer. */
+  /**
+   * Raised after changes of the running answer: at once when it starts or ends, and while it
+   * streams on a frame at most every ANSWER_REDRAW_MS, however many tokens arrived meanwhile.
+   */
   sessionVersion: number;
   selectedCapability: ChatSelection | null;
   chatError: string | null;
@@ -34,6 +38,12 @@ export interface ChatSlice {
   send: (text: string) => Promise<void>;
   cancelChat: () => void;
 }
+
+/**
+ * The least time between two redraws of a streaming answer: tokens may arrive hundreds of times a
+ * second, and drawing each would cost far more than the eye gains.
+ */
+export const ANSWER_REDRAW_MS = 50;
 
 export const unreachableOnOverlay = (node: string) => `${node} is not reachable on the overlay right now`;
 
@@ -57,6 +67,7 @@ export const chatSlice: SliceCreator<ChatSlice> = (set, get) => {
   // The conversation the user opened last wins over one whose history is still loading.
   const opens = requestSequence();
   const bump = () => set({ sessionVersion: get().sessionVersion + 1 });
+  const bumpPaced = pacedAnnouncer(bump, ANSWER_REDRAW_MS);
 
   async function stream(run: ChatRun, body: ChatRequest, token: CancelToken): Promise<void> {
     const outcome = await apiStreamChat(body, token, (name, value) => {
@@ -66,7 +77,7 @@ export const chatSlice: SliceCreator<ChatSlice> = (set, get) => {
         if (get().activeConversation === null) set({ activeConversation: named });
         void get().refresh();
       }
-      bump();
+      bumpPaced();
     });
     finishChatRun(run, outcome.error);
     if (run.conversationIdentifier === get().activeConversation) {

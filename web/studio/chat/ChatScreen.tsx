@@ -12,7 +12,6 @@ import { ChatBubble } from "./ChatBubble";
 import { chatChoices } from "./chatChoices";
 import { ChatComposer } from "./ChatComposer";
 import { ToolActivityView } from "./ToolActivityView";
-import { usePacedVersion } from "./usePacedVersion";
 import { UsageLine } from "./UsageLine";
 
 /** Turns drawn when a conversation opens; earlier ones are drawn as the user scrolls up. */
@@ -20,9 +19,10 @@ const DRAWN_ENTRIES = 20;
 
 /** The stored turns, or the running answer's lines when `run` is given. */
 function Transcript({ turns, run }: { turns: readonly ChatEntry[]; run: ChatRun | null }) {
-  // The run changes in place; its version is what tells this view to look again. Only this view
-  // follows it, so a streamed token redraws the transcript and not the whole screen.
-  const version = usePacedVersion();
+  // The run changes in place; its version (raised at a paced rate while tokens stream) is what
+  // tells this view to look again. Only this view follows it, so a streamed answer redraws the
+  // transcript and not the whole screen.
+  const version = useAppStore((s) => s.sessionVersion);
   const entries = run ? run.entries : turns;
   const streaming = run ? run.streaming : null;
   const shownCount = entries.length + (streaming !== null ? 1 : 0);

@@ -88,7 +88,10 @@ function usePieces(text: string): string[] {
   const drawn = useRef({ text: "", settled: [] as string[], settledLength: 0 });
   return useMemo(() => {
     const before = drawn.current;
-    const grew = before.settledLength > 0 && text.startsWith(before.text.slice(0, before.settledLength));
+    // Compared as two slices: their equality test flattens a text built token by token once and
+    // compares it in bulk, where `startsWith` walks such a text one character at a time.
+    const settled = before.settledLength;
+    const grew = settled > 0 && text.length >= settled && text.slice(0, settled) === before.text.slice(0, settled);
     const from = grew ? before.settledLength : 0;
     const pieces = [...(grew ? before.settled : []), ...settledPieces(text, PIECE_LENGTH, from)];
     const last = pieces.at(-1) as string;
