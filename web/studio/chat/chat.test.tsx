@@ -1,12 +1,21 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { turn } from "@/core/store/chatEntries";
+import { applyChatEvent, newChatRun } from "@/core/store/chatRun";
 import { useStandinDaemon } from "@/core/store/storeTesting";
+import { parseBlocks, settledPieces } from "@/studio/markdown/parse";
 import { ChatList } from "./ChatList";
 import { ChatScreen } from "./ChatScreen";
+
+// The seam through which a test sees what is drawn: markdown is parsed as it is drawn.
+vi.mock("@/studio/markdown/parse", async (original) => {
+  const real = await original<typeof import("@/studio/markdown/parse")>();
+  return { ...real, parseBlocks: vi.fn(real.parseBlocks) };
+});
+const parsed = vi.mocked(parseBlocks);
 
 const initial = useAppStore.getState();
 beforeEach(() => useAppStore.setState(initial, true));
@@ -73,6 +82,31 @@ describe("chat with the stand-in daemon", () => {
     expect(drawn()).toHaveLength(40);
     fireEvent.scroll(transcript);
     expect(drawn()).toEqual(turns.map((t) => t.content));
+  });
+
+  it("draws only the open end of a streaming answer as tokens arrive, not its settled pieces or earlier turns", () => {
+    const earlier = `An earlier **answer**\n\n${"- a point\n".repeat(300)}`;
+    const run = newChatRun([turn("user", "first"), turn("assistant", earlier)], "second", "c1");
+    act(() => useAppStore.setState({ activeConversation: "c1", chatSession: run }));
+    render(<ChatScreen />);
+    const section = (n: number) => `## Step ${n}\n${"some words of the answer\n".repeat(30)}\n\`\`\`\ncode ${n}\n\`\`\`\n`;
+    const answer = Array.from({ length: 8 }, (_, n) => section(n)).join("");
+    parsed.mockClear();
+    let redraws = 0;
+    for (let at = 0; at < answer.length; at += 40, redraws += 1) {
+      applyChatEvent(run, "token", { token: answer.slice(at, at + 40) });
+      act(() => useAppStore.setState({ sessionVersion: useAppStore.getState().sessionVersion + 1 }));
+    }
+    const bubbles = screen.getByTestId("chat-transcript").querySelectorAll("[data-role=assistant]");
+    expect(bubbles[1]?.querySelectorAll("pre")).toHaveLength(8);
+    const drawn = parsed.mock.calls.map(([text]) => text);
+    // The earlier answer is not drawn again at all (it is one piece of its own or several).
+    expect(drawn.filter((text) => text !== "" && earlier.includes(text))).toEqual([]);
+    // Each settled piece of the new answer is drawn once; the open end once per redraw.
+    const pieces = settledPieces(answer, 2_048);
+    expect(pieces.length).toBeGreaterThan(2);
+    for (const piece of pieces.slice(0, -1)) expect(drawn.filter((text) => text === piece)).toHaveLength(1);
+    expect(drawn.length).toBeLessThanOrEqual(redraws + pieces.length);
   });
 
   it("offers the empty panel when no chat model serves and nothing is shown", () => {

@@ -2,7 +2,14 @@
 import { cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { MarkdownView } from "./MarkdownView";
-import { parseBlocks } from "./parse";
+import { parseBlocks, settledPieces } from "./parse";
+
+// The seam through which the tests see which pieces were drawn: a piece is parsed as it is drawn.
+vi.mock("./parse", async (original) => {
+  const real = await original<typeof import("./parse")>();
+  return { ...real, parseBlocks: vi.fn(real.parseBlocks) };
+});
+const parsed = vi.mocked(parseBlocks);
 
 const opened = vi.hoisted(() => ({ addresses: [] as string[], fail: false }));
 vi.mock("@/core/ui/opener", async (original) => ({
@@ -15,6 +22,7 @@ vi.mock("@/core/ui/opener", async (original) => ({
 
 afterEach(() => {
   cleanup();
+  parsed.mockClear();
   opened.addresses = [];
   opened.fail = false;
 });
@@ -144,5 +152,52 @@ describe("MarkdownView", () => {
     const root = view(line);
     expect(root.querySelectorAll("p")).toHaveLength(1);
     expect(root.textContent).toBe(line.trim());
+  });
+});
+
+describe("a growing answer", () => {
+  /** The markup of each drawn block. */
+  const drawnBlocks = (text: string) => blocksOf(view(text)).map((block) => block.outerHTML);
+
+  const texts = [
+    { name: "fences", text: "intro\n```ts\nconst a = 1;\n\n- not an item\n# not a heading\n> not a quote\n```\nafter\n\n- item\n" },
+    { name: "nested lists", text: "- one\n  - two\n    - three\n      1. four\n  continued line\n- five\n\n2) six\n   7. seven\n" },
+    { name: "tables", text: "| name | size |\n|------|-----:|\n| a | 1 |\n| b | 22 |\n\nafter the table\n| lone | row |\n" },
+    { name: "block quotes", text: "> quoted\n> more **bold\n> still** open\n>\n> last\nplain after\n\n> again\n" },
+    { name: "text ending inside a fence", text: "text\n\n```\ncode\n\n- inside\n# inside\n\n" },
+    { name: "CRLF line ends", text: "# Title\r\n\r\nline one\r\nline two\r\n\r\n- a\r\n- b\r\n```\r\ncode\r\n\r\n# in code\r\n```\r\n\r\nend\r\n" },
+  ];
+
+  it.each(texts)("$name: drawn in pieces as drawn whole, at every length", ({ text }) => {
+    let cut = false;
+    for (let length = 0; length <= text.length; length += 1) {
+      const shown = text.slice(0, length);
+      for (const least of [0, 12]) {
+        const pieces = settledPieces(shown, least);
+        expect(pieces.join("")).toBe(shown);
+        if (pieces.length === 1) continue;
+        cut = true;
+        expect(pieces.flatMap(drawnBlocks)).toEqual(drawnBlocks(shown));
+        cleanup();
+      }
+    }
+    // Each text is cut somewhere on its way.
+    expect(cut).toBe(true);
+  });
+
+  it("draws a settled piece once while tokens arrive after it", () => {
+    const section = (n: number) => `## Part ${n}\n${"a line of *text* with \`code\`\n".repeat(40)}\n- item ${n}\n\`\`\`\ncode ${n}\n\n\`\`\`\n`;
+    const text = Array.from({ length: 12 }, (_, n) => section(n)).join("");
+    const { container, rerender } = render(<MarkdownView text={text.slice(0, 100)} />);
+    let redraws = 0;
+    for (let length = 100; length < text.length; length += 37, redraws += 1) rerender(<MarkdownView text={text.slice(0, length)} />);
+    rerender(<MarkdownView text={text} />);
+    const pieces = settledPieces(text, 2_048);
+    expect(pieces.length).toBeGreaterThan(4);
+    const times = (piece: string) => parsed.mock.calls.filter(([drawn]) => drawn === piece).length;
+    expect(pieces.slice(0, -1).map(times)).toEqual(pieces.slice(0, -1).map(() => 1));
+    // One parse per redraw of the open piece, and one as each piece settles.
+    expect(parsed.mock.calls.length).toBeLessThanOrEqual(redraws + 2 + pieces.length);
+    expect(blocksOf(container.firstElementChild!).map((block) => block.outerHTML)).toEqual(drawnBlocks(text));
   });
 });
