@@ -24,7 +24,7 @@ export interface ChatSlice {
   chatSession: ChatRun | null;
   /**
    * Raised after changes of the running answer: at once when it starts or ends, and while it
-   * streams on a frame at most every ANSWER_REDRAW_MS, however many tokens arrived meanwhile.
+   * streams at most once every ANSWER_REDRAW_MS, however many tokens arrived meanwhile.
    */
   sessionVersion: number;
   selectedCapability: ChatSelection | null;

@@ -9,8 +9,8 @@ function nextFrame(run: () => void): void {
 }
 
 /**
- * A caller that runs `announce` once for all the calls made before it runs: on the next frame,
- * but no sooner than `gapMs` after its last run.
+ * A caller that runs `announce` once for all the calls made before it runs: on the next frame
+ * after a quiet spell, else as soon as `gapMs` have passed since its last run.
  */
 export function pacedAnnouncer(announce: () => void, gapMs: number): () => void {
   let pending = false;
