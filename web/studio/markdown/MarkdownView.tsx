@@ -92,7 +92,7 @@ function usePieces(text: string): string[] {
     // compares it in bulk, where `startsWith` walks such a text one character at a time.
     const settled = before.settledLength;
     const grew = settled > 0 && text.length >= settled && text.slice(0, settled) === before.text.slice(0, settled);
-    const from = grew ? before.settledLength : 0;
+    const from = grew ? settled : 0;
     const pieces = [...(grew ? before.settled : []), ...settledPieces(text, PIECE_LENGTH, from)];
     const last = pieces.at(-1) as string;
     drawn.current = { text, settled: pieces.slice(0, -1), settledLength: text.length - last.length };
