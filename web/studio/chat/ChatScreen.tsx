@@ -22,15 +22,18 @@ function Transcript({ turns, run }: { turns: readonly ChatEntry[]; run: ChatRun 
   // The run changes in place; its version (raised at a paced rate while tokens stream) is what
   // tells this view to look again. Only this view follows it, so a streamed answer redraws the
   // transcript and not the whole screen.
-  const version = useAppStore((s) => s.sessionVersion);
+  useAppStore((s) => s.sessionVersion);
   const entries = run ? run.entries : turns;
   const streaming = run ? run.streaming : null;
   const shownCount = entries.length + (streaming !== null ? 1 : 0);
   const { element, onScroll, first } = useItemWindow(entries.length, DRAWN_ENTRIES);
+  // A new turn brings the end into view; streamed tokens follow it only while the user leaves
+  // the transcript at its end (the item window keeps it there), so earlier text can be read
+  // while an answer streams.
   useLayoutEffect(() => {
     const box = element.current;
     if (box) box.scrollTop = box.scrollHeight;
-  }, [element, shownCount, version]);
+  }, [element, shownCount]);
   const drawn = entries.slice(first).map((entry, offset) =>
     entry.kind === "turn" ? (
       <ChatBubble key={first + offset} role={entry.role} text={entry.content} />

@@ -84,6 +84,34 @@ describe("chat with the stand-in daemon", () => {
     expect(drawn()).toEqual(turns.map((t) => t.content));
   });
 
+  it("follows a streaming answer while the transcript is at its end, and leaves it alone once the user scrolled up", () => {
+    const run = newChatRun([turn("user", "first"), turn("assistant", "an answer")], "second", "c1");
+    act(() => useAppStore.setState({ activeConversation: "c1", chatSession: run }));
+    render(<ChatScreen />);
+    const transcript = screen.getByTestId("chat-transcript");
+    let height = 2_000;
+    Object.defineProperty(transcript, "scrollHeight", { get: () => height });
+    Object.defineProperty(transcript, "clientHeight", { value: 500 });
+    const stream = (token: string) => {
+      height += 100;
+      applyChatEvent(run, "token", { token });
+      act(() => useAppStore.setState({ sessionVersion: useAppStore.getState().sessionVersion + 1 }));
+    };
+    stream("one ");
+    expect(transcript.scrollTop).toBe(height);
+    // The user scrolls up to read: tokens keep arriving, the view stays where the user put it.
+    transcript.scrollTop = 300;
+    fireEvent.scroll(transcript);
+    stream("two ");
+    stream("three ");
+    expect(transcript.scrollTop).toBe(300);
+    // Back at the end, it follows again.
+    transcript.scrollTop = height - 500;
+    fireEvent.scroll(transcript);
+    stream("four");
+    expect(transcript.scrollTop).toBe(height);
+  });
+
   it("draws only the open end of a streaming answer as tokens arrive, not its settled pieces or earlier turns", () => {
     const earlier = `An earlier **answer**\n\n${"- a point\n".repeat(300)}`;
     const run = newChatRun([turn("user", "first"), turn("assistant", earlier)], "second", "c1");
