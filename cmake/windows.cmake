@@ -101,7 +101,7 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 # The unit tests of the shared code that builds for Windows run here too: the same code must
 # behave the same on both systems. (Not yet the scope tests: the path normalising under the
 # plugins' scopes still reads paths the POSIX way, and answers "\a\c" for "/a/b/../c" here.)
-foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+foreach(test csp_policy permission_set tray_menu updater_manifest updater_version updater_download agent_status)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
@@ -157,7 +157,7 @@ add_custom_command(TARGET windows_tests POST_BUILD
 # disturbed each other's connections (each passes alone, every time), and the update tests stage
 # and count packages in this user's one temporary folder.
 set(TESSELYN_WINDOWS_HTTP_TESTS
-  "WindowsLoopbackClient.*:WindowsHttpTransfer.*:WindowsUpdaterFetch.*:WindowsLoopbackOwner.*:WindowsUpdateInstall.*")
+  "WindowsLoopbackClient.*:WindowsHttpTransfer.*:WindowsUpdaterFetch.*:WindowsLoopbackOwner.*:WindowsUpdateInstall.*:UpdaterDownload.*")
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_other_tests
   TEST_FILTER "-${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_http_tests

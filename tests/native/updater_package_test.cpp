@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/backend/update_install.h"
+#include "platform/updater/package_download.h"
 #include "updater_fixture.h"
 
 using namespace updater_test;

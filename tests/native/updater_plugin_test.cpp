@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "platform/updater/updater_plugin.h"
 #include "updater_fixture.h"
 
@@ -73,23 +71,4 @@ TEST(UpdaterPlugin, ChecksTheManifestOverHttps) {
   EXPECT_FALSE(untrusted.update);
   EXPECT_NE(untrusted.error.find("network"), std::string::npos) << untrusted.error;
   fs::remove_all(dir);
-}
-
-TEST(UpdaterPlugin, ProgressIsReportedAFewTimesASecondWithEveryByte) {
-  using namespace std::chrono_literals;
-  ProgressPacer pacer;
-  const auto start = std::chrono::steady_clock::time_point{} + 1h;
-  std::vector<std::uint64_t> reports;
-  std::uint64_t total = 0;
-  // 4,000 chunks of 1 KiB over two seconds.
-  for (int i = 0; i < 4000; ++i) {
-    total += 1024;
-    if (auto bytes = pacer.add(1024, start + i * 500us)) reports.push_back(*bytes);
-  }
-  if (auto rest = pacer.flush()) reports.push_back(*rest);
-  EXPECT_GE(reports.size(), 8u);
-  EXPECT_LE(reports.size(), 10u) << "one report per chunk floods the page";
-  EXPECT_EQ(std::accumulate(reports.begin(), reports.end(), std::uint64_t{0}), total);
-  EXPECT_EQ(reports.front(), 1024u) << "the first chunk is reported at once";
-  EXPECT_FALSE(pacer.flush());
 }

@@ -7,7 +7,7 @@
 
 #include "hostile_listener.h"
 #include "host_https_server.h"
-#include "platform/backend/http_client.h"
+#include "platform/updater/update_fetch.h"
 
 namespace {
 

@@ -22,6 +22,9 @@ namespace tesselyn::platform {
 bool write_all(int fd, std::span<const std::uint8_t> bytes);
 bool write_all(int fd, std::string_view text);
 
+// Pushes what was written to `fd` through to the disk; false (errno set) on failure.
+bool sync_file(int fd);
+
 // A new, empty file in the target's folder, named after the target, for its replacement.
 struct TempBeside {
   int fd = -1;

@@ -111,7 +111,8 @@ void cancel_http_transfer(HttpTransfer& transfer);
 
 namespace tesselyn::updater {
 
-// HTTPS requests of the updater: the manifest into memory, the package streamed to a sink.
+// The updater's HTTPS transfer; platform/updater/update_fetch.h builds its requests and its
+// failure texts on it.
 
 struct FetchSettings {
   std::vector<std::pair<std::string, std::string>> headers;
@@ -122,21 +123,22 @@ struct FetchSettings {
 #endif
 };
 
-struct FetchResult {
-  long status = 0;
-  std::string error;  // empty on success; names the network failure otherwise
-};
-
 struct FetchSink {
   std::function<void(std::optional<std::uint64_t> content_length)> started;
   std::function<bool(std::span<const std::uint8_t> chunk)> chunk;  // false stops the transfer
 };
 
-// GET over HTTPS with certificate verification always on; redirects only to https.
-FetchResult fetch_https(const std::string& url, const FetchSettings& settings, const FetchSink& sink);
+// What one transfer came to, before it is put into words.
+struct HttpsOutcome {
+  long status = 0;          // 0 when no answer came
+  std::string failure{};    // the transport's own words when the request or its body failed
+  bool stopped = false;     // the sink asked to stop
+};
 
-// The whole answer as text (the manifest); error for a failure or a status outside 200-299.
-FetchResult fetch_text(const std::string& url, const FetchSettings& settings, std::string& body,
-                       std::size_t limit);
+// GET of an https address (the caller has refused any other) with certificate verification
+// always on, redirects only to https, a 30 s connect time-out and a stall time-out of 60 s, and
+// the settings' limit on the whole transfer. Only the body of an answer from 200 to 299 reaches
+// the sink, after `started` (called at most once, also for an empty body).
+HttpsOutcome https_get(const std::string& url, const FetchSettings& settings, const FetchSink& sink);
 
 }  // namespace tesselyn::updater

@@ -29,6 +29,8 @@ bool write_all(int fd, std::string_view text) {
   return write_all(fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+bool sync_file(int fd) { return ::fsync(fd) == 0; }
+
 unsigned replacement_mode(const std::string& target) {
   struct stat st{};
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;

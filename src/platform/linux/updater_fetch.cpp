@@ -1,3 +1,4 @@
+// The updater's HTTPS transfer with libcurl.
 #include "platform/backend/http_client.h"
 
 #include <memory>
@@ -38,10 +39,9 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
-FetchResult fetch_https(const std::string& url, const FetchSettings& settings, const FetchSink& sink) {
-  if (!url.starts_with("https://")) return {0, "network request refused: only https addresses are fetched"};
+HttpsOutcome https_get(const std::string& url, const FetchSettings& settings, const FetchSink& sink) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) return {0, "network request failed: could not create a request"};
+  if (!curl) return {0, "could not create a request"};
   CURL* c = curl.get();
   Transfer transfer{&sink, c};
 
@@ -71,31 +71,13 @@ FetchResult fetch_https(const std::string& url, const FetchSettings& settings, c
 #endif
 
   CURLcode code = curl_easy_perform(c);
-  FetchResult result;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
-  if (transfer.stopped) {
-    result.error = "the download was stopped";
-  } else if (code != CURLE_OK) {
-    result.error = std::string("network request failed: ") + curl_easy_strerror(code);
-  } else if (result.status < 200 || result.status > 299) {
-    result.error = "the update server answered " + std::to_string(result.status) + " for " + url;
-  } else {
-    start_once(transfer);  // an empty body still starts
-  }
-  return result;
-}
-
-FetchResult fetch_text(const std::string& url, const FetchSettings& settings, std::string& body,
-                       std::size_t limit) {
-  bool too_large = false;
-  FetchSink sink{nullptr, [&](std::span<const std::uint8_t> chunk) {
-                   if (body.size() + chunk.size() > limit) return !(too_large = true);
-                   body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-                   return true;
-                 }};
-  auto result = fetch_https(url, settings, sink);
-  if (too_large) result.error = "the update manifest is larger than " + std::to_string(limit) + " bytes";
-  return result;
+  HttpsOutcome outcome;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &outcome.status);
+  outcome.stopped = transfer.stopped;
+  if (code != CURLE_OK) outcome.failure = curl_easy_strerror(code);
+  // An empty body still starts.
+  if (code == CURLE_OK && outcome.status >= 200 && outcome.status <= 299) start_once(transfer);
+  return outcome;
 }
 
 }  // namespace tesselyn::updater

@@ -6,6 +6,8 @@
 
 #include "platform/app_run.h"
 #include "platform/backend/update_install.h"
+#include "platform/updater/package_download.h"
+#include "platform/updater/update_fetch.h"
 #include "platform/bridge_message.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"

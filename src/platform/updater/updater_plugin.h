@@ -11,11 +11,8 @@
 // {"event":"Progress","data":{"chunkLength":n}}, {"event":"Finished"}.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "config/app_context.h"
 #include "platform/app.h"
@@ -29,26 +26,6 @@ struct UpdaterSettings {
   std::string pubkey;
   std::string current_version;
   FetchSettings fetch;
-};
-
-// Download progress for the page a few times a second, however small the chunks: `add` gives
-// the bytes to report when at least `interval` has passed since the last report, `flush` what
-// is left at the end.
-struct ProgressPacer {
-  std::chrono::steady_clock::duration interval = std::chrono::milliseconds(250);
-  std::uint64_t unsent = 0;
-  std::optional<std::chrono::steady_clock::time_point> last;
-
-  std::optional<std::uint64_t> add(std::uint64_t bytes, std::chrono::steady_clock::time_point now) {
-    unsent += bytes;
-    if (last && now - *last < interval) return std::nullopt;
-    last = now;
-    return flush();
-  }
-  std::optional<std::uint64_t> flush() {
-    if (unsent == 0) return std::nullopt;
-    return std::exchange(unsent, 0);
-  }
 };
 
 // The updater's settings from the application's configuration.

@@ -42,7 +42,9 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
     return false;
   }
   if (!write_handle(file, bytes.data(), bytes.size())) {
-    errno = EIO;
+    // A full disk keeps its own words, as the C runtime's writes give them.
+    const DWORD error = GetLastError();
+    errno = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
     return false;
   }
   return true;
@@ -51,6 +53,8 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
 bool write_all(int fd, std::string_view text) {
   return write_all(fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
+
+bool sync_file(int fd) { return _commit(fd) == 0; }
 
 unsigned replacement_mode(const std::string&) {
   // Access on this system comes from the folder's inherited entries, which a file made beside the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend/update_install.h"
+#include "platform/updater/package_download.h"
 
 namespace tesselyn::updater {
 

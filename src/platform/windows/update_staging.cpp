@@ -1,6 +1,5 @@
-// Downloading and verifying an update package on Windows: staged in this user's temporary folder
-// (the program's own folder is the installer's to change), open so that nobody writes to it
-// while it is verified.
+// Where an update package is staged on Windows: this user's temporary folder (the program's own
+// folder is the installer's to change), open so that nobody writes to it while it is verified.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -12,25 +11,16 @@
 #include <cstring>
 #include <random>
 
-#include "platform/backend/signature.h"
+#include "base/utf8_path.h"
+#include "platform/backend/folders.h"
 #include "platform/backend/update_install.h"
 #include "platform/windows/msi_install.h"
 #include "platform/windows/wide_text.h"
 
 namespace tesselyn::updater {
-namespace {
-
-bool write_whole(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const int written = _write(fd, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1 << 20)));
-    if (written <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // A new file of ours for the package; others may read it but not write or remove it while open.
-std::optional<platform::TempBeside> create_package_file(std::string& error) {
+std::optional<platform::TempBeside> create_package_file(const std::string&, std::string& error) {
   const auto folder = staging_folder();
   if (folder.empty()) {
     error = "this user has no temporary folder";
@@ -52,32 +42,17 @@ std::optional<platform::TempBeside> create_package_file(std::string& error) {
   return std::nullopt;
 }
 
-}  // namespace
+std::string_view package_file_words() { return "the update file"; }
 
 std::string_view update_platform_key() { return "windows-x86_64"; }
 
 std::optional<std::string> update_destination() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::nullopt;
-    if (length < path.size()) {
-      path.resize(length);
-      return windows::to_utf8(path);
-    }
-    path.resize(path.size() * 2);
-  }
+  const auto program = platform::program_file();
+  if (!program) return std::nullopt;
+  return utf8_of(*program);
 }
 
 std::string no_update_destination_reason() { return "the program cannot tell where it runs from, so it cannot install updates"; }
-
-StagedPackage::StagedPackage(platform::TempBeside file, std::string target)
-    : file(std::move(file)), target(std::move(target)) {}
-
-StagedPackage::~StagedPackage() {
-  if (file.fd >= 0) _close(file.fd);
-  if (!file.path.empty()) DeleteFileW(windows::to_wide_lossy(file.path).c_str());
-}
 
 void remove_stale_packages(const std::optional<std::string>& target) {
   if (!target) return;
@@ -91,41 +66,6 @@ void remove_stale_packages(const std::optional<std::string>& target) {
         !entry.is_symlink(error))
       DeleteFileW(entry.path().c_str());
   }
-}
-
-Staging stage_package(const Update& update, const std::string& public_key, const std::string& target,
-                      const FetchSettings& settings, const DownloadEvents& events) {
-  std::string error;
-  auto file = create_package_file(error);
-  if (!file) return {nullptr, "could not create the update file: " + error};
-  auto package = std::make_unique<StagedPackage>(*file, target);
-  const int fd = package->file.fd;
-
-  PackageHasher hasher;
-  hasher_init(hasher);
-  bool write_failed = false, too_large = false;
-  std::uint64_t received = 0;
-  FetchSink sink{[&](std::optional<std::uint64_t> length) {
-                   if (length && *length > kMaxPackageBytes) too_large = true;
-                   else if (events.started) events.started(length);
-                 },
-                 [&](std::span<const std::uint8_t> chunk) {
-                   received += chunk.size();
-                   if (too_large || received > kMaxPackageBytes) return !(too_large = true);
-                   if (!write_whole(fd, chunk)) return !(write_failed = true);
-                   hasher_update(hasher, chunk);
-                   if (events.progress) events.progress(chunk.size());
-                   return true;
-                 }};
-  auto result = fetch_https(update.url, settings, sink);
-  if (too_large) return {nullptr, "the update package is larger than " + std::to_string(kMaxPackageBytes) + " bytes"};
-  if (write_failed) return {nullptr, std::string("could not write the update file: ") + std::strerror(errno)};
-  if (!result.error.empty()) return {nullptr, result.error};
-  if (_commit(fd) != 0) return {nullptr, std::string("could not write the update file: ") + std::strerror(errno)};
-  if (events.finished) events.finished();
-
-  if (auto refusal = verify_minisign(hasher_final(hasher), update.signature, public_key)) return {nullptr, *refusal};
-  return {std::move(package), {}};
 }
 
 }  // namespace tesselyn::updater
