@@ -105,6 +105,8 @@ try {
     update.push((await page.evaluate(() => (window as unknown as { __changedAt: number }).__changedAt)) - sentAt);
     session.awaitingPermission = before;
     session.needsYou = before;
+    // A new stream's snapshot carries the last published payload: the next run starts from the fixture.
+    delete daemon.state.channels.sessions;
     await page.close();
   }
   console.log(`sidebar list, 5,000 sessions on 20 devices: page load to list shown ${summary(sidebar, "1,500 ms")}`);
