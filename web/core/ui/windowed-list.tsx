@@ -49,7 +49,7 @@ export const browserListLayout: ListLayout = {
 export const ListLayoutContext = createContext<ListLayout>(browserListLayout);
 
 /** Drawn beyond each edge of the view, so that scrolling and Tab find the next items in place. */
-const OVERSCAN = 480;
+export const OVERSCAN = 480;
 
 /** The index of the last offset at or before `y` (offsets ascending, offsets[0] = 0). */
 function indexAt(offsets: Float64Array, y: number): number {
@@ -85,7 +85,8 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
   const focused = useRef<string | null>(null);
   const revealing = useRef<string | null>(null);
   const [measured, remeasured] = useReducer((value: number) => value + 1, 0);
-  const [viewport, setViewport] = useState<ListViewport>(() => ({ top: 0, height: window.innerHeight }));
+  // Read before the first paint; until then only the overscan is drawn.
+  const [viewport, setViewport] = useState<ListViewport>({ top: 0, height: 0 });
 
   const offsets = useMemo(() => {
     const sums = new Float64Array(count + 1);
@@ -196,8 +197,8 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
       scroller.current.scrollTop += above;
     }
     if (changed) remeasured();
-    // What lies above the list may have grown or shrunk without a scroll.
-    else readViewport();
+    // A scroll made here, or what lies above the list grown or shrunk, moves the view at once.
+    readViewport();
   });
 
   const lastReveal = useRef<string | null>(null);

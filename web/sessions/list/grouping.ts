@@ -196,7 +196,9 @@ export const sessionHosts = (answer: SessionsAnswer | null): SessionDevice[] =>
   answer?.devices.filter((device) => device.supported && device.enabled && device.online) ?? [];
 
 function sameSession(a: SessionSummary, b: SessionSummary): boolean {
-  for (const key of Object.keys(a) as (keyof SessionSummary)[]) {
+  // for-in, not Object.keys: an update compares every session, and the key lists add up.
+  for (const name in a) {
+    const key = name as keyof SessionSummary;
     const x = a[key];
     const y = b[key];
     if (x === y) continue;
@@ -204,6 +206,16 @@ function sameSession(a: SessionSummary, b: SessionSummary): boolean {
     return false;
   }
   return true;
+}
+
+/** Whether an entry shows the same with these records of its session and its device. */
+export function showsSame(entry: SessionEntry, session: SessionSummary, device: SessionDevice): boolean {
+  return (
+    (entry.session === session || sameSession(entry.session, session)) &&
+    entry.device.thisDevice === device.thisDevice &&
+    entry.device.online === device.online &&
+    entry.device.canResume === device.canResume
+  );
 }
 
 /** Whether two entries show the same: a new answer rebuilds every entry, most of them unchanged. */
@@ -214,9 +226,6 @@ export function sameEntry(a: SessionEntry, b: SessionEntry): boolean {
       a.hasSubagents === b.hasSubagents &&
       a.deviceName === b.deviceName &&
       a.projectName === b.projectName &&
-      a.device.thisDevice === b.device.thisDevice &&
-      a.device.online === b.device.online &&
-      a.device.canResume === b.device.canResume &&
-      sameSession(a.session, b.session))
+      showsSame(a, b.session, b.device))
   );
 }

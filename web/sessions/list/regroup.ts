@@ -1,10 +1,11 @@
 // A new sessions answer arrives for every change of any session, and rebuilds every record. The
 // lists keep what did not change: the order is computed again only when something the order
 // reads changed, and every entry and group that shows the same as before stays the same object,
-// so the rows' memo checks are one comparison each and only changed rows re-render.
+// so the rows' memo checks are one comparison each and only changed rows re-render. A kept entry
+// may hold an older copy of its device's record: it agrees on everything the entry shows.
 import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
-import { groupSessions, sameEntry, type SessionEntry, type SessionGroup } from "./grouping";
+import { groupSessions, sameEntry, showsSame, type SessionEntry, type SessionGroup } from "./grouping";
 
 export interface GroupedSessions {
   answer: SessionsAnswer | null;
@@ -41,20 +42,17 @@ export function sameGroupingInputs(a: SessionsAnswer, b: SessionsAnswer): boolea
   );
 }
 
-const entryKey = (entry: SessionEntry) => `${entry.session.node}/${entry.session.identifier}`;
-
-/** The previous groups with the new answer's records in place of the old. */
-function refreshed(groups: SessionGroup[], answer: SessionsAnswer): SessionGroup[] {
-  const latest = new Map<string, { session: SessionSummary; device: SessionDevice }>();
-  for (const device of answer.devices) {
-    for (const session of device.sessions) latest.set(`${session.node}/${session.identifier}`, { session, device });
+/** Looks a session up by node and identifier without building a key text per session. */
+class SessionIndex<T> {
+  private readonly nodes = new Map<string, Map<string, T>>();
+  set(session: SessionSummary, value: T) {
+    let node = this.nodes.get(session.node);
+    if (!node) this.nodes.set(session.node, (node = new Map()));
+    node.set(session.identifier, value);
   }
-  const devices = new Map(answer.devices.map((device) => [device.node, device]));
-  return groups.map((group) => ({
-    ...group,
-    ...(group.device ? { device: devices.get(group.device.node) ?? group.device } : {}),
-    entries: group.entries.map((entry) => ({ ...entry, ...latest.get(entryKey(entry))! })),
-  }));
+  get(session: SessionSummary): T | undefined {
+    return this.nodes.get(session.node)?.get(session.identifier);
+  }
 }
 
 const sameHeader = (a: SessionGroup, b: SessionGroup) =>
@@ -64,31 +62,53 @@ const sameHeader = (a: SessionGroup, b: SessionGroup) =>
   a.device?.online === b.device?.online &&
   a.device?.thisDevice === b.device?.thisDevice;
 
-/** `next` with every entry, group and the list itself taken from `previous` where they show the same. */
-function keepUnchanged(previous: SessionGroup[], next: SessionGroup[]): SessionGroup[] {
-  const entries = new Map<string, SessionEntry>();
-  for (const group of previous) for (const entry of group.entries) entries.set(entryKey(entry), entry);
+/** The groups with each entry chosen by `choose`; a group whose entries and header all stay is kept. */
+function rebuilt(
+  previous: SessionGroup[],
+  next: SessionGroup[],
+  choose: (entry: SessionEntry, i: number, group: SessionGroup) => SessionEntry,
+): SessionGroup[] {
   const groups = new Map(previous.map((group) => [group.key, group]));
   const kept = next.map((group) => {
     const before = groups.get(group.key);
     let same = before !== undefined && sameHeader(before, group) && before.entries.length === group.entries.length;
-    const list = group.entries.map((entry, i) => {
-      const old = entries.get(entryKey(entry));
-      const chosen = old !== undefined && sameEntry(old, entry) ? old : entry;
+    const entries = group.entries.map((entry, i) => {
+      const chosen = choose(entry, i, group);
       if (chosen !== before?.entries[i]) same = false;
       return chosen;
     });
-    return same ? before! : { ...group, entries: list };
+    return same ? before! : { ...group, entries };
   });
   return kept.length === previous.length && kept.every((group, i) => group === previous[i]) ? previous : kept;
+}
+
+/** The previous groups in their order, with the new answer's records where what they show changed. */
+function refreshed(previous: SessionGroup[], answer: SessionsAnswer): SessionGroup[] {
+  const latest = new SessionIndex<{ session: SessionSummary; device: SessionDevice }>();
+  for (const device of answer.devices) for (const session of device.sessions) latest.set(session, { session, device });
+  const devices = new Map(answer.devices.map((device) => [device.node, device]));
+  const withDevices = previous.map((group) =>
+    group.device ? { ...group, device: devices.get(group.device.node) ?? group.device } : group,
+  );
+  return rebuilt(previous, withDevices, (entry) => {
+    const { session, device } = latest.get(entry.session)!;
+    return showsSame(entry, session, device) ? entry : { ...entry, session, device };
+  });
+}
+
+/** `next` with every entry taken from `previous` where it shows the same. */
+function keepUnchanged(previous: SessionGroup[], next: SessionGroup[]): SessionGroup[] {
+  const entries = new SessionIndex<SessionEntry>();
+  for (const group of previous) for (const entry of group.entries) entries.set(entry.session, entry);
+  return rebuilt(previous, next, (entry) => {
+    const old = entries.get(entry.session);
+    return old !== undefined && sameEntry(old, entry) ? old : entry;
+  });
 }
 
 /** `groupSessions` of the answer, built on the previous result where that is sound. */
 export function regroupSessions(previous: GroupedSessions | null, answer: SessionsAnswer | null, grouping: SessionGrouping): SessionGroup[] {
   if (!previous || !previous.answer || !answer) return groupSessions(answer, grouping);
-  const next =
-    previous.grouping === grouping && sameGroupingInputs(previous.answer, answer)
-      ? refreshed(previous.groups, answer)
-      : groupSessions(answer, grouping);
-  return keepUnchanged(previous.groups, next);
+  if (previous.grouping === grouping && sameGroupingInputs(previous.answer, answer)) return refreshed(previous.groups, answer);
+  return keepUnchanged(previous.groups, groupSessions(answer, grouping));
 }
