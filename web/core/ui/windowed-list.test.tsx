@@ -117,6 +117,20 @@ describe("a windowed list", () => {
     Reflect.deleteProperty(Element.prototype, "scrollIntoView");
   });
 
+  it("shows an item asked for before the list holds it once it does", () => {
+    const scrolled: string[] = [];
+    Element.prototype.scrollIntoView = function (this: HTMLElement) {
+      scrolled.push(this.getAttribute("aria-posinset")!);
+    };
+    const { rerender } = render(<List count={500} revealKey="item-700" />);
+    expect(scrolled).toEqual([]);
+    rerender(<List count={1000} revealKey="item-700" />);
+    expect(scrolled).toEqual(["701"]);
+    rerender(<List count={1000} revealKey="item-700" />);
+    expect(scrolled).toEqual(["701"]);
+    Reflect.deleteProperty(Element.prototype, "scrollIntoView");
+  });
+
   it("draws nothing for an empty list", () => {
     render(<List count={0} />);
     expect(screen.queryAllByRole("listitem")).toEqual([]);

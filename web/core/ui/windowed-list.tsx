@@ -97,11 +97,14 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
   const latest = useRef({ offsets, viewport });
   latest.current = { offsets, viewport };
 
-  const indexOfKey = useMemo(() => {
-    const index = new Map<string, number>();
-    for (let i = 0; i < count; i++) index.set(keyOf(i), i);
-    return index;
-  }, [count, keyOf]);
+  // A scan, not a map built per update: it runs for the one or two items kept out of range.
+  const indexOfKey = useCallback(
+    (key: string | null) => {
+      if (key !== null) for (let i = 0; i < count; i++) if (keyOf(i) === key) return i;
+      return undefined;
+    },
+    [count, keyOf],
+  );
 
   // Only a change of the drawn range re-renders: most scroll events move within it.
   const rangeOf = (sums: Float64Array, view: ListViewport) => {
@@ -181,12 +184,12 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
       const key = item.dataset.itemKey!;
       const height = layout.measure(item);
       if (height <= 0) continue; // not laid out: the estimate stands
-      const index = indexOfKey.get(key);
-      const before = heights.current.get(key) ?? (index === undefined ? height : estimate(index));
-      if (height === before && heights.current.has(key)) continue;
+      const index = Number(item.getAttribute("aria-posinset")) - 1;
+      const before = heights.current.get(key);
+      if (height === before) continue;
       heights.current.set(key, height);
       changed = true;
-      if (index !== undefined && offsets[index + 1]! <= viewport.top) above += height - before;
+      if (offsets[index + 1]! <= viewport.top) above += height - (before ?? estimate(index));
     }
     if (revealing.current !== null) {
       const key = revealing.current;
@@ -201,17 +204,20 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
     readViewport();
   });
 
+  // An item asked for before the list holds it (a session just started) is shown once it does.
   const lastReveal = useRef<string | null>(null);
   useEffect(() => {
-    if (!revealKey || revealKey === lastReveal.current || !indexOfKey.has(revealKey)) return;
-    lastReveal.current = revealKey;
-    revealing.current = revealKey;
+    const key = revealKey ?? null;
+    if (key === lastReveal.current || (key !== null && indexOfKey(key) === undefined)) return;
+    lastReveal.current = key;
+    if (key === null) return;
+    revealing.current = key;
     remeasured();
   }, [revealKey, indexOfKey]);
 
   const drawn: number[] = [];
   const kept = [focused.current, revealing.current]
-    .map((key) => (key === null ? undefined : indexOfKey.get(key)))
+    .map(indexOfKey)
     .filter((index): index is number => index !== undefined);
   for (const index of kept) if (index < first) drawn.push(index);
   for (let i = first; i < end; i++) drawn.push(i);
