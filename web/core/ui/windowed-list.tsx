@@ -36,7 +36,7 @@ function scrollerOf(element: HTMLElement): HTMLElement | null {
   return null;
 }
 
-export const browserListLayout: ListLayout = {
+const browserListLayout: ListLayout = {
   viewport(list, scroller) {
     const listTop = list.getBoundingClientRect().top;
     if (!scroller) return { top: -listTop, height: window.innerHeight };
