@@ -8,7 +8,6 @@ export type SseHandler = (name: string, value: unknown) => void;
 export async function readServerSentEvents(body: ReadableStream<Uint8Array>, handler: SseHandler): Promise<void> {
   const reader = body.getReader();
   const decoder = new TextDecoder();
-  let buffer = "";
   let pendingName = "";
 
   const handleLine = (line: string) => {
@@ -32,21 +31,28 @@ export async function readServerSentEvents(body: ReadableStream<Uint8Array>, han
     }
   };
 
+  // A long line (a snapshot of thousands of sessions) arrives in many chunks: its pieces are kept
+  // apart and joined once, so each chunk is searched once rather than the whole line each time.
+  let pieces: string[] = [];
+  const lineFrom = (text: string, start: number, end: number) => {
+    const line = pieces.length === 0 ? text.slice(start, end) : pieces.join("") + text.slice(start, end);
+    pieces = [];
+    return line.endsWith("\r") ? line.slice(0, -1) : line;
+  };
   try {
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      buffer += decoder.decode(value, { stream: true });
+      const text = decoder.decode(value, { stream: true });
       let start = 0;
-      for (let feed = buffer.indexOf("\n"); feed !== -1; feed = buffer.indexOf("\n", start)) {
-        const end = feed > start && buffer.charCodeAt(feed - 1) === 13 ? feed - 1 : feed;
-        handleLine(buffer.slice(start, end));
+      for (let feed = text.indexOf("\n"); feed !== -1; feed = text.indexOf("\n", start)) {
+        handleLine(lineFrom(text, start, feed));
         start = feed + 1;
       }
-      buffer = buffer.slice(start);
+      if (start < text.length) pieces.push(text.slice(start));
     }
-    buffer += decoder.decode();
-    if (buffer !== "") handleLine(buffer.endsWith("\r") ? buffer.slice(0, -1) : buffer);
+    const rest = decoder.decode();
+    if (rest !== "" || pieces.length > 0) handleLine(lineFrom(rest, 0, rest.length));
   } finally {
     reader.releaseLock();
   }

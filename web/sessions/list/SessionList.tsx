@@ -1,12 +1,16 @@
-// The sidebar's list of sessions on every device, grouped as the user chose.
-import { memo, useState } from "react";
+// The sidebar's list of sessions on every device, grouped as the user chose; only the rows in
+// and near view are drawn.
+import { memo, useCallback, useMemo, useState } from "react";
 import { FolderIcon, MonitorIcon, Trash2Icon } from "lucide-react";
 import { useAppStore } from "@/core/store";
 import type { SessionGrouping, SessionRef } from "@/core/store/sessionsSlice";
+import { cn } from "@/core/ui/cn";
 import { DropdownMenuItem } from "@/core/ui/dropdown-menu";
+import { WindowedList } from "@/core/ui/windowed-list";
 import { DeleteSessionDialog } from "./DeleteSessionDialog";
 import { sessionDot, sidebarDetail, sidebarTitle } from "./entryTexts";
 import { sameEntry, type SessionEntry } from "./grouping";
+import { sessionItemKey, sessionListItems } from "./listItems";
 import { SidebarEntry } from "./SidebarEntry";
 import { useSessionGroups } from "./useSessionGroups";
 
@@ -50,39 +54,64 @@ const SessionListEntry = memo(
     a.grouping === b.grouping && a.active === b.active && a.onOpen === b.onOpen && a.onDelete === b.onDelete && sameEntry(a.entry, b.entry),
 );
 
+// Measured in Chromium; drawn items replace the guess with their own height.
+const headerHeight = (first: boolean) => (first ? 18 : 26);
+const ENTRY_HEIGHT = 48;
+
 export function SessionList() {
   const groups = useSessionGroups();
   const grouping = useAppStore((s) => s.sessionGrouping);
   const open = useAppStore((s) => (s.screen === "session" ? s.openSession : null));
   const showSession = useAppStore((s) => s.showSession);
   const [deleting, setDeleting] = useState<SessionEntry | null>(null);
+  const items = useMemo(() => sessionListItems(groups), [groups]);
+  const keyOf = useCallback((index: number) => items[index]!.key, [items]);
+  const estimate = useCallback((index: number) => {
+    const item = items[index]!;
+    return item.kind === "header" ? headerHeight(item.first) : ENTRY_HEIGHT;
+  }, [items]);
 
   if (groups.length === 0) {
     return <p className="px-2 py-1 text-[11px] text-text-faint">Agents and terminals you start on any device appear here.</p>;
   }
   const GroupIcon = grouping === "device" ? MonitorIcon : FolderIcon;
-  return (
-    <div className="flex flex-col gap-2" data-testid="session-list">
-      {groups.map((group) => (
-        <div key={group.key} className="flex flex-col gap-0.5" data-group={group.label}>
-          <div className="flex items-center gap-1.5 px-2 text-[11px] text-text-faint">
-            <GroupIcon className="size-3 shrink-0" />
-            <span className="truncate">{group.label}</span>
-            {group.device && !group.device.online && <span className="shrink-0">· offline</span>}
-          </div>
-          {group.entries.map((entry) => (
-            <SessionListEntry
-              key={`${entry.session.node}/${entry.session.identifier}`}
-              entry={entry}
-              grouping={grouping}
-              active={open?.node === entry.session.node && open.identifier === entry.session.identifier}
-              onOpen={showSession}
-              onDelete={setDeleting}
-            />
-          ))}
+  const renderItem = (index: number) => {
+    const item = items[index]!;
+    if (item.kind === "header") {
+      const { group } = item;
+      return (
+        <div className={cn("flex items-center gap-1.5 px-2 pb-0.5 text-[11px] text-text-faint", !item.first && "pt-2")} data-group={group.label}>
+          <GroupIcon className="size-3 shrink-0" />
+          <span className="truncate">{group.label}</span>
+          {group.device && !group.device.online && <span className="shrink-0">· offline</span>}
         </div>
-      ))}
+      );
+    }
+    const { entry } = item;
+    return (
+      <div className={cn(!item.last && "pb-0.5")}>
+        <SessionListEntry
+          entry={entry}
+          grouping={grouping}
+          active={open?.node === entry.session.node && open.identifier === entry.session.identifier}
+          onOpen={showSession}
+          onDelete={setDeleting}
+        />
+      </div>
+    );
+  };
+  return (
+    <>
+      <WindowedList
+        label="Sessions"
+        testId="session-list"
+        count={items.length}
+        keyOf={keyOf}
+        estimate={estimate}
+        renderItem={renderItem}
+        revealKey={open ? sessionItemKey(open) : null}
+      />
       {deleting && <DeleteSessionDialog entry={deleting} onClose={() => setDeleting(null)} />}
-    </div>
+    </>
   );
 }

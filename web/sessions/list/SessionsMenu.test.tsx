@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/core/transport/errors";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
+import { ListLayoutContext, type ListLayout } from "@/core/ui/windowed-list";
 import { InlineRenameField } from "./InlineRenameField";
 import { SessionList } from "./SessionList";
 import { SessionsMenu } from "./SessionsMenu";
@@ -110,6 +111,64 @@ describe("the sidebar's session list", () => {
     expect(await screen.findByText("Codex in site on This device — its transcript is removed from that device for good.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Delete" }));
     await waitFor(() => expect(forgetSession).toHaveBeenCalledWith({ node: "local", identifier: "e1" }));
+  });
+});
+
+describe("a long sidebar session list", () => {
+  const many = decodeSessionsAnswer({
+    devices: [
+      {
+        node: "local",
+        thisDevice: true,
+        online: true,
+        sessions: Array.from({ length: 200 }, (_, i) => ({
+          identifier: `s${i}`,
+          agent: "codex",
+          state: "killed",
+          workspace: "/w/site",
+          startedAt: new Date(Date.UTC(2025, 0, 1, 0, 200 - i)).toISOString(),
+        })),
+      },
+    ],
+  });
+  // A 300 px view; the heading is 18 px, each row 48.
+  let top = 0;
+  const layout: ListLayout = { viewport: () => ({ top, height: 300 }), measure: (item) => (item.querySelector("[data-group]") ? 18 : 48) };
+  const renderList = () =>
+    render(
+      <ListLayoutContext.Provider value={layout}>
+        <SessionList />
+      </ListLayoutContext.Provider>,
+    );
+  const drawnSessions = () => screen.getAllByRole("listitem").map((item) => item.getAttribute("aria-posinset"));
+  afterEach(() => {
+    top = 0;
+    Reflect.deleteProperty(Element.prototype, "scrollIntoView");
+  });
+
+  it("draws a screenful and what lies near it, and tells the whole count", () => {
+    useAppStore.setState({ sessions: many });
+    renderList();
+    const drawn = drawnSessions();
+    expect(drawn.length).toBeGreaterThan(300 / 48);
+    expect(drawn.length).toBeLessThan(40);
+    expect(drawn[0]).toBe("1");
+    expect(screen.getAllByRole("listitem").every((item) => item.getAttribute("aria-setsize") === "201")).toBe(true);
+    expect(screen.getByRole("list", { name: "Sessions" }).style.height).toBe(`${18 + 200 * 48}px`);
+  });
+
+  it("brings the open session into view, far down as it is", () => {
+    const scrolled = vi.fn(function (this: HTMLElement) {
+      top = parseFloat(this.style.top);
+    });
+    Element.prototype.scrollIntoView = scrolled;
+    useAppStore.setState({ sessions: many, screen: "session", openSession: { node: "local", identifier: "s190" } });
+    renderList();
+    const row = screen.getByRole("button", { current: "page" });
+    expect(row.textContent).toMatch(/^Codex · site/);
+    expect(row.closest("[role=listitem]")!.getAttribute("aria-posinset")).toBe("192");
+    expect(scrolled).toHaveBeenCalledTimes(1);
+    expect(drawnSessions()).not.toContain("1");
   });
 });
 

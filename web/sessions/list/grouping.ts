@@ -71,13 +71,21 @@ const familyKey = (session: SessionSummary) =>
   `${session.node}/${session.parentIdentifier !== "" ? session.parentIdentifier : session.identifier}`;
 
 function nestSubagents(sorted: SessionEntry[]): SessionEntry[] {
-  const inGroup = new Set(sorted.map((entry) => `${entry.session.node}/${entry.session.identifier}`));
-  const children = new Map<string, SessionEntry[]>();
+  const byKey = new Map(sorted.map((entry) => [`${entry.session.node}/${entry.session.identifier}`, entry]));
+  const parentOf = (entry: SessionEntry) =>
+    entry.session.parentIdentifier === "" ? undefined : byKey.get(`${entry.session.node}/${entry.session.parentIdentifier}`);
+  // Keyed by the parent's entry, so placing an entry builds no key text.
+  const children = new Map<SessionEntry, SessionEntry[]>();
+  const tops: SessionEntry[] = [];
   for (const entry of sorted) {
-    const { node, parentIdentifier } = entry.session;
-    if (parentIdentifier === "" || !inGroup.has(`${node}/${parentIdentifier}`)) continue;
-    const key = `${node}/${parentIdentifier}`;
-    children.set(key, [...(children.get(key) ?? []), entry]);
+    const parent = parentOf(entry);
+    if (!parent) {
+      tops.push(entry);
+      continue;
+    }
+    const siblings = children.get(parent);
+    if (siblings) siblings.push(entry);
+    else children.set(parent, [entry]);
   }
   const nested: SessionEntry[] = [];
   const placed = new Set<SessionEntry>();
@@ -86,13 +94,10 @@ function nestSubagents(sorted: SessionEntry[]): SessionEntry[] {
     if (placed.has(entry)) return;
     placed.add(entry);
     nested.push(subagent ? { ...entry, subagent: true } : entry);
-    const own = children.get(`${entry.session.node}/${entry.session.identifier}`) ?? [];
-    for (const child of [...own].sort((a, b) => startedTime(a.session) - startedTime(b.session))) place(child, true);
+    const own = children.get(entry);
+    if (own) for (const child of own.sort((a, b) => startedTime(a.session) - startedTime(b.session))) place(child, true);
   };
-  for (const entry of sorted) {
-    const { node, parentIdentifier } = entry.session;
-    if (parentIdentifier === "" || !inGroup.has(`${node}/${parentIdentifier}`)) place(entry, false);
-  }
+  for (const entry of tops) place(entry, false);
   // Sessions that name each other as parents have no top: they stay plain rather than vanish.
   for (const entry of sorted) place(entry, false);
   return nested;
@@ -196,7 +201,9 @@ export const sessionHosts = (answer: SessionsAnswer | null): SessionDevice[] =>
   answer?.devices.filter((device) => device.supported && device.enabled && device.online) ?? [];
 
 function sameSession(a: SessionSummary, b: SessionSummary): boolean {
-  for (const key of Object.keys(a) as (keyof SessionSummary)[]) {
+  // for-in, not Object.keys: an update compares every session, and the key lists add up.
+  for (const name in a) {
+    const key = name as keyof SessionSummary;
     const x = a[key];
     const y = b[key];
     if (x === y) continue;
@@ -204,6 +211,16 @@ function sameSession(a: SessionSummary, b: SessionSummary): boolean {
     return false;
   }
   return true;
+}
+
+/** Whether an entry shows the same with these records of its session and its device. */
+export function showsSame(entry: SessionEntry, session: SessionSummary, device: SessionDevice): boolean {
+  return (
+    (entry.session === session || sameSession(entry.session, session)) &&
+    entry.device.thisDevice === device.thisDevice &&
+    entry.device.online === device.online &&
+    entry.device.canResume === device.canResume
+  );
 }
 
 /** Whether two entries show the same: a new answer rebuilds every entry, most of them unchanged. */
@@ -214,9 +231,6 @@ export function sameEntry(a: SessionEntry, b: SessionEntry): boolean {
       a.hasSubagents === b.hasSubagents &&
       a.deviceName === b.deviceName &&
       a.projectName === b.projectName &&
-      a.device.thisDevice === b.device.thisDevice &&
-      a.device.online === b.device.online &&
-      a.device.canResume === b.device.canResume &&
-      sameSession(a.session, b.session))
+      showsSame(a, b.session, b.device))
   );
 }

@@ -43,7 +43,7 @@ function SessionRowContent({ entry, place }: { entry: SessionEntry; place: strin
 
   return (
     <div
-      className={cn("flex items-start gap-3 border-b border-border px-4 py-3 last:border-b-0", entry.subagent && "pl-10")}
+      className={cn("flex items-start gap-3 px-4 py-3", entry.subagent && "pl-10")}
       data-testid="session-row"
       data-session={session.identifier}
     >

@@ -3,6 +3,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
+import { ListLayoutContext, type ListLayout } from "@/core/ui/windowed-list";
 import { groupSessions } from "../list/grouping";
 import { SessionPortButton } from "../ports/SessionPortButton";
 import { sessionStateLine } from "./SessionRow";
@@ -57,6 +58,46 @@ describe("the sessions screen", () => {
     expect(screen.getByText(/Start an agent on/).textContent).toBe(
       "Start an agent on desk, atlas and drive it from here — or from your phone.",
     );
+  });
+});
+
+describe("the sessions screen's long list", () => {
+  const sessions = (node: string) =>
+    Array.from({ length: 100 }, (_, i) => ({ identifier: `${node}-${i}`, agent: "codex", state: "killed", workspace: "/w/site", startedAt: new Date(Date.UTC(2025, 0, 1, 0, 100 - i)).toISOString() }));
+  // Headings 30 px, rows 80: the second group's heading sits at 30 + 100 × 80 = 8,030 px.
+  const layout = (top: number): ListLayout => ({ viewport: () => ({ top, height: 400 }), measure: (item) => (item.querySelector("h2") ? 30 : 80) });
+  beforeEach(() => {
+    useAppStore.setState({
+      ...initial,
+      loadSessions: vi.fn(async () => undefined),
+      sessionsAvailability: "ready",
+      sessions: decodeSessionsAnswer({ devices: [{ node: "desk", thisDevice: true, online: true, sessions: sessions("desk") }, { node: "atlas", online: false, sessions: sessions("atlas") }] }),
+    }, true);
+  });
+  afterEach(cleanup);
+
+  it("draws the rows around the view, each group's rows in one card under its heading", () => {
+    render(
+      <ListLayoutContext.Provider value={layout(7_900)}>
+        <SessionsScreen />
+      </ListLayoutContext.Provider>,
+    );
+    const items = screen.getAllByRole("listitem");
+    expect(items.length).toBeLessThan(30);
+    expect(items.every((item) => item.getAttribute("aria-setsize") === "202")).toBe(true);
+    const heading = screen.getByRole("heading", { name: /atlas/ });
+    expect(heading.textContent).toBe("atlasoffline");
+    const headingItem = heading.closest<HTMLElement>("[role=listitem]")!;
+    expect(headingItem.getAttribute("aria-posinset")).toBe("102");
+    expect(headingItem.style.top).toBe("8030px");
+    // The card closes above the heading and opens again under it.
+    const before = headingItem.previousElementSibling!.firstElementChild!;
+    const after = headingItem.nextElementSibling!.firstElementChild!;
+    expect(before.querySelector("[data-session]")!.getAttribute("data-session")).toBe("desk-99");
+    expect(before.className).toContain("rounded-b-xl");
+    expect(after.querySelector("[data-session]")!.getAttribute("data-session")).toBe("atlas-0");
+    expect(after.className).toContain("rounded-t-xl");
+    expect(screen.queryByRole("heading", { name: /desk/ })).toBeNull();
   });
 });
 

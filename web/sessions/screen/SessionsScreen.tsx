@@ -1,40 +1,57 @@
 // The Sessions screen: every session on every device, grouped, with the way to start a new one;
 // while the composer is open it takes the list's place.
-import { useEffect } from "react";
+import { useCallback, useEffect, useMemo } from "react";
 import { PlusIcon, SquareTerminalIcon } from "lucide-react";
 import { useAppStore } from "@/core/store";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
 import { Alert, AlertDescription } from "@/core/ui/alert";
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
+import { cn } from "@/core/ui/cn";
 import { ScreenFrame } from "@/core/ui/screen-frame";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Tabs, TabsList, TabsTrigger } from "@/core/ui/tabs";
+import { WindowedList } from "@/core/ui/windowed-list";
 import { deviceLabel, sessionHosts, type SessionGroup } from "../list/grouping";
+import { sessionListItems } from "../list/listItems";
 import { useSessionGroups } from "../list/useSessionGroups";
 import { NewSessionComposer } from "../new/NewSessionComposer";
 import { SessionRow } from "./SessionRow";
 
-function SessionGroupSection({ group, grouping }: { group: SessionGroup; grouping: SessionGrouping }) {
+function GroupHeading({ group, first }: { group: SessionGroup; first: boolean }) {
   const device = group.device;
   return (
-    <section className="flex flex-col gap-2" data-testid="session-group" data-group={group.label}>
-      <h2 className="flex items-center gap-2 text-sm font-semibold">
-        {group.label}
-        {device?.thisDevice && device.node !== "local" && <Badge variant="secondary">This device</Badge>}
-        {device && !device.online && <Badge variant="outline">offline</Badge>}
-      </h2>
-      <SectionCard className="p-0">
-        {group.entries.map((entry) => (
-          <SessionRow
-            key={`${entry.session.node}/${entry.session.identifier}`}
-            entry={entry}
-            place={grouping === "device" ? entry.projectName : entry.deviceName}
-          />
-        ))}
-      </SectionCard>
-    </section>
+    <h2 className={cn("flex items-center gap-2 pb-2 text-sm font-semibold", !first && "pt-6")} data-testid="session-group" data-group={group.label}>
+      {group.label}
+      {device?.thisDevice && device.node !== "local" && <Badge variant="secondary">This device</Badge>}
+      {device && !device.online && <Badge variant="outline">offline</Badge>}
+    </h2>
   );
+}
+
+// Measured in Chromium; drawn items replace the guess with their own height.
+const headingHeight = (first: boolean) => (first ? 30 : 54);
+const ROW_HEIGHT = 80;
+
+/** Each group's heading, then its rows in one card; only what is in and near view is drawn. */
+function SessionGroupsList({ groups, grouping }: { groups: SessionGroup[]; grouping: SessionGrouping }) {
+  const items = useMemo(() => sessionListItems(groups), [groups]);
+  const keyOf = useCallback((index: number) => items[index]!.key, [items]);
+  const estimate = useCallback((index: number) => {
+    const item = items[index]!;
+    return item.kind === "header" ? headingHeight(item.first) : ROW_HEIGHT;
+  }, [items]);
+  const renderItem = (index: number) => {
+    const item = items[index]!;
+    if (item.kind === "header") return <GroupHeading group={item.group} first={item.first} />;
+    const { entry } = item;
+    return (
+      <div className={cn("border-x border-b border-border bg-surface", item.first && "rounded-t-xl border-t", item.last && "rounded-b-xl")}>
+        <SessionRow entry={entry} place={grouping === "device" ? entry.projectName : entry.deviceName} />
+      </div>
+    );
+  };
+  return <WindowedList label="Sessions" count={items.length} keyOf={keyOf} estimate={estimate} renderItem={renderItem} />;
 }
 
 function SessionsList() {
@@ -91,9 +108,7 @@ function SessionsList() {
               </AlertDescription>
             </Alert>
           )}
-          {groups.map((group) => (
-            <SessionGroupSection key={group.key} group={group} grouping={grouping} />
-          ))}
+          {groups.length > 0 && <SessionGroupsList groups={groups} grouping={grouping} />}
           {groups.length === 0 && (
             <SectionCard className="flex flex-col items-start gap-2">
               <div className="text-sm font-medium">No sessions yet</div>

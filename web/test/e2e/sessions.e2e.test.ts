@@ -78,7 +78,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await expect.poll(groups).toEqual(["tesselyn-site", "code", "render"]);
     expect(await sidebar(p).getByRole("button", { name: /waiting for you/ }).textContent()).toBe("Fix the footer · standinwaiting for you");
     // A row's menu opens at the first click on its "More" button.
-    const ended = sidebar(p).locator("[data-group=code] > div").filter({ hasText: "ended" });
+    const ended = sidebar(p).getByRole("listitem").filter({ hasText: "ended" });
     await ended.hover();
     await ended.getByRole("button", { name: "More" }).click();
     await p.getByRole("menuitem", { name: "Delete from history" }).click();
@@ -119,6 +119,90 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await p.getByRole("button", { name: "Pull request #12" }).waitFor();
     expect(bodies("POST", `/api/sessions/${HOST}/s-agent-1/github/publish`)).toEqual([{ title: "Fix the footer" }]);
     await expect.poll(() => opened(p)).toEqual(["https://github.example.test/ada/site/pull/12"]);
+  });
+
+  it("draws a long list a screenful at a time, in place, and opens a session far down", async () => {
+    const many = 300;
+    // Ended sessions, newest last; every tenth a sub-agent of the one before it.
+    for (let i = 0; i < many; i++) {
+      daemon.state.fixtures.sessionDevices[0]!.sessions.push(
+        decodeSessionSummary(
+          {
+            identifier: `s-many-${i}`,
+            agent: "codex",
+            workspace: "/home/ada/code/site",
+            state: "killed",
+            startedAt: new Date(Date.UTC(2025, 0, 1, 0, i)).toISOString(),
+            ...(i % 10 === 9 ? { parentIdentifier: `s-many-${i - 1}`, label: `helper ${i}` } : { title: `Far task ${i}` }),
+          },
+          HOST,
+        ),
+      );
+    }
+    const items = many + 3 + 2; // the fixture's three sessions and two device headings
+    const p = await open();
+    const list = sidebar(p).getByRole("list", { name: "Sessions" });
+    expect(await list.getByRole("listitem").first().getAttribute("aria-setsize")).toBe(String(items));
+    expect(await list.getByRole("listitem").count()).toBeLessThan(60);
+
+    // A focused row stays drawn, and focused, while the list scrolls far from it.
+    const firstRow = list.getByRole("button", { name: /waiting for you/ });
+    await firstRow.focus();
+    const farRow = list.getByRole("button", { name: "Far task 0 · tesselyn-site" });
+    const scrollToFarRow = async () => {
+      await list.hover();
+      for (let turns = 0; turns < 40 && !(await farRow.isVisible()); turns++) await p.mouse.wheel(0, 900);
+      expect(await farRow.isVisible()).toBe(true);
+    };
+    await scrollToFarRow();
+    // Newest first, each sub-agent under its main session, the oldest last; the other device follows.
+    const lastLabels = () =>
+      list.getByRole("listitem").evaluateAll((nodes, from) =>
+        nodes
+          .filter((n) => Number(n.getAttribute("aria-posinset")) > from)
+          .map((n) => n.querySelector("button")?.getAttribute("title") ?? n.textContent),
+      items - 13);
+    await expect.poll(lastLabels).toEqual([
+      "Far task 10 · tesselyn-site",
+      "Main · Far task 8 · tesselyn-site",
+      "helper 9 · sub-agent",
+      ...[7, 6, 5, 4, 3, 2, 1, 0].map((i) => `Far task ${i} · tesselyn-site`),
+      REMOTE_DEVICE,
+      "claude · render",
+    ]);
+    expect(await list.getByRole("listitem").count()).toBeLessThan(60);
+    expect(await firstRow.evaluate((button) => button === document.activeElement)).toBe(true);
+    // The keyboard goes on from the focused row, which comes back into view.
+    await p.keyboard.press("Tab");
+    expect(await p.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("More");
+    await expect.poll(() => firstRow.isVisible()).toBe(true);
+
+    await scrollToFarRow();
+    await farRow.click();
+    await p.getByTestId("session-screen").waitFor();
+    expect(await p.getByTestId("session-title").textContent()).toContain("Far task 0");
+    expect(await farRow.getAttribute("aria-current")).toBe("page");
+
+    // The Sessions screen: drawn items sit one under the other, whatever their heights.
+    await sidebar(p).getByRole("button", { name: "Agent sessions", exact: true }).click();
+    const screenList = p.locator("main").getByRole("list", { name: "Sessions" });
+    await screenList.waitFor();
+    await screenList.evaluate((element) => {
+      let scroller = element.parentElement!;
+      while (getComputedStyle(scroller).overflowY !== "auto") scroller = scroller.parentElement!;
+      scroller.scrollTop = scroller.scrollHeight;
+    });
+    const farScreenRow = p.locator('[data-testid=session-row][data-session="s-many-0"]');
+    await farScreenRow.waitFor();
+    const gaps = await screenList.getByRole("listitem").evaluateAll((nodes) =>
+      nodes.slice(1).map((node, i) => node.getBoundingClientRect().top - nodes[i]!.getBoundingClientRect().bottom),
+    );
+    expect(gaps.length).toBeGreaterThan(3);
+    expect(gaps.every((gap) => Math.abs(gap) < 1)).toBe(true);
+    expect(await screenList.getByRole("listitem").count()).toBeLessThan(60);
+    await farScreenRow.getByRole("button", { name: "Transcript" }).click();
+    await p.getByTestId("session-screen").waitFor();
+    expect(await p.getByTestId("session-title").textContent()).toContain("Far task 0");
   });
 
   it("shows why the daemon refused to end the session", async () => {
