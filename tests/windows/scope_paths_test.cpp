@@ -57,6 +57,12 @@ TEST_F(WindowsScopePaths, ThisSystemAsksItsFileSystemForLongNames) {
   // Nothing exists there to stand for.
   EXPECT_FALSE(normal_absolute_path(granted + "\\MISSIN~1\\a.txt"));
   EXPECT_FALSE(platform::long_path_name(granted + "\\MISSIN~1"));
+  // Nor is a drive that is no local disk asked.
+  const DWORD drives = GetLogicalDrives();
+  char absent = 'Z';
+  while (absent > 'D' && (drives & (1u << (absent - 'A')))) --absent;
+  EXPECT_FALSE(platform::long_path_name(std::string(1, absent) + ":\\PROGRA~1"));
+  EXPECT_FALSE(platform::long_path_name("\\\\server\\share\\PROGRA~1"));
 }
 
 TEST_F(WindowsScopePaths, AScopeMatchesShortSpellingsOfWhatItHoldsOnly) {

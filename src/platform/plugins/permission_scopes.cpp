@@ -94,8 +94,8 @@ std::vector<std::string> components(std::string_view normal, PathStyle style) {
 
 // A Windows name with "~" and a digit may be the short (8.3) alias of another name in its folder
 // ("PROGRA~1" for "Program Files"), and only the file system knows which. Such a path is
-// resolved to its long names while it exists on a drive, and refused otherwise: a missing path
-// has no alias to follow, and asking about a UNC path would reach a server the page chose
+// resolved to its long names while it exists on a local disk, and refused otherwise: a missing
+// path has no alias to follow, and asking about a UNC path would reach a server the page chose
 // (stalling the check, and handing that server this user's credentials). A long name that
 // really holds "~1" comes back as it is and passes.
 bool may_be_short_name(std::string_view name) {

@@ -11,10 +11,13 @@ PathStyle system_path_style() { return PathStyle::windows; }
 
 // Each name as its folder lists it: a short name finds its entry, whose name is the long one.
 // (GetLongPathNameW would do the same, but some of its implementations hand a "\\?\" path back
-// unchanged, missing names and all.) Drive paths only: a share is never asked.
+// unchanged, missing names and all.) Local disks only: the page's checks run on the main thread,
+// and a share or a mapped network drive could keep it waiting on a server.
 std::optional<std::string> long_path_name(const std::string& path) {
   const auto checked = windows::system_path(std::string_view(path));
   if (!checked || checked->starts_with(L"\\\\")) return std::nullopt;
+  const UINT drive = GetDriveTypeW((checked->substr(0, 2) + L'\\').c_str());
+  if (drive != DRIVE_FIXED && drive != DRIVE_RAMDISK) return std::nullopt;
   std::wstring long_path = checked->substr(0, 2);
   for (std::size_t begin = 3; begin < checked->size();) {
     std::size_t end = checked->find(L'\\', begin);
