@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "platform/app_object.h"
+#include "platform/plugins/fs.h"
 #include "platform/plugins/permission_scopes.h"
 #include "platform/windows/wide_text.h"
 #include "test_support.h"
@@ -82,6 +84,31 @@ TEST_F(WindowsScopePaths, AScopeMatchesShortSpellingsOfWhatItHoldsOnly) {
       {granted + "\\MISSIN~1", false},
   };
   for (const auto& [path, allowed] : table) EXPECT_EQ(platform::path_in_scope(path, allow, none), allowed) << path;
+}
+
+// A file chosen in a dialog may be named again in any spelling of it, and in no other path.
+TEST(WindowsFileScope, AChosenFileIsGrantedUnderEverySpellingOfItsPathOnly) {
+  static platform::App app;
+  platform::manage_file_scope(app);
+  platform::grant_file_path(app, "C:\\Users\\Ann\\Docs\\report.txt", platform::FileAccess::read);
+  const std::pair<const char*, bool> table[] = {
+      {"C:\\Users\\Ann\\Docs\\report.txt", true},
+      {"c:/users/ann/docs/REPORT.TXT", true},
+      {"C:\\Users\\Ann\\Other\\..\\Docs\\report.txt", true},
+      {"\\\\?\\C:\\Users\\Ann\\Docs\\report.txt", true},
+      {"C:\\Users\\Ann\\Docs\\report.txt::$DATA", false},
+      {"C:\\Users\\Ann\\Docs\\report.txt:hidden", false},
+      {"C:\\Users\\Ann\\Docs\\report.txt.", false},
+      {"C:\\Users\\Ann\\Docs\\report.txt ", false},
+      {"C:\\Users\\Ann\\Docs\\other.txt", false},
+      {"C:\\Users\\Ann\\Docs", false},
+      {"D:\\Users\\Ann\\Docs\\report.txt", false},
+      {"\\\\localhost\\C$\\Users\\Ann\\Docs\\report.txt", false},
+      {"Docs\\report.txt", false},
+  };
+  for (auto [path, granted] : table)
+    EXPECT_EQ(platform::file_path_granted(app, path, platform::FileAccess::read), granted) << path;
+  EXPECT_FALSE(platform::file_path_granted(app, "c:/users/ann/docs/report.txt", platform::FileAccess::write));
 }
 
 }  // namespace

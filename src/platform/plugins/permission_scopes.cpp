@@ -67,6 +67,8 @@ bool url_matches(const Url& url, const Url& pattern) {
   return rest_matches(wanted, path_and_query(url));
 }
 
+// Windows compares names without regard to letter case. Only ASCII letters are folded: the file
+// system's own case table is not ours to copy, and a difference missed refuses, never allows.
 std::string folded(std::string_view text, PathStyle style) {
   return style == PathStyle::windows ? lowered(text) : std::string(text);
 }
