@@ -99,9 +99,9 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
 # The unit tests of the shared code that builds for Windows run here too: the same code must
-# behave the same on both systems. (Not yet the scope tests: the path normalising under the
-# plugins' scopes still reads paths the POSIX way, and answers "\a\c" for "/a/b/../c" here.)
-foreach(test csp_policy permission_set tray_menu updater_manifest updater_version updater_download agent_status)
+# behave the same on both systems.
+foreach(test csp_policy permission_set permission_scope windows_path tray_menu updater_manifest updater_version
+    updater_download agent_status)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)

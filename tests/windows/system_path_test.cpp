@@ -1,3 +1,5 @@
+// The gate in the system's UTF-16: the text rules themselves are held to their table on both
+// systems (tests/native/windows_path_test.cpp).
 #include "platform/windows/system_path.h"
 
 #include <gtest/gtest.h>
@@ -5,74 +7,24 @@
 namespace tesselyn::windows {
 namespace {
 
-TEST(SystemPath, NormalisesWhatKeepsItsMeaning) {
-  struct Case {
-    const char* input;
-    const wchar_t* path;
-  };
-  const std::vector<Case> cases = {
-      {"C:\\Users\\a", L"C:\\Users\\a"},
-      {"c:/Users//a/", L"C:\\Users\\a"},
-      {"C:\\Users\\.\\a\\b\\..", L"C:\\Users\\a"},
-      {"C:\\", L"C:\\"},
-      {"C:/", L"C:\\"},
-      {"\\\\?\\C:\\Users\\a", L"C:\\Users\\a"},
-      {"\\\\?\\UNC\\server\\share\\f", L"\\\\server\\share\\f"},
-      {"\\\\server\\share\\dir\\f.txt", L"\\\\server\\share\\dir\\f.txt"},
-      {"//server/share", L"\\\\server\\share"},
-      {"C:\\Users\\Zoë\\日本", L"C:\\Users\\Zo\u00eb\\\u65e5\u672c"},
-      {"C:\\a\\file.tar.gz", L"C:\\a\\file.tar.gz"},
-      {"C:\\a\\nullable", L"C:\\a\\nullable"},
-      {"C:\\a\\COM10", L"C:\\a\\COM10"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
-    const auto path = system_path(std::string_view(c.input));
-    ASSERT_TRUE(path);
-    EXPECT_EQ(*path, c.path);
-  }
+TEST(SystemPath, AnswersTheNormalPathInUtf16) {
+  EXPECT_EQ(system_path(std::string_view("c:/Users//Zo\u00eb/\u65e5\u672c/./x/..")),
+            std::optional<std::wstring>(L"C:\\Users\\Zo\u00eb\\\u65e5\u672c"));
+  EXPECT_EQ(system_path(std::wstring_view(L"\\\\?\\UNC\\server\\share\\f")),
+            std::optional<std::wstring>(L"\\\\server\\share\\f"));
+  EXPECT_EQ(system_path(std::filesystem::path(L"C:\\a\\..\\b")), std::optional<std::wstring>(L"C:\\b"));
+  // A surrogate pair is one character, kept as it is.
+  EXPECT_EQ(system_path(std::wstring_view(L"C:\\a\\\U0001F600")), std::optional<std::wstring>(L"C:\\a\\\U0001F600"));
 }
 
-TEST(SystemPath, RefusesWhatTheSystemWouldReadDifferently) {
-  const std::vector<std::string> refused = {
-      "",
-      "relative\\a",
-      ".\\a",
-      "C:x",
-      "C:",
-      "C:..\\x",
-      "\\Users\\a",
-      "\\\\.\\C:",
-      "\\\\.\\pipe\\name",
-      "\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\a",
-      "\\\\?\\GLOBALROOT\\Device\\x",
-      "\\??\\C:\\a",
-      "\\\\server",
-      "\\\\\\server\\share",
-      "C:\\a\\NUL",
-      "C:\\a\\nul.txt",
-      "C:\\CON\\a",
-      "C:\\a\\COM1",
-      "C:\\a\\lpt9.log",
-      "C:\\a\\COM\u00b9",
-      "C:\\a\\CONOUT$",
-      "C:\\a\\file.txt:stream",
-      "C:\\a\\file.txt::$DATA",
-      "C:\\a\\name.",
-      "C:\\a\\name ",
-      "C:\\a\\dir.\\b",
-      "C:\\a\\b?c",
-      "C:\\a\\b*",
-      "C:\\a\\b|c",
-      "C:\\..",
-      "C:\\a\\..\\..\\b",
-      std::string("C:\\a\0b", 6),
-      "C:\\a\\\xff",
-  };
-  for (const auto& input : refused) {
-    SCOPED_TRACE(input);
-    EXPECT_EQ(system_path(std::string_view(input)), std::nullopt);
-  }
+TEST(SystemPath, RefusesWhatTheRulesRefuseAndTextThatIsNotText) {
+  EXPECT_EQ(system_path(std::string_view("C:\\a\\nul.txt")), std::nullopt);
+  EXPECT_EQ(system_path(std::wstring_view(L"C:x")), std::nullopt);
+  EXPECT_EQ(system_path(std::string_view("C:\\a\\\xff")), std::nullopt);
+  // An unpaired surrogate would come back as U+FFFD, the name of another file.
+  const wchar_t lone[] = {L'C', L':', L'\\', static_cast<wchar_t>(0xD800), L'a', 0};
+  EXPECT_EQ(system_path(std::wstring_view(lone)), std::nullopt);
+  EXPECT_EQ(system_path(std::wstring_view(L"C:\\a\\\uFFFD")), std::optional<std::wstring>(L"C:\\a\\\uFFFD"));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void grant_file_path(App& app, std::string_view path, FileAccess access) {
   if (!normal) return;
   auto scope = try_state<FileScope>(app);
   std::lock_guard lock(scope->mutex);
-  scope->granted[*normal] |= static_cast<int>(access);
+  scope->granted[platform::path_identity(*normal, system_path_style())] |= static_cast<int>(access);
 }
 
 bool file_path_granted(App& app, std::string_view path, FileAccess access) {
@@ -158,7 +158,7 @@ bool file_path_granted(App& app, std::string_view path, FileAccess access) {
   if (!normal) return false;
   auto scope = try_state<FileScope>(app);
   std::lock_guard lock(scope->mutex);
-  auto it = scope->granted.find(*normal);
+  auto it = scope->granted.find(platform::path_identity(*normal, system_path_style()));
   return it != scope->granted.end() && (it->second & static_cast<int>(access)) != 0;
 }
 

@@ -29,7 +29,7 @@ enum class FileAccess { read = 1, write = 2 };
 // The paths the dialogs granted; lost at exit.
 struct FileScope {
   std::mutex mutex;
-  std::map<std::string, int> granted;  // FileAccess bits by normal path
+  std::map<std::string, int> granted;  // FileAccess bits by path_identity of the normal path
 };
 
 // Creates the scope once; both the dialogs and the file commands call it when they register.
