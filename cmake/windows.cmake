@@ -58,25 +58,26 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
   COMMENT "Embedding the web application (deflate)")
+# The icons as they are (the window's icon is decoded from one of them).
+file(GLOB_RECURSE TESSELYN_ICON_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/icons/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/icon_files.cpp
+  COMMAND ${TESSELYN_EMBED_ASSETS} raw ${CMAKE_SOURCE_DIR}/assets/icons ${CMAKE_BINARY_DIR}/generated/icon_files.cpp
+  DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_ICON_FILES}
+  COMMENT "Embedding the icons")
 
-# Shared code: everything above the platform seam, but what still calls a library that Debian
-# does not build for mingw-w64 (libpng for the tray icons' encoding; the Brotli decoder of the asset
-# table, which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
-set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icon_png.cpp src/platform/assets.cpp)
+# Shared code: everything above the platform seam.
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
   ${CMAKE_SOURCE_DIR}/config/*.cpp)
 list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/|/src/app/main\\.cpp$")
-foreach(source ${TESSELYN_NOT_YET_PORTABLE})
-  list(REMOVE_ITEM TESSELYN_SHARED_SOURCES ${CMAKE_SOURCE_DIR}/${source})
-endforeach()
 file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/windows/*.cpp)
 
-add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
+add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES}
+  ${CMAKE_BINARY_DIR}/generated/icon_files.cpp)
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
-target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll winhttp iphlpapi
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 windowscodecs shlwapi bcrypt advapi32 shell32 uuid ntdll winhttp iphlpapi
   ws2_32)
 # libgcrypt (minisign's BLAKE2b-512 and Ed25519) is LGPL: linked through its import library, its
 # DLL and libgpg-error's ship beside the program (and are copied beside every test program).
@@ -101,10 +102,11 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 # The unit tests of the shared code that builds for Windows run here too: the same code must
 # behave the same on both systems. (Not yet the scope tests: the path normalising under the
 # plugins' scopes still reads paths the POSIX way, and answers "\a\c" for "/a/b/../c" here.)
-foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+foreach(test assets base_text png_image csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
-add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
+add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp
+  ${CMAKE_SOURCE_DIR}/tests/windows/support/asset_test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # The console tool the runner's tests start, built beside the test program where they look for it.
 add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "base/png_image.h"
+#include "platform/backend/png_image.h"
 #include "build_settings.h"
 #include "config/csp.h"
 

@@ -1,4 +1,4 @@
-#include "base/png_image.h"
+#include "platform/backend/png_image.h"
 
 #include <png.h>
 
