@@ -72,6 +72,9 @@ file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/config/*.cpp)
 list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/|/src/app/main\\.cpp$")
 file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/windows/*.cpp)
+# The entry point belongs to the program alone, as src/app/main.cpp does on Linux.
+set(TESSELYN_WINDOWS_ENTRY ${CMAKE_SOURCE_DIR}/src/platform/windows/wmain.cpp)
+list(REMOVE_ITEM TESSELYN_WINDOWS_SOURCES ${TESSELYN_WINDOWS_ENTRY})
 
 add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES}
   ${CMAKE_BINARY_DIR}/generated/icon_files.cpp)
@@ -164,6 +167,19 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
   TEST_FILTER "-${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_http_tests
   TEST_FILTER "${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The program, tesselyn.exe: GUI subsystem (no console window), wide entry point, the icon group
+# and manifest linked in, the libgcrypt DLLs beside it. It links only once the window, the asset
+# scheme and the bridge transport have their Windows backends; until then it is left out, so the
+# rest of the Windows build stays whole.
+option(TESSELYN_WINDOWS_PROGRAM "Build the Windows program and its installer" OFF)
+if(TESSELYN_WINDOWS_PROGRAM)
+  add_executable(tesselyn WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
+  target_link_options(tesselyn PRIVATE -municode)
+  target_link_libraries(tesselyn PRIVATE tesselyn_native tesselyn_web_assets)
+  add_custom_command(TARGET tesselyn POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
+endif()
 
 # `msi`: the program's installer, tesselyn-<version>-x86_64.msi, once the program target exists.
 if(TARGET tesselyn)
