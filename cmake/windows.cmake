@@ -106,13 +106,14 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 # behave the same on both systems. Not here:
 # - the scope tests: the path normalising under the plugins' scopes still reads paths the POSIX
 #   way, and answers "\a\c" for "/a/b/../c" here;
-# - bridge_dispatch, host_commands_exit, tray_state: they link the run or the host commands,
-#   which need the window, asset scheme and bridge transport backends (not yet on Windows);
+# - bridge_dispatch, host_commands_exit, tray_state, resource_kinds, updater_test_settings: they
+#   link the run, the bridge or the host commands, which need the window, asset scheme and bridge
+#   transport backends (not yet on Windows; the last two also take POSIX fixtures);
 # - tests of the Linux backends, and those whose fixtures are POSIX (file modes, fork, sockets,
 #   environment set-up: agent_link*, agent_token, agent_process, plugin_fs, plugin_http,
-#   resource_kinds, host_commands, updater_test_settings), libsodium (updater_minisign,
-#   updater_plugin, updater_package; tests/windows has its own minisign tests) or JavaScriptCore
-#   (plugin_notification_script runs the page's script in it).
+#   host_commands), libsodium (updater_minisign, updater_plugin, updater_package; tests/windows
+#   has its own minisign tests) or JavaScriptCore (plugin_notification_script runs the page's
+#   script in it).
 foreach(test assets base_text png_image csp_policy permission_set tray_menu updater_manifest updater_version agent_status
     agent_supervision app_context bridge_message capture_permission)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
