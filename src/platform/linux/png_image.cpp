@@ -1,3 +1,4 @@
+// PNG pictures through libpng's simplified reader, which gives straight (not premultiplied) alpha.
 #include "platform/backend/png_image.h"
 
 #include <png.h>
