@@ -127,6 +127,12 @@ foreach(variant working without_create)
   add_dependencies(windows_tests fake_webview2_loader_${variant})
 endforeach()
 target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
+# In-process stand-ins for the web view's objects (web view, environment, event arguments), for
+# the tests of the code that drives them.
+add_library(fake_web_view STATIC ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_web_view.cpp)
+target_include_directories(fake_web_view PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/windows/support)
+target_link_libraries(fake_web_view PUBLIC ole32)
+target_link_libraries(windows_tests PRIVATE fake_web_view)
 file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
 target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
