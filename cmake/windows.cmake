@@ -178,7 +178,7 @@ endif()
 # on a private Xvfb display.
 file(GLOB TESSELYN_WINDOWS_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/gui/*_test.cpp)
 add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS} $<TARGET_OBJECTS:tesselyn_resources>)
-target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets fake_web_view gtest gmock gtest_main)
 add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
   ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
 set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)

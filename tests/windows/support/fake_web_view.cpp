@@ -9,11 +9,13 @@ namespace tesselyn::windows::fake {
 
 namespace {
 
-// Every event handler of the web view has this shape: Invoke(sender, args) in the slot after
-// IUnknown's.
-struct AnyEventHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, IUnknown* args) = 0;
-};
+// Every event handler of the web view has Invoke(sender, args) in the slot after IUnknown's;
+// it is called as the runtime calls it, through that slot, whatever the handler's own type.
+HRESULT invoke_slot(IUnknown* handler, ICoreWebView2* sender, IUnknown* args) {
+  using Invoke = HRESULT(STDMETHODCALLTYPE*)(IUnknown * self, ICoreWebView2 * sender, IUnknown * args);
+  void** slots = *reinterpret_cast<void***>(handler);
+  return reinterpret_cast<Invoke>(slots[3])(handler, sender, args);
+}
 
 bool same_name(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
@@ -283,7 +285,7 @@ HRESULT WebView::fire(Event event, IUnknown* args) {
     for (const auto& [token, handler] : found->second) called.push_back(handler);
   HRESULT first_failure = S_OK;
   for (const auto& handler : called) {
-    const HRESULT result = static_cast<AnyEventHandler*>(handler.get())->Invoke(this, args);
+    const HRESULT result = invoke_slot(handler.get(), this, args);
     if (FAILED(result) && SUCCEEDED(first_failure)) first_failure = result;
   }
   return first_failure;
