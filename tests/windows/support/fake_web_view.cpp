@@ -7,13 +7,14 @@
 
 namespace tesselyn::windows::fake {
 
-namespace {
-
 // Every event handler of the web view has this shape: Invoke(sender, args) in the slot after
-// IUnknown's.
+// IUnknown's. Not in the unnamed namespace: there the compiler knows that no class overrides
+// Invoke, and turns the call into a call of the pure virtual.
 struct AnyEventHandler : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, IUnknown* args) = 0;
 };
+
+namespace {
 
 bool same_name(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
