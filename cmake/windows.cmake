@@ -183,6 +183,10 @@ file(GLOB TESSELYN_WINDOWS_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests
 add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS} $<TARGET_OBJECTS:tesselyn_resources>)
 target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets fake_web_view_host gtest gmock
   gtest_main)
+# The window's tests also load the stand-in loader library, as the program loads the real one.
+add_dependencies(windows_gui_tests fake_webview2_loader_working)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/window_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/working\"")
 add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
   ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
 set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)
