@@ -1,22 +1,31 @@
-// Handler objects for the web view's events and completions, made from a function: reference
-// counting, QueryInterface for the one interface, and no exception leaving Invoke (it answers
-// E_UNEXPECTED instead).
+// Completion and event handlers the runtime calls back: one small COM object around a function.
+// Nothing thrown inside may reach the runtime, so an exception becomes E_UNEXPECTED.
 #pragma once
 
 #include <atomic>
-#include <exception>
+#include <functional>
 #include <utility>
 
 #include "platform/windows/com_ref.h"
 
 namespace tesselyn::windows {
 
-namespace detail {
+namespace callback_detail {
 
-template <class Interface, class Function, class... Args>
-class Callback final : public Interface {
+template <class Method>
+struct Signature;
+template <class Interface, class... Args>
+struct Signature<HRESULT (Interface::*)(Args...)> {
+  using Function = std::function<HRESULT(Args...)>;
+};
+
+template <class Interface, class Function>
+class Callback;
+
+template <class Interface, class... Args>
+class Callback<Interface, std::function<HRESULT(Args...)>> final : public Interface {
  public:
-  explicit Callback(Function function) : function_(std::move(function)) {}
+  explicit Callback(std::function<HRESULT(Args...)> body) : body_(std::move(body)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -36,32 +45,25 @@ class Callback final : public Interface {
   }
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
     try {
-      return function_(args...);
-    } catch (const std::exception&) {
+      return body_(args...);
+    } catch (...) {
       return E_UNEXPECTED;
     }
   }
 
  private:
   std::atomic<ULONG> references_{1};
-  Function function_;
+  std::function<HRESULT(Args...)> body_;
 };
 
-template <class Method>
-struct InvokeOf;
-template <class Owner, class... Args>
-struct InvokeOf<HRESULT (STDMETHODCALLTYPE Owner::*)(Args...)> {
-  template <class Interface, class Function>
-  using Callback = detail::Callback<Interface, Function, Args...>;
-};
+}  // namespace callback_detail
 
-}  // namespace detail
-
-// A new handler implementing `Interface` whose Invoke calls `function` with the same arguments.
-template <class Interface, class Function>
-ComRef<Interface> make_callback(Function function) {
-  using Made = typename detail::InvokeOf<decltype(&Interface::Invoke)>::template Callback<Interface, Function>;
-  return ComRef<Interface>(new Made(std::move(function)));
+// A handler of `Interface` (which has one method, Invoke) that calls `body` with Invoke's
+// arguments.
+template <class Interface, class Body>
+ComRef<Interface> make_callback(Body body) {
+  using Function = typename callback_detail::Signature<decltype(&Interface::Invoke)>::Function;
+  return ComRef<Interface>(new callback_detail::Callback<Interface, Function>(Function(std::move(body))));
 }
 
 }  // namespace tesselyn::windows
