@@ -58,25 +58,29 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   COMMAND ${TESSELYN_EMBED_ASSETS} web-deflate ${TESSELYN_WEB_DIST} ${CMAKE_BINARY_DIR}/generated/web_assets.cpp
   DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_WEB_FILES}
   COMMENT "Embedding the web application (deflate)")
+# The icons as they are (the window's icon is decoded from one of them).
+file(GLOB_RECURSE TESSELYN_ICON_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/icons/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/generated/icon_files.cpp
+  COMMAND ${TESSELYN_EMBED_ASSETS} raw ${CMAKE_SOURCE_DIR}/assets/icons ${CMAKE_BINARY_DIR}/generated/icon_files.cpp
+  DEPENDS host_tools ${CMAKE_SOURCE_DIR}/tools/embed_assets/embed_assets.cpp ${TESSELYN_ICON_FILES}
+  COMMENT "Embedding the icons")
 
-# Shared code: everything above the platform seam, but what still calls a library that Debian
-# does not build for mingw-w64 (libpng for the tray icons' encoding; the Brotli decoder of the asset
-# table, which the Windows build replaces with inflate_asset once the decoder sits behind the seam).
-set(TESSELYN_NOT_YET_PORTABLE src/base/png_image.cpp src/tray/tray_icon_png.cpp src/platform/assets.cpp)
+# Shared code: everything above the platform seam.
 file(GLOB_RECURSE TESSELYN_SHARED_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/base/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/agent/*.cpp ${CMAKE_SOURCE_DIR}/src/tray/*.cpp
   ${CMAKE_SOURCE_DIR}/config/*.cpp)
 list(FILTER TESSELYN_SHARED_SOURCES EXCLUDE REGEX "/src/platform/(linux|windows)/|/src/app/main\\.cpp$")
-foreach(source ${TESSELYN_NOT_YET_PORTABLE})
-  list(REMOVE_ITEM TESSELYN_SHARED_SOURCES ${CMAKE_SOURCE_DIR}/${source})
-endforeach()
 file(GLOB_RECURSE TESSELYN_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/windows/*.cpp)
+# The entry point belongs to the program alone, as src/app/main.cpp does on Linux.
+set(TESSELYN_WINDOWS_ENTRY ${CMAKE_SOURCE_DIR}/src/platform/windows/wmain.cpp)
+list(REMOVE_ITEM TESSELYN_WINDOWS_SOURCES ${TESSELYN_WINDOWS_ENTRY})
 
-add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES})
+add_library(tesselyn_native STATIC ${TESSELYN_SHARED_SOURCES} ${TESSELYN_WINDOWS_SOURCES}
+  ${CMAKE_BINARY_DIR}/generated/icon_files.cpp)
 target_include_directories(tesselyn_native PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}
   ${CMAKE_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/host-headers)
-target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 shlwapi bcrypt advapi32 shell32 uuid ntdll winhttp iphlpapi
+target_link_libraries(tesselyn_native PUBLIC ZLIB::ZLIB ole32 windowscodecs shlwapi bcrypt advapi32 shell32 uuid ntdll winhttp iphlpapi
   ws2_32)
 # libgcrypt (minisign's BLAKE2b-512 and Ed25519) is LGPL: linked through its import library, its
 # DLL and libgpg-error's ship beside the program (and are copied beside every test program).
@@ -99,12 +103,23 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
 # The unit tests of the shared code that builds for Windows run here too: the same code must
-# behave the same on both systems. (Not yet the scope tests: the path normalising under the
-# plugins' scopes still reads paths the POSIX way, and answers "\a\c" for "/a/b/../c" here.)
-foreach(test csp_policy permission_set tray_menu updater_manifest updater_version agent_status)
+# behave the same on both systems. Not here:
+# - the scope tests: the path normalising under the plugins' scopes still reads paths the POSIX
+#   way, and answers "\a\c" for "/a/b/../c" here;
+# - bridge_dispatch, host_commands_exit, tray_state, resource_kinds, updater_test_settings: they
+#   link the run, the bridge or the host commands, which need the window, asset scheme and bridge
+#   transport backends (not yet on Windows; the last two also take POSIX fixtures);
+# - tests of the Linux backends, and those whose fixtures are POSIX (file modes, fork, sockets,
+#   environment set-up: agent_link*, agent_token, agent_process, plugin_fs, plugin_http,
+#   host_commands), libsodium (updater_minisign, updater_plugin, updater_package; tests/windows
+#   has its own minisign tests) or JavaScriptCore (plugin_notification_script runs the page's
+#   script in it).
+foreach(test assets base_text png_image csp_policy permission_set tray_menu updater_manifest updater_version agent_status
+    agent_supervision app_context bridge_message capture_permission)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
-add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp)
+add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp
+  ${CMAKE_SOURCE_DIR}/tests/windows/support/asset_test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
 # The console tool the runner's tests start, built beside the test program where they look for it.
 add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)
@@ -171,6 +186,19 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
   TEST_FILTER "-${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120)
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_http_tests
   TEST_FILTER "${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The program, tesselyn.exe: GUI subsystem (no console window), wide entry point, the icon group
+# and manifest linked in, the libgcrypt DLLs beside it. It links only once the window, the asset
+# scheme and the bridge transport have their Windows backends; until then it is left out, so the
+# rest of the Windows build stays whole.
+option(TESSELYN_WINDOWS_PROGRAM "Build the Windows program and its installer" OFF)
+if(TESSELYN_WINDOWS_PROGRAM)
+  add_executable(tesselyn WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
+  target_link_options(tesselyn PRIVATE -municode)
+  target_link_libraries(tesselyn PRIVATE tesselyn_native tesselyn_web_assets)
+  add_custom_command(TARGET tesselyn POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
+endif()
 
 # `msi`: the program's installer, tesselyn-<version>-x86_64.msi, once the program target exists.
 if(TARGET tesselyn)

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "base/png_image.h"
 #include "build_settings.h"
 #include "config/csp.h"
+#include "platform/backend/png_image.h"
 
 namespace tesselyn::config {
 

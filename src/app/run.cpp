@@ -123,4 +123,13 @@ void run(int argc, char** argv) {
   platform::run_app(app, on_run_event);
 }
 
+void run_program(int argc, char** argv) {
+  try {
+    run(argc, argv);
+  } catch (const PanicUnwind&) {
+    std::fflush(nullptr);
+    std::_Exit(101);
+  }
+}
+
 }  // namespace tesselyn

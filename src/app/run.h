@@ -15,6 +15,10 @@ namespace tesselyn {
 
 [[noreturn]] void run(int argc, char** argv);
 
+// What each platform's entry point calls with its arguments in UTF-8: `run`, where a panic that
+// reaches the top (already reported by the panic hook) ends the process with exit code 101.
+[[noreturn]] void run_program(int argc, char** argv);
+
 // Registers every plugin command the page may call.
 void register_plugins(platform::App& app);
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <brotli/decode.h>
-
 #include "config/csp.h"
+#include "platform/backend/asset_table.h"
 
 namespace tesselyn::platform {
 
@@ -17,34 +16,6 @@ const EmbeddedFile* find_file(const EmbeddedAssets& assets, std::string_view key
   return &*it;
 }
 
-std::optional<std::string> brotli_decode(const unsigned char* data, std::size_t size) {
-  BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
-  if (!state) return std::nullopt;
-  std::string out;
-  std::uint8_t buffer[4096];
-  const std::uint8_t* next_in = data;
-  std::size_t avail_in = 0;
-  std::size_t offered = 0;
-  BrotliDecoderResult result;
-  for (;;) {
-    // Feed the input in work-buffer-sized steps; the decoder takes all it is given.
-    if (avail_in == 0 && offered < size) {
-      next_in = data + offered;
-      avail_in = std::min<std::size_t>(4096, size - offered);
-      offered += avail_in;
-    }
-    std::uint8_t* next_out = buffer;
-    std::size_t avail_out = sizeof buffer;
-    result = BrotliDecoderDecompressStream(state, &avail_in, &next_in, &avail_out, &next_out, nullptr);
-    out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - avail_out);
-    if (result == BROTLI_DECODER_RESULT_SUCCESS || result == BROTLI_DECODER_RESULT_ERROR) break;
-    if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT && avail_in == 0 && offered == size) break;  // truncated
-  }
-  BrotliDecoderDestroyInstance(state);
-  if (result != BROTLI_DECODER_RESULT_SUCCESS) return std::nullopt;
-  return out;
-}
-
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -55,7 +26,7 @@ std::optional<std::string> asset_bytes(const EmbeddedAssets& assets, std::string
   const EmbeddedFile* file = find_file(assets, key);
   if (!file) return std::nullopt;
   if (!assets.compressed) return std::string(reinterpret_cast<const char*>(file->data), file->stored_size);
-  return brotli_decode(file->data, file->stored_size);
+  return decompress_asset(file->data, file->stored_size);
 }
 
 std::string content_type_for(std::string_view key) {

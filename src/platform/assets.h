@@ -1,5 +1,6 @@
-// Files compiled into the program: the web application (Brotli-compressed) and the icons (as they
-// are). The tables are generated at build time from web/dist and assets/icons.
+// Files compiled into the program: the web application (compressed, see backend/asset_table.h)
+// and the icons (as they are). The tables are generated at build time from web/dist and
+// assets/icons.
 #pragma once
 
 #include <cstddef>

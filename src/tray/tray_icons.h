@@ -1,5 +1,5 @@
 // The four tray icons: TESSELYN in two rows of blocky letters, one colour on transparency,
-// drawn in code and encoded as PNG (40 x 36, 8-bit RGBA, non-interlaced).
+// drawn in code (40 x 36, 8-bit RGBA).
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,6 @@ inline constexpr int icon_height = 36;
 
 // Row-major RGBA, icon_width * icon_height * 4 bytes; transparent pixels are 0,0,0,0.
 std::vector<std::uint8_t> tray_icon_pixels(bool dark, bool reachable);
-
-// The PNG bytes of the matching icon (made once, then kept).
-const std::vector<std::uint8_t>& tray_icon_for(bool dark, bool reachable);
 
 // File name (without ".png") under which the icon is handed to the panel.
 std::string tray_icon_name(bool dark, bool reachable);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <brotli/encode.h>
-#include <glib.h>
-
+#include "asset_test_support.h"
+#include "base/base64.h"
 #include "config/csp.h"
 #include "platform/assets.h"
 
@@ -13,26 +13,9 @@ using namespace tesselyn::platform;
 
 namespace {
 
-std::string compress(const std::string& plain) {
-  size_t size = BrotliEncoderMaxCompressedSize(plain.size()) + 64;
-  std::string out(size, '\0');
-  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(),
-                                    reinterpret_cast<const uint8_t*>(plain.data()), &size,
-                                    reinterpret_cast<uint8_t*>(out.data())));
-  out.resize(size);
-  return out;
-}
-
 std::string hash_source(const std::string& text) {
-  gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(text.data()),
-                                           text.size());
-  std::vector<guchar> digest;
-  for (int i = 0; hex[i]; i += 2) digest.push_back(static_cast<guchar>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
-  g_free(hex);
-  gchar* b64 = g_base64_encode(digest.data(), digest.size());
-  std::string out = std::string("'sha256-") + b64 + "'";
-  g_free(b64);
-  return out;
+  const auto digest = tesselyn::test::sha256(text);
+  return "'sha256-" + tesselyn::base64_encode({digest.begin(), digest.end()}) + "'";
 }
 
 // A small table built the way the generator builds it: sorted keys, compressed bytes.
@@ -48,7 +31,7 @@ struct Fixture {
     for (auto& [key, text] : entries) {
       keys.push_back(key);
       plain.push_back(text);
-      stored.push_back(compress(text));
+      stored.push_back(tesselyn::test::compress_like_embed_tool(text));
     }
     for (size_t i = 0; i < keys.size(); ++i)
       files.push_back({keys[i].c_str(), reinterpret_cast<const unsigned char*>(stored[i].data()), stored[i].size(),
@@ -76,14 +59,24 @@ TEST(Assets, LookupIsExactAndDecompressesEachTime) {
 
 TEST(Assets, DamagedEntryIsNotServed) {
   Fixture f({{"/a.js", big_text()}});
-  std::string truncated = f.stored[0].substr(0, f.stored[0].size() / 2);
-  f.files[0].data = reinterpret_cast<const unsigned char*>(truncated.data());
-  f.files[0].stored_size = truncated.size();
-  EXPECT_FALSE(asset_bytes(f.assets, "/a.js").has_value());
-  std::string garbage = "this is not brotli at all";
-  f.files[0].data = reinterpret_cast<const unsigned char*>(garbage.data());
-  f.files[0].stored_size = garbage.size();
-  EXPECT_FALSE(asset_bytes(f.assets, "/a.js").has_value());
+  // (Brotli carries no checksum, so a changed byte is not among these: it may decode to other text.)
+  const std::string good = f.stored[0];
+  ASSERT_EQ(asset_bytes(f.assets, "/a.js"), big_text());
+  const struct {
+    const char* name;
+    std::string stored;
+  } cases[] = {
+      {"empty", ""},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"one byte short", good.substr(0, good.size() - 1)},
+      {"followed by a stray byte", good + "x"},
+      {"not compressed at all", "this is not compressed at all"},
+  };
+  for (const auto& c : cases) {
+    f.files[0].data = reinterpret_cast<const unsigned char*>(c.stored.data());
+    f.files[0].stored_size = c.stored.size();
+    EXPECT_FALSE(asset_bytes(f.assets, "/a.js").has_value()) << c.name;
+  }
 }
 
 TEST(Assets, ServingFallbacksAndContentTypes) {

@@ -1,4 +1,4 @@
-// The shared basics that replaced system calls: Base64, file-name patterns, PNG decoding.
+// The shared basics that replaced system calls: Base64 and file-name patterns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,8 +6,6 @@
 
 #include "base/base64.h"
 #include "base/glob_match.h"
-#include "base/png_image.h"
-#include "tray/tray_icons.h"
 
 namespace tesselyn {
 namespace {
@@ -66,26 +64,6 @@ TEST(GlobMatch, FollowsShellPatternsForOneName) {
       {"a*", "a.b", true},
   };
   for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
-}
-
-TEST(PngImage, DecodesToTheDrawnPixels) {
-  for (bool dark : {false, true})
-    for (bool reachable : {false, true}) {
-      const auto& png = tray::tray_icon_for(dark, reachable);
-      auto decoded = decode_png(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-      ASSERT_TRUE(decoded);
-      EXPECT_EQ(decoded->width, tray::icon_width);
-      EXPECT_EQ(decoded->height, tray::icon_height);
-      EXPECT_EQ(decoded->rgba, tray::tray_icon_pixels(dark, reachable));
-    }
-}
-
-TEST(PngImage, RefusesWhatDoesNotDecode) {
-  const auto& png = tray::tray_icon_for(false, false);
-  const std::string whole(reinterpret_cast<const char*>(png.data()), png.size());
-  EXPECT_FALSE(decode_png(""));
-  EXPECT_FALSE(decode_png("not a picture"));
-  EXPECT_FALSE(decode_png(whole.substr(0, whole.size() / 2)));
 }
 
 }  // namespace

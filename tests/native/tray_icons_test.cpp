@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/linux/tray_icon_png.h"
 #include "tray/tray_icons.h"
 
 using namespace tesselyn::tray;

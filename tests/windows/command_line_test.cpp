@@ -60,5 +60,20 @@ TEST(CommandLine, ProgramAndArgumentsTogether) {
   EXPECT_EQ(split, arguments);
 }
 
+TEST(CommandLine, WideArgumentsBecomeUtf8WithANarrowArgv) {
+  const wchar_t* wide[] = {L"C:\\Programme\\Tesselyn\\tesselyn.exe", L"--hidden", L"", L"Zo\u00eb \u65e5\u672c",
+                           L"\U0001F600", L"bad \xD800 half"};
+  auto arguments = utf8_arguments(6, wide);
+  const std::vector<std::string> expected = {"C:\\Programme\\Tesselyn\\tesselyn.exe", "--hidden", "",
+                                             "Zo\xc3\xab \xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80",
+                                             "bad \xef\xbf\xbd half"};
+  EXPECT_EQ(arguments.texts, expected);
+  ASSERT_EQ(arguments.argv.size(), 7u);
+  EXPECT_EQ(arguments.argv.back(), nullptr);
+  // The result is returned by moving it: the pointers stay valid.
+  auto moved = std::move(arguments);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(std::string(moved.argv[i]), expected[i]) << i;
+}
+
 }  // namespace
 }  // namespace tesselyn::windows

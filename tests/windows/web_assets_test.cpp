@@ -1,5 +1,5 @@
 // The Windows build's table of the web application: every file of the web build is in it under
-// its path, and inflates back to exactly its bytes; a damaged entry yields nothing.
+// its path, and the lookup gives back exactly its bytes; a damaged entry yields nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/assets.h"
-#include "platform/windows/asset_inflate.h"
+#include "platform/backend/asset_table.h"
 
 namespace fs = std::filesystem;
-using tesselyn::platform::inflate_asset;
+using tesselyn::platform::decompress_asset;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string read_file(const fs::path& path) {
 }
 
 std::string inflate(const std::string& stored) {
-  auto plain = inflate_asset(reinterpret_cast<const unsigned char*>(stored.data()), stored.size());
+  auto plain = decompress_asset(reinterpret_cast<const unsigned char*>(stored.data()), stored.size());
   return plain ? *plain : std::string("<nothing>");
 }
 
@@ -45,9 +45,9 @@ TEST(WindowsWebAssets, EveryFileOfTheWebBuildInflatesToItsBytes) {
     const auto* file = find(assets, key);
     ASSERT_NE(file, nullptr);
     const std::string plain = read_file(item.path());
-    const auto inflated = inflate_asset(file->data, file->stored_size);
-    ASSERT_TRUE(inflated.has_value());
-    EXPECT_EQ(*inflated, plain);
+    const auto looked_up = tesselyn::platform::asset_bytes(assets, key);
+    ASSERT_TRUE(looked_up.has_value());
+    EXPECT_EQ(*looked_up, plain);
     EXPECT_EQ(file->plain_size, plain.size());
   }
   EXPECT_GT(files, 0u);
@@ -92,7 +92,7 @@ TEST(WindowsWebAssets, LargeEntriesInflateAcrossManyWorkBuffers) {
   const auto largest = std::max_element(assets.files.begin(), assets.files.end(),
                                         [](const auto& a, const auto& b) { return a.plain_size < b.plain_size; });
   ASSERT_NE(largest, assets.files.end());
-  const auto plain = inflate_asset(largest->data, largest->stored_size);
+  const auto plain = decompress_asset(largest->data, largest->stored_size);
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(plain->size(), largest->plain_size);
   EXPECT_EQ(*plain, read_file(fs::path(TESSELYN_WEB_DIST) / fs::path(largest->key).relative_path()));

@@ -24,7 +24,7 @@ void create_main_tray(platform::App& app, bool dark, std::function<void()> on_ho
 std::shared_ptr<TrayIcon> main_tray(platform::App& app);
 
 // Replace the menu (tray_menu_items; a click calls on_tray_menu_event with the item's id on the
-// main thread), the tooltip (tray_tooltip) or the picture (tray_icon_for).
+// main thread), the tooltip (tray_tooltip) or the picture (tray_icon_pixels).
 void set_tray_menu(TrayIcon& icon, const TrayState& state);
 void set_tray_tooltip(TrayIcon& icon, bool reachable);
 void set_tray_picture(TrayIcon& icon, bool dark, bool reachable);

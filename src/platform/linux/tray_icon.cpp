@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/small_file.h"
+#include "platform/linux/tray_icon_png.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_icons.h"
 #include "tray/tray_menu.h"

@@ -1,5 +1,7 @@
 #include "platform/windows/command_line.h"
 
+#include "platform/windows/wide_text.h"
+
 namespace tesselyn::windows {
 namespace {
 
@@ -82,6 +84,14 @@ std::vector<std::wstring> split_command_line(std::wstring_view line) {
     }
     arguments.push_back(std::move(argument));
   }
+  return arguments;
+}
+
+Utf8Arguments utf8_arguments(int argc, const wchar_t* const* argv) {
+  Utf8Arguments arguments;
+  for (int i = 0; i < argc; ++i) arguments.texts.push_back(to_utf8(argv[i]));
+  for (auto& text : arguments.texts) arguments.argv.push_back(text.data());
+  arguments.argv.push_back(nullptr);
   return arguments;
 }
 

@@ -4,21 +4,14 @@
 #include <shobjidl.h>
 
 #include "platform/backend/main_loop.h"
+#include "platform/windows/com_object.h"
 #include "platform/windows/native_app.h"
 #include "platform/windows/wide_text.h"
 
 namespace tesselyn::platform {
 namespace {
 
-// Releases a COM object at the end of its scope.
-template <class T>
-struct Com {
-  T* p = nullptr;
-  ~Com() {
-    if (p) p->Release();
-  }
-  T* operator->() const { return p; }
-};
+using windows::Com;
 
 // The window the dialog is modal over: the window "main" when it shows.
 HWND dialog_owner() {

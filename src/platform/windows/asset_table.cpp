@@ -1,4 +1,5 @@
-#include "platform/windows/asset_inflate.h"
+// The web table of the Windows build is zlib-compressed (the embed tool's "web-deflate").
+#include "platform/backend/asset_table.h"
 
 #include <algorithm>
 
@@ -6,7 +7,7 @@
 
 namespace tesselyn::platform {
 
-std::optional<std::string> inflate_asset(const unsigned char* data, std::size_t size) {
+std::optional<std::string> decompress_asset(const unsigned char* data, std::size_t size) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return std::nullopt;
   std::string out;

@@ -1,4 +1,5 @@
-#include "base/png_image.h"
+// PNG pictures through libpng's simplified reader, which gives straight (not premultiplied) alpha.
+#include "platform/backend/png_image.h"
 
 #include <png.h>
 

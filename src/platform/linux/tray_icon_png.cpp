@@ -1,5 +1,4 @@
-// The tray pictures as PNG files, for panels that load icons from files.
-#include "tray/tray_icons.h"
+#include "platform/linux/tray_icon_png.h"
 
 #include <png.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "app/panic.h"
+#include "tray/tray_icons.h"
 
 namespace tesselyn::tray {
 namespace {
