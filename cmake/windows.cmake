@@ -137,10 +137,19 @@ foreach(variant working without_create)
   set_target_properties(fake_webview2_loader_${variant} PROPERTIES OUTPUT_NAME WebView2Loader PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-webview2/${variant})
   target_include_directories(fake_webview2_loader_${variant} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(fake_webview2_loader_${variant} PRIVATE ole32)
+  target_link_libraries(fake_webview2_loader_${variant} PRIVATE fake_web_view_host ole32)
   add_dependencies(windows_tests fake_webview2_loader_${variant})
 endforeach()
 target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
+# In-process stand-ins for the web view's objects (web view, environment, event arguments), for
+# the tests of the code that drives them.
+add_library(fake_web_view STATIC ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_web_view.cpp)
+target_include_directories(fake_web_view PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/windows/support)
+target_link_libraries(fake_web_view PUBLIC ole32)
+target_link_libraries(windows_tests PRIVATE fake_web_view)
+# What holds a fake web view: controllers, and the loader's environment creation in process.
+add_library(fake_web_view_host STATIC ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_web_view_host.cpp)
+target_link_libraries(fake_web_view_host PUBLIC fake_web_view)
 file(WRITE ${CMAKE_BINARY_DIR}/fake-webview2/not-a-library.dll "text, not a library\n")
 target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_WEB_DIST}"
@@ -199,7 +208,12 @@ endif()
 # on a private Xvfb display.
 file(GLOB TESSELYN_WINDOWS_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/gui/*_test.cpp)
 add_executable(windows_gui_tests ${TESSELYN_WINDOWS_GUI_TESTS} $<TARGET_OBJECTS:tesselyn_resources>)
-target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+target_link_libraries(windows_gui_tests PRIVATE tesselyn_native tesselyn_web_assets fake_web_view_host gtest gmock
+  gtest_main)
+# The window's tests also load the stand-in loader library, as the program loads the real one.
+add_dependencies(windows_gui_tests fake_webview2_loader_working)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/window_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/working\"")
 add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
   ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
 set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)

@@ -85,6 +85,12 @@ void close_resource_for_page(App& app, std::uint32_t id, Respond respond) {
   respond(ok(nullptr));
 }
 
+bool window_close_requested(App& app) {
+  WindowEvent event{WindowEvent::Kind::close_requested, "main", false};
+  if (app.window_event) app.window_event(app, event);
+  return event.prevent_close;
+}
+
 void begin_new_page(App& app) {
   ++app.page;
   std::map<std::uint32_t, App::Resource> dropped;

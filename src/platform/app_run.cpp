@@ -6,7 +6,6 @@
 #include "platform/app_object.h"
 #include "platform/backend/asset_serving.h"
 #include "platform/backend/main_loop.h"
-#include "platform/backend/shared_calls.h"
 #include "platform/backend/window.h"
 
 namespace tesselyn::platform {
@@ -47,12 +46,6 @@ const config::AppContext& app_context(App& app) { return *app.context; }
   if (on_run_event) on_run_event(app, RunEvent{RunEvent::Kind::exit, code});
   std::fflush(nullptr);
   std::_Exit(code);
-}
-
-bool window_close_requested(App& app) {
-  WindowEvent event{WindowEvent::Kind::close_requested, "main", false};
-  if (app.window_event) app.window_event(app, event);
-  return event.prevent_close;
 }
 
 }  // namespace tesselyn::platform

@@ -86,10 +86,6 @@ void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_or
   }
 }
 
-void deliver_channel_message(App& app, std::uint32_t id, const Json& message) {
-  evaluate_in_page(app, channel_delivery_script(id, message));
-}
-
 std::optional<ChannelRef> channel_of(const InvokeRequest& request, const Json& argument) {
   auto id = channel_id_of(argument);
   if (!id) return std::nullopt;
@@ -99,7 +95,7 @@ std::optional<ChannelRef> channel_of(const InvokeRequest& request, const Json& a
 void channel_send(App& app, ChannelRef channel, Json message) {
   run_on_main(app, [&app, channel, message = std::move(message)] {
     // A later page numbers its channels afresh: the old page's messages must not reach them.
-    if (current_page(app) == channel.page) deliver_channel_message(app, channel.id, message);
+    if (current_page(app) == channel.page) deliver_to_page_channel(app, channel.id, message);
   });
 }
 

@@ -9,7 +9,4 @@ namespace tesselyn::platform {
 // invoke handler; unknown names are answered "Command {name} not found".
 void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_origin, Respond respond);
 
-// Sends `message` to the page's channel `id` (main thread).
-void deliver_channel_message(App& app, std::uint32_t id, const Json& message);
-
 }  // namespace tesselyn::platform

@@ -91,6 +91,9 @@ const std::map<std::string, std::pair<std::string, long>> kDocumentedInterfaces 
     {"ICoreWebView2WebMessageReceivedEventHandler", {"57213F19-00E6-49FA-8E07-898EA01ECBD2", 4}},
     {"ICoreWebView2NavigationStartingEventHandler", {"9ADBE429-F36D-432B-9DDC-F8881FBD76E3", 4}},
     {"ICoreWebView2NewWindowRequestedEventHandler", {"D4C185FE-C81C-4989-97AF-2D3FA7AB5651", 4}},
+    // Its identifier is the one declared, not a cross-checked one (see webview2.h); its shape is
+    // every event handler's.
+    {"ICoreWebView2ContentLoadingEventHandler", {"364471E7-F2BE-4910-BDBA-D72077D51C4B", 4}},
     {"ICoreWebView2WebResourceRequestedEventHandler", {"AB00B74C-15F1-4646-80E8-E76341D25D71", 4}},
 };
 
@@ -273,6 +276,7 @@ const std::map<std::string, long> kDocumentedSlots = {
     {"ICoreWebView2WebMessageReceivedEventHandler::Invoke", 3},
     {"ICoreWebView2NavigationStartingEventHandler::Invoke", 3},
     {"ICoreWebView2NewWindowRequestedEventHandler::Invoke", 3},
+    {"ICoreWebView2ContentLoadingEventHandler::Invoke", 3},
     {"ICoreWebView2WebResourceRequestedEventHandler::Invoke", 3},
 };
 
@@ -302,6 +306,7 @@ std::vector<Declared> declared_interfaces() {
       INTERFACE_ROW(ICoreWebView2WebMessageReceivedEventHandler),
       INTERFACE_ROW(ICoreWebView2NavigationStartingEventHandler),
       INTERFACE_ROW(ICoreWebView2NewWindowRequestedEventHandler),
+      INTERFACE_ROW(ICoreWebView2ContentLoadingEventHandler),
       INTERFACE_ROW(ICoreWebView2WebResourceRequestedEventHandler),
   };
 }
@@ -488,6 +493,7 @@ std::vector<Method> declared_methods() {
       METHOD_ROW(ICoreWebView2WebMessageReceivedEventHandler, Invoke),
       METHOD_ROW(ICoreWebView2NavigationStartingEventHandler, Invoke),
       METHOD_ROW(ICoreWebView2NewWindowRequestedEventHandler, Invoke),
+      METHOD_ROW(ICoreWebView2ContentLoadingEventHandler, Invoke),
       METHOD_ROW(ICoreWebView2WebResourceRequestedEventHandler, Invoke),
   };
 }

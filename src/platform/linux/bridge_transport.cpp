@@ -67,8 +67,9 @@ void install_bridge(App& app, WebKitUserContentManager* manager) {
   for (const auto& script : app.init_scripts) add_user_script(manager, script);
 }
 
-void evaluate_in_page(App& app, const std::string& script) {
+void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
   if (!app.native || !app.native->view) return;
+  const std::string script = channel_delivery_script(id, message);
   webkit_web_view_evaluate_javascript(app.native->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                       nullptr);
 }

@@ -62,7 +62,7 @@ struct ICoreWebView2ZoomFactorChangedEventHandler;
 struct ICoreWebView2MoveFocusRequestedEventHandler;
 struct ICoreWebView2FocusChangedEventHandler;
 struct ICoreWebView2AcceleratorKeyPressedEventHandler;
-struct ICoreWebView2ContentLoadingEventHandler;
+struct ICoreWebView2ContentLoadingEventArgs;
 struct ICoreWebView2SourceChangedEventHandler;
 struct ICoreWebView2HistoryChangedEventHandler;
 struct ICoreWebView2NavigationCompletedEventHandler;
@@ -130,6 +130,14 @@ struct ICoreWebView2NavigationStartingEventHandler : IUnknown {
 struct ICoreWebView2NewWindowRequestedEventHandler : IUnknown {
   static constexpr GUID iid{0xD4C185FE, 0xC81C, 0x4989, {0x97, 0xAF, 0x2D, 0x3F, 0xA7, 0xAB, 0x56, 0x51}};
   TESSELYN_COM_METHOD Invoke(ICoreWebView2* sender, ICoreWebView2NewWindowRequestedEventArgs* args) = 0;
+};
+
+// Fires for the top frame once the new document has replaced the old one, before its scripts run.
+// Its identifier is not among the cross-checked facts the others come from (the runtime calls
+// Invoke through the slot; the identifier only answers QueryInterface): check it on Windows.
+struct ICoreWebView2ContentLoadingEventHandler : IUnknown {
+  static constexpr GUID iid{0x364471E7, 0xF2BE, 0x4910, {0xBD, 0xBA, 0xD7, 0x20, 0x77, 0xD5, 0x1C, 0x4B}};
+  TESSELYN_COM_METHOD Invoke(ICoreWebView2* sender, ICoreWebView2ContentLoadingEventArgs* args) = 0;
 };
 
 struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {

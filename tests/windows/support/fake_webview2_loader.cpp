@@ -1,16 +1,18 @@
 // A stand-in for the web view's loader library, built as WebView2Loader.dll for the loader
 // tests. Its runtime version comes from the variable FAKE_WEBVIEW2_VERSION (unset: no runtime,
-// answered as the real loader does); its environment reports that version. Built with
+// answered as the real loader does); its environment reports that version and makes controllers
+// around fake web views (fake_web_view_host.h). Built with
 // FAKE_WEBVIEW2_WITHOUT_CREATE, it lacks the environment-creation export.
 #include <objbase.h>
 
-#include <atomic>
-#include <cwchar>
 #include <string>
 
+#include "fake_web_view_host.h"
 #include "platform/windows/webview2.h"
 
 using namespace tesselyn::webview2;
+using tesselyn::windows::ComRef;
+namespace fake = tesselyn::windows::fake;
 
 namespace {
 
@@ -20,47 +22,21 @@ std::wstring runtime_version() {
   return length > 0 && length < 128 ? std::wstring(value, length) : std::wstring();
 }
 
-LPWSTR task_copy(const std::wstring& text) {
-  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-  if (copy) std::wmemcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
-struct FakeEnvironment final : ICoreWebView2Environment {
-  std::atomic<ULONG> references{1};
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!IsEqualGUID(iid, IID_IUnknown) && !IsEqualGUID(iid, ICoreWebView2Environment::iid)) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    *out = this;
+#ifndef FAKE_WEBVIEW2_WITHOUT_CREATE
+// The environment of fake_web_view.h, reporting the variable's version; each controller it makes
+// holds a new fake web view.
+ComRef<fake::Environment> make_environment() {
+  ComRef<fake::Environment> environment(new fake::Environment);
+  environment->version = runtime_version();
+  environment->create_controller = [](HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) {
+    if (!done) return E_POINTER;
+    ComRef<fake::Controller> controller(new fake::Controller(parent, ComRef<fake::WebView>(new fake::WebView)));
+    done->Invoke(S_OK, controller.get());
     return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
-      HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR,
-                                                      ICoreWebView2WebResourceResponse**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override {
-    *version = task_copy(runtime_version());
-    return *version ? S_OK : E_OUTOFMEMORY;
-  }
-  HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler*,
-                                                           EventRegistrationToken*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken) override { return E_NOTIMPL; }
-};
+  };
+  return environment;
+}
+#endif
 
 }  // namespace
 
@@ -70,7 +46,7 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVers
   *version = nullptr;
   const std::wstring found = runtime_version();
   if (found.empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  *version = task_copy(found);
+  *version = fake::task_copy(found);
   return *version ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -79,9 +55,7 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOp
     PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
   if (!done) return E_POINTER;
   if (runtime_version().empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  auto* environment = new FakeEnvironment;
-  done->Invoke(S_OK, environment);
-  environment->Release();
+  done->Invoke(S_OK, make_environment().get());
   return S_OK;
 }
 #endif
