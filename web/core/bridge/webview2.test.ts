@@ -78,7 +78,8 @@ describe("calls over the WebView2 bridge", () => {
   it("posts the call as text that begins with the secret, and resolves with the JSON answer", async () => {
     const { webview, host, send, lastCall } = connected();
     const answer = host.invoke("set_start_at_login", { enabled: true });
-    expect(webview.posted[0]!.startsWith(`{"key":"${KEY}",`)).toBe(true);
+    // The host reads the id right after the key, without parsing the whole call.
+    expect(webview.posted[0]!.startsWith(`{"key":"${KEY}","id":1,`)).toBe(true);
     expect(lastCall()).toEqual({ key: KEY, id: 1, cmd: "set_start_at_login", args: { enabled: true } });
     send({ id: 1, json: true });
     await expect(answer).resolves.toBe(true);

@@ -2,7 +2,8 @@
 // `window.chrome.webview`: the page posts text with postMessage, the host answers with messages
 // on its "message" event. Linux injects a ready-made global instead (see host.ts).
 //
-// Page to host, one text per call (the Linux bridge's call, with the key first, plus an id):
+// Page to host, one text per call (the Linux bridge's call, with the key first, plus an id right
+// after it, where the host reads it without parsing the whole call):
 //   {"key": "<per-run secret>", "id": <n>, "cmd": "<command>", "args": {...}, "body": "<base64>"}
 // Host to page, one JSON message each:
 //   {"id": <n>, "json": <value>} | {"id": <n>, "bytes": "<base64>"} | {"id": <n>, "error": "<text>"}
