@@ -104,9 +104,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
 # The unit tests of the shared code that builds for Windows run here too: the same code must
 # behave the same on both systems. Not here:
-# - bridge_dispatch, host_commands_exit, tray_state, resource_kinds, updater_test_settings: they
-#   link the run, the bridge or the host commands, which need the window, asset scheme and bridge
-#   transport backends (not yet on Windows; the last two also take POSIX fixtures);
+# - resource_kinds, updater_test_settings: their fixtures are POSIX (temporary folders and
+#   environment set-up);
 # - tests of the Linux backends, and those whose fixtures are POSIX (file modes, fork, sockets,
 #   environment set-up: agent_link*, agent_token, agent_process, plugin_fs, plugin_http,
 #   host_commands), libsodium (updater_minisign, updater_plugin, updater_package; tests/windows
@@ -114,7 +113,7 @@ file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win
 #   script in it).
 foreach(test assets base_text png_image csp_policy permission_set permission_scope windows_path tray_menu
     updater_manifest updater_version updater_download agent_status agent_supervision app_context bridge_message
-    capture_permission)
+    capture_permission bridge_dispatch host_commands_exit tray_state)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp
@@ -187,22 +186,15 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
   TEST_FILTER "${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
 # The program, tesselyn.exe: GUI subsystem (no console window), wide entry point, the icon group
-# and manifest linked in, the libgcrypt DLLs beside it. It links only once the window, the asset
-# scheme and the bridge transport have their Windows backends; until then it is left out, so the
-# rest of the Windows build stays whole.
-option(TESSELYN_WINDOWS_PROGRAM "Build the Windows program and its installer" OFF)
-if(TESSELYN_WINDOWS_PROGRAM)
-  add_executable(tesselyn WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
-  target_link_options(tesselyn PRIVATE -municode)
-  target_link_libraries(tesselyn PRIVATE tesselyn_native tesselyn_web_assets)
-  add_custom_command(TARGET tesselyn POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
-endif()
+# and manifest linked in, the libgcrypt DLLs beside it.
+add_executable(tesselyn WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
+target_link_options(tesselyn PRIVATE -municode)
+target_link_libraries(tesselyn PRIVATE tesselyn_native tesselyn_web_assets)
+add_custom_command(TARGET tesselyn POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
 
-# `msi`: the program's installer, tesselyn-<version>-x86_64.msi, once the program target exists.
-if(TARGET tesselyn)
-  tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
-endif()
+# `msi`: the program's installer, tesselyn-<version>-x86_64.msi (made when asked for).
+tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
 
 # Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
 # on a private Xvfb display.

@@ -72,6 +72,19 @@ TEST_F(NotificationScript, UndecidedPermissionShowsNothingUntilRequested) {
   EXPECT_EQ(run("calls.filter((c) => c.includes('|notify')).length"), "1");
 }
 
+TEST_F(NotificationScript, AHostThatAppearsAfterTheScriptIsAskedWhenFirstNeeded) {
+  // The Windows page publishes its transport only once its own first script runs.
+  run("globalThis.laterHost = globalThis.__TESSELYN_HOST__; delete globalThis.__TESSELYN_HOST__;");
+  run(tesselyn::platform::kNotificationScript);
+  EXPECT_EQ(run("calls.length"), "0");
+  run("globalThis.__TESSELYN_HOST__ = laterHost");
+  run(R"js(new Notification("late", { body: "still shown" }))js");
+  EXPECT_EQ(run("calls.join('\\n')"),
+            "plugin:notification|is_permission_granted null\n"
+            "plugin:notification|notify {\"options\":{\"title\":\"late\",\"body\":\"still shown\"}}");
+  EXPECT_EQ(run("Notification.permission"), "granted");
+}
+
 TEST_F(NotificationScript, ThePageCannotReplaceItAgain) {
   run(tesselyn::platform::kNotificationScript);
   run("try { window.Notification = 5; } catch (e) {}");

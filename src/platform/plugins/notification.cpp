@@ -13,9 +13,18 @@ const char* const kNotificationScript = R"js((() => {
     return host ? host.invoke(cmd, args) : Promise.reject(new Error("no host"));
   };
   let permission = "default";
-  call("plugin:notification|is_permission_granted").then((granted) => {
-    if (granted === true) permission = "granted";
-  }, () => {});
+  // Asked once a host is there: the Windows page makes its transport with its own first script,
+  // after this one has run.
+  let asked = null;
+  const ask = () => {
+    if (!asked && window.__TESSELYN_HOST__) {
+      asked = call("plugin:notification|is_permission_granted").then((granted) => {
+        if (granted === true && permission === "default") permission = "granted";
+      }, () => {});
+    }
+    return asked || Promise.resolve();
+  };
+  ask();
   class Notification extends EventTarget {
     constructor(title, options) {
       super();
@@ -24,10 +33,12 @@ const char* const kNotificationScript = R"js((() => {
       this.body = o.body === undefined ? "" : String(o.body);
       this.tag = o.tag === undefined ? "" : String(o.tag);
       this.onclick = null; this.onshow = null; this.onerror = null; this.onclose = null;
-      if (permission !== "granted") return;
-      call("plugin:notification|notify", { options: { title: this.title, body: this.body } }).catch(() => {});
+      const shown = { title: this.title, body: this.body };
+      ask().then(() => {
+        if (permission === "granted") call("plugin:notification|notify", { options: shown }).catch(() => {});
+      });
     }
-    static get permission() { return permission; }
+    static get permission() { ask(); return permission; }
     static requestPermission(callback) {
       return call("plugin:notification|request_permission").then(
         (answer) => answer === "granted" ? "granted" : "denied", () => "denied").then((answer) => {

@@ -38,6 +38,21 @@ describe("in the Windows web view", () => {
     expect(posted.map((text) => JSON.parse(text))).toEqual([{ key: "k3y", id: 1, cmd: "quit_app", args: {} }]);
   });
 
+  it("the transport is published where the host's own document-start scripts look for it", () => {
+    const { scope, posted } = windowsScope(APP_ORIGIN);
+    vi.stubGlobal("window", scope);
+    expect(scope.__TESSELYN_HOST__).toBeUndefined();
+    expect(inWebView()).toBe(true);
+    const published = scope.__TESSELYN_HOST__ as { invoke(command: string): Promise<unknown> };
+    void published.invoke("plugin:notification|is_permission_granted");
+    expect(posted.map((text) => JSON.parse(text).cmd)).toEqual(["plugin:notification|is_permission_granted"]);
+    // A page script cannot swap it for one of its own.
+    expect(() => {
+      scope.__TESSELYN_HOST__ = {};
+    }).toThrow();
+    expect(scope.__TESSELYN_HOST__).toBe(published);
+  });
+
   it("a page of another origin is a plain browser", async () => {
     const { scope, posted } = windowsScope("https://example.test");
     vi.stubGlobal("window", scope);

@@ -34,7 +34,13 @@ const GLOBAL_NAME = "__TESSELYN_HOST__";
 const webView2Hosts = new WeakMap<object, HostGlobal | undefined>();
 
 function webView2Host(scope: object): HostGlobal | undefined {
-  if (!webView2Hosts.has(scope)) webView2Hosts.set(scope, createWebView2Host(scope as WebView2Scope));
+  if (!webView2Hosts.has(scope)) {
+    const host = createWebView2Host(scope as WebView2Scope);
+    webView2Hosts.set(scope, host);
+    // Published under the name the Linux host injects, for the host's own document-start scripts
+    // (the Notification interface), which run before this page made its transport.
+    if (host) Object.defineProperty(scope, GLOBAL_NAME, { value: host, writable: false, configurable: false });
+  }
   return webView2Hosts.get(scope);
 }
 
