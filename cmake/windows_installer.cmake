@@ -16,6 +16,8 @@ function(tesselyn_add_installer target program output)
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${files}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${files}/tesselyn.exe
+    # Installed without debugging symbols (the build folder's copy keeps them).
+    COMMAND ${CMAKE_STRIP} ${files}/tesselyn.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${TESSELYN_SHIPPED_DLLS} ${files}
     COMMAND ${CMAKE_COMMAND} -E chdir ${files} ${TESSELYN_WIXL} -a x64 -D Version=${ARG_VERSION} -o ${output} ${source}
     DEPENDS ${program} ${source} ${TESSELYN_SHIPPED_DLLS}

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Figures of the Windows build: a clean cross build's time (with the shared compiler cache, and
-# with none), the stripped size of its executable (the test program, until the program itself
-# builds for Windows), the time to set up a Wine prefix and to run the Windows tests in it, and
+# with none), the size of the program with and without its debugging symbols, the time to set up a Wine prefix and to run the Windows tests in it, and
 # the size of the embedded web application deflate-compressed against Brotli, and one start of a
 # console tool through the hidden runner.
 # Usage: bench/windows/run.sh [jobs (default 3)]   COLD=0 skips the build without cache.
@@ -39,9 +38,9 @@ if [ "${COLD:-1}" = 1 ]; then
 fi
 
 rm -rf "$cold"
-exe=$cached/windows_tests.exe
+exe=$cached/tesselyn.exe
 x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$exe"
-echo "windows_tests.exe: $(stat -c %s "$exe") bytes, stripped $(stat -c %s "$work/stripped.exe") bytes"
+echo "tesselyn.exe: $(stat -c %s "$exe") bytes, stripped (as installed) $(stat -c %s "$work/stripped.exe") bytes"
 
 started=$(now)
 prefix=$("$here/scripts/wine/prefix.sh")
@@ -50,7 +49,7 @@ started=$(now)
 (cd "$cached" && WINEPREFIX=$prefix ctest -j"$jobs" >"$work/ctest.log") || { cat "$work/ctest.log"; exit 1; }
 echo "Windows tests under Wine ($(grep -o '[0-9]* tests failed out of [0-9]*' "$work/ctest.log")): $(seconds "$started" "$(now)") s"
 
-read -r median slowest < <(WINEPREFIX=$prefix "$here/scripts/wine/run.sh" "$work/cached/bench_runner_start.exe")
+read -r median slowest < <(WINEPREFIX=$prefix "$here/scripts/wine/run.sh" "$cached/bench_runner_start.exe")
 echo "one console-tool start through the runner under Wine: median $median ms, slowest $slowest ms (of 20)"
 
 # The asset table both ways, from the same folder the build embeds.
