@@ -209,3 +209,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/window_test.cp
 add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
   ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
 set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)
+# The real program, started by one of them.
+add_dependencies(windows_gui_tests tesselyn)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/program_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TESSELYN_PROGRAM_EXE=\"$<TARGET_FILE:tesselyn>\"")

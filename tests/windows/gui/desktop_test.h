@@ -38,31 +38,33 @@ inline void press(WORD key) {
   SendInput(2, keys, sizeof(INPUT));
 }
 
-// A dialog box of this process that shows, if any.
-inline HWND find_dialog() {
+// A dialog box of `process` (this one unless said) that shows, if any.
+inline HWND find_dialog(DWORD process_id = GetCurrentProcessId()) {
   struct Search {
+    DWORD process_id;
     HWND found = nullptr;
-  } search;
+  } search{process_id};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
         wchar_t name[32]{};
         GetClassNameW(window, name, 32);
-        if (process != GetCurrentProcessId() || std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-        reinterpret_cast<Search*>(data)->found = window;
+        auto& search = *reinterpret_cast<Search*>(data);
+        if (process != search.process_id || std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+        search.found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-// Waits for our dialog, brings it forward, presses `key` and gives its caption (empty when none
+// Waits for a dialog of `process_id`, brings it forward, presses `key` and gives its caption (empty when none
 // showed); a dialog still open after that is closed, so that a lost key fails the test instead
 // of hanging it.
-inline std::wstring answer_dialog_with(WORD key) {
+inline std::wstring answer_dialog_of(DWORD process_id, WORD key) {
   HWND dialog = nullptr;
-  for (int i = 0; i < 1000 && !(dialog = find_dialog()); ++i) Sleep(10);
+  for (int i = 0; i < 1000 && !(dialog = find_dialog(process_id)); ++i) Sleep(10);
   if (!dialog) return L"";
   wchar_t caption[256]{};
   GetWindowTextW(dialog, caption, 256);
@@ -73,5 +75,8 @@ inline std::wstring answer_dialog_with(WORD key) {
   if (IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
   return caption;
 }
+
+// The same for a dialog of this process.
+inline std::wstring answer_dialog_with(WORD key) { return answer_dialog_of(GetCurrentProcessId(), key); }
 
 }  // namespace tesselyn::platform::test
