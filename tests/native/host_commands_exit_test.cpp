@@ -5,6 +5,7 @@
 
 #include "app/panic.h"
 #include "app/run.h"
+#include "platform/backend/threads.h"
 
 using namespace std::chrono;
 using tesselyn::wait_for_exit_work;
@@ -69,9 +70,8 @@ TEST(Panic, HookChainSeesMessageFileLineAndThread) {
 
 TEST(Panic, NamedThreadsReportTheirName) {
   std::string name;
-  std::thread([&] {
-    pthread_setname_np(pthread_self(), "app-context");
-    name = tesselyn::current_thread_name();
-  }).join();
+  // Named the way the program names its threads, on either system.
+  ASSERT_TRUE(tesselyn::platform::run_on_thread_with_stack(1 << 20, "app-context",
+                                                           [&] { name = tesselyn::current_thread_name(); }));
   EXPECT_EQ(name, "app-context");
 }
