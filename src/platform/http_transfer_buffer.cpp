@@ -4,6 +4,24 @@
 
 namespace tesselyn::platform {
 
+bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
+  Respond reader;
+  {
+    std::unique_lock lock(t.mutex);
+    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit; });
+    if (t.cancelled) return false;
+    if (!t.body_waiters.empty() && t.chunks.empty()) {
+      reader = std::move(t.body_waiters.front());
+      t.body_waiters.pop_front();
+    } else {
+      t.buffered += bytes.size();
+      t.chunks.push_back(std::move(bytes));
+    }
+  }
+  if (reader) reader(ok_bytes(std::move(bytes)));
+  return true;
+}
+
 std::vector<std::uint8_t> take_buffered(HttpTransfer& t) {
   std::vector<std::uint8_t> out = std::move(t.chunks.front());
   t.chunks.pop_front();

@@ -19,6 +19,10 @@ inline constexpr std::size_t kHttpMaxAnswer = 1u << 20;
 
 inline const std::string kHttpCancelled = "the request was cancelled";
 
+// Hands body bytes to a waiting reader or buffers them, waiting while `kHttpBufferLimit` bytes
+// are buffered; false once the transfer is cancelled. The transfer's thread, without the mutex.
+bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes);
+
 // Takes up to `kHttpMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
 // The caller holds the transfer's mutex and knows a chunk is there.
 std::vector<std::uint8_t> take_buffered(HttpTransfer& t);

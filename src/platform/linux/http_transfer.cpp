@@ -88,22 +88,8 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   HttpTransfer& t = run.transfer;
   const size_t length = size * count;
   publish_head(run);
-  Respond reader;
-  std::vector<std::uint8_t> bytes(data, data + length);
-  {
-    std::unique_lock lock(t.mutex);
-    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit; });
-    if (t.cancelled) return 0;
-    if (!t.body_waiters.empty() && t.chunks.empty()) {
-      reader = std::move(t.body_waiters.front());
-      t.body_waiters.pop_front();
-    } else {
-      t.buffered += bytes.size();
-      t.chunks.push_back(std::move(bytes));
-    }
-  }
-  if (reader) reader(ok_bytes(std::move(bytes)));
-  return length;
+  // Returning less than was given ends the transfer once it is cancelled.
+  return deliver_body_bytes(t, std::vector<std::uint8_t>(data, data + length)) ? length : 0;
 }
 
 curl_slist* header_list(const HttpRequestParts& request_parts) {

@@ -22,25 +22,6 @@ void publish_head(HttpTransfer& t, const winhttp::CallHead& call_head) {
   for (auto& waiter : waiters) waiter(&*t.head, {});
 }
 
-// Hands the bytes to a waiting reader or buffers them, waiting for room; false once cancelled.
-bool deliver(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
-  Respond reader;
-  {
-    std::unique_lock lock(t.mutex);
-    t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit; });
-    if (t.cancelled) return false;
-    if (!t.body_waiters.empty() && t.chunks.empty()) {
-      reader = std::move(t.body_waiters.front());
-      t.body_waiters.pop_front();
-    } else {
-      t.buffered += bytes.size();
-      t.chunks.push_back(std::move(bytes));
-    }
-  }
-  if (reader) reader(ok_bytes(std::move(bytes)));
-  return true;
-}
-
 // Sends the request and streams the body; the failure's text, or empty.
 std::string transfer_body(HttpTransfer& t, winhttp::Call& call, bool& head_sent) {
   const HttpRequestParts& parts = t.request_parts;
@@ -56,7 +37,7 @@ std::string transfer_body(HttpTransfer& t, winhttp::Call& call, bool& head_sent)
   for (;;) {
     if (auto error = call.read(chunk); !error.empty()) return error;
     if (chunk.empty()) return {};
-    if (!deliver(t, std::move(chunk))) return kHttpCancelled;
+    if (!deliver_body_bytes(t, std::move(chunk))) return kHttpCancelled;
   }
 }
 
