@@ -1,8 +1,12 @@
 #include "platform/bridge.h"
 
 #include <atomic>
+#include <cstdio>
+#include <deque>
+#include <string>
 #include <exception>
 #include <memory>
+#include <variant>
 
 #include "config/permissions.h"
 #include "platform/app_object.h"
@@ -14,20 +18,46 @@ namespace tesselyn::platform {
 
 namespace {
 
-// Holds the page's answer until the command answers; a command that drops its responder without
+// Calls and answers larger than this are parsed and encoded off the main thread: a file of a few
+// hundred megabytes would hold the window for a minute.
+constexpr std::size_t kLargeText = 256 * 1024;
+
+bool is_large(const InvokeResult& result) {
+  switch (result.kind) {
+    case InvokeResult::Kind::bytes:
+      return result.bytes.size() > kLargeText / 2;
+    case InvokeResult::Kind::error:
+      return result.error.size() > kLargeText;
+    case InvokeResult::Kind::json:
+      // A whole file's text is the one large JSON answer the commands give.
+      return result.value.is_string() && result.value.get_ref<const std::string&>().size() > kLargeText;
+  }
+  return false;
+}
+
+// Holds the page's call until the command answers; a command that drops its responder without
 // answering still settles the page's promise. An answer that comes after its page has gone is
-// only released: the reply belongs to that page.
+// dropped: the next page numbers its calls afresh.
 struct PendingAnswer {
   App* app;
   std::uint64_t page;
-  PageAnswer deliver;
+  std::uint64_t id;
   std::atomic<bool> answered{false};
 
   void answer(InvokeResult result) {
     if (answered.exchange(true)) return;
-    run_on_main(*app, [owner = app, asked_by = page, deliver = std::move(deliver), result = std::move(result)] {
-      deliver(current_page(*owner) == asked_by ? &result : nullptr);
-    });
+    auto deliver = [app = app, page = page, id = id](const InvokeResult& result) {
+      if (current_page(*app) != page) return;
+      std::string text = answer_text(id, result);
+      if (text.size() > kMaxBridgeMessageBytes)
+        text = answer_text(id, fail("the answer is too large for the page (" + std::to_string(text.size() >> 20) +
+                                    " MiB; at most " + std::to_string(kMaxBridgeMessageBytes >> 20) + " MiB)"));
+      run_on_main(*app, [app, page, prepared = prepare_page_answer(std::move(text))] {
+        if (current_page(*app) == page) deliver_to_page_answer(*app, prepared);
+      });
+    };
+    if (is_large(result)) spawn_blocking(*app, [deliver, result = std::move(result)] { deliver(result); });
+    else deliver(result);
   }
 
   ~PendingAnswer() {
@@ -35,22 +65,88 @@ struct PendingAnswer {
   }
 };
 
-}  // namespace
+// One call as it arrived, with the page that was showing then.
+struct Arrival {
+  std::string text;
+  std::uint64_t id;
+  bool top_frame_app_origin;
+  std::uint64_t page;
+};
 
-void receive_bridge_call(App& app, std::string_view text, bool top_frame_app_origin, PageAnswer answer) {
-  auto parsed = parse_bridge_message(text, app.bridge_key);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    const InvokeResult refusal = fail(*error);
-    return answer(&refusal);
-  }
-  auto& request = std::get<InvokeRequest>(parsed);
-  request.page = current_page(app);
+// Calls wait here, in the order they came, while a large one ahead of them is parsed off the main
+// thread; commands see them in that order. Main thread only.
+struct BridgeIntake {
+  std::deque<Arrival> waiting;
+  bool parsing = false;
+};
+
+using Parsed = std::variant<InvokeRequest, std::string>;
+
+void dispatch_parsed(App& app, const Arrival& call, Parsed parsed) {
+  // A call of a page that has gone would act for, or answer to, the next one.
+  if (current_page(app) != call.page) return;
   auto pending = std::make_shared<PendingAnswer>();
   pending->app = &app;
-  pending->page = request.page;
-  pending->deliver = std::move(answer);
-  dispatch_call(app, request, top_frame_app_origin,
+  pending->page = call.page;
+  pending->id = call.id;
+  if (auto* error = std::get_if<std::string>(&parsed)) return pending->answer(fail(std::move(*error)));
+  auto& request = std::get<InvokeRequest>(parsed);
+  request.page = call.page;
+  dispatch_call(app, request, call.top_frame_app_origin,
                 [pending](InvokeResult result) { pending->answer(std::move(result)); });
+}
+
+void drain(App& app, BridgeIntake& intake) {
+  while (!intake.parsing && !intake.waiting.empty()) {
+    if (intake.waiting.front().text.size() <= kLargeText) {
+      Arrival call = std::move(intake.waiting.front());
+      intake.waiting.pop_front();
+      dispatch_parsed(app, call, parse_bridge_message(call.text, app.bridge_key));
+      continue;
+    }
+    intake.parsing = true;
+    auto call = std::make_shared<Arrival>(std::move(intake.waiting.front()));
+    intake.waiting.pop_front();
+    spawn_blocking(app, [&app, call, key = app.bridge_key] {
+      auto parsed = std::make_shared<Parsed>(parse_bridge_message(call->text, key));
+      call->text = {};
+      run_on_main(app, [&app, call, parsed] {
+        auto intake = try_state<BridgeIntake>(app);
+        intake->parsing = false;
+        // Should this fail, the calls behind it go on with the next arrival.
+        dispatch_parsed(app, *call, std::move(*parsed));
+        drain(app, *intake);
+      });
+    });
+  }
+}
+
+BridgeIntake& intake_of(App& app) {
+  auto intake = try_state<BridgeIntake>(app);
+  if (!intake) {
+    intake = std::make_shared<BridgeIntake>();
+    manage(app, intake);
+  }
+  return *intake;
+}
+
+}  // namespace
+
+void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, Posters posters) {
+  // Only the page's side writes the secret: whatever else posts (a frame, where frames can) is
+  // not answered, since its answer would reach the page.
+  if (posters == Posters::every_frame && !starts_with_key(text, app.bridge_key)) return;
+  // Without an id there is nothing to answer by.
+  auto id = call_id_of(text);
+  if (!id) return;
+  BridgeIntake& intake = intake_of(app);
+  intake.waiting.push_back(Arrival{std::move(text), *id, top_frame_app_origin, current_page(app)});
+  // The backend calls this from the web view's callback: nothing may leave it.
+  try {
+    drain(app, intake);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "a call of the page failed: %s\n", e.what());
+  }
 }
 
 void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_origin, Respond respond) {

@@ -11,13 +11,6 @@ namespace tesselyn::platform {
 
 namespace {
 
-// The bridge script writes the key first: a caller without it is refused before anything is parsed.
-bool starts_with_key(std::string_view text, std::string_view key) {
-  static constexpr std::string_view open = "{\"key\":\"";
-  if (text.size() < open.size() + key.size() + 1 || !text.starts_with(open)) return false;
-  return same_secret(text.substr(open.size(), key.size()), key) && text[open.size() + key.size()] == '"';
-}
-
 // The deepest nesting of arrays and objects, counted outside strings; stops counting past `limit`.
 std::size_t nesting_depth(std::string_view text, std::size_t limit) {
   std::size_t depth = 0, deepest = 0;
@@ -39,7 +32,37 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit) {
   return deepest;
 }
 
+// The text as one script string literal; JSON.parse on the page's side keeps its key order.
+std::string string_literal(std::string_view text) {
+  return Json(std::string(text)).dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
 }  // namespace
+
+// The page's side writes the key first: a caller without it is refused before anything is parsed.
+bool starts_with_key(std::string_view text, std::string_view key) {
+  static constexpr std::string_view open = "{\"key\":\"";
+  if (text.size() < open.size() + key.size() + 1 || !text.starts_with(open)) return false;
+  return same_secret(text.substr(open.size(), key.size()), key) && text[open.size() + key.size()] == '"';
+}
+
+std::optional<std::uint64_t> call_id_of(std::string_view text) {
+  static constexpr std::string_view open = "{\"key\":\"", after_key = ",\"id\":";
+  if (!text.starts_with(open)) return std::nullopt;
+  std::size_t at = open.size();
+  for (; at < text.size() && text[at] != '"'; ++at)
+    if (text[at] == '\\') ++at;
+  if (at >= text.size() || text.substr(at + 1, after_key.size()) != after_key) return std::nullopt;
+  const char* first = text.data() + at + 1 + after_key.size();
+  const char* last = text.data() + text.size();
+  std::uint64_t id = 0;
+  auto [end, error] = std::from_chars(first, last, id);
+  // Ids are the page's counting numbers, exact in a script's numbers.
+  if (error != std::errc() || end == first || end == last || (*end != ',' && *end != '}') || id == 0 ||
+      id > (std::uint64_t{1} << 53))
+    return std::nullopt;
+  return id;
+}
 
 std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view text, std::string_view key,
                                                               std::size_t max_bytes) {
@@ -96,6 +119,21 @@ std::string encode_reply(const InvokeResult& result) {
   return Json{{"json", result.value}}.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string answer_text(std::uint64_t id, const InvokeResult& result) {
+  if (result.kind == InvokeResult::Kind::error) {
+    Json answer = Json::object();
+    answer["id"] = id;
+    answer["error"] = result.error;
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  // The reply is {"json":…} or {"bytes":…}: the id goes before its one field.
+  return "{\"id\":" + std::to_string(id) + "," + encode_reply(result).substr(1);
+}
+
+std::string answer_delivery_script(std::string_view answer) {
+  return "window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(" + string_literal(answer) + ");";
+}
+
 std::optional<std::uint32_t> channel_id_of(const Json& argument) {
   static constexpr std::string_view prefix = "__CHANNEL__:";
   if (!argument.is_string()) return std::nullopt;
@@ -112,9 +150,8 @@ std::optional<std::uint32_t> channel_id_of(const Json& argument) {
 std::string channel_delivery_script(std::uint32_t id, const Json& message) {
   // The message travels as a JS string literal holding JSON text, which keeps its key order.
   const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-  const std::string literal = Json(text).dump(-1, ' ', true);
-  return "window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(" + std::to_string(id) + ", " + literal +
-         ");";
+  return "window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(" + std::to_string(id) + ", " +
+         string_literal(text) + ");";
 }
 
 bool same_secret(std::string_view a, std::string_view b) {

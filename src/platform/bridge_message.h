@@ -1,12 +1,15 @@
 // What crosses the bridge between the page and the native side, as text both ways.
 //
 // Page to native (one string per call, posted to the "invoke" message handler):
-//   {"key": "<per-run secret>", "cmd": "<command>", "args": {...}, "body": "<base64>"}
-//   `args` defaults to {}; `body` (raw bytes) is present only when the caller passed bytes.
-// Native to page (the reply to that message):
-//   {"json": <value>}       a JSON result
-//   {"bytes": "<base64>"}   a raw-bytes result; the page receives a Uint8Array
-//   a rejection's text is sent as the reply's error message
+//   {"key": "<per-run secret>", "id": <n>, "cmd": "<command>", "args": {...}, "body": "<base64>"}
+//   the id (a counting number of the page) comes right after the key, where the native side reads
+//   it without parsing the whole call; `args` defaults to {}; `body` (raw bytes) is present only
+//   when the caller passed bytes.
+// Native to page, one answer per call, sent as a message of its own (never as a reply value of
+// the web view's message, which hands script values across engines):
+//   {"id": <n>, "json": <value>}       a JSON result
+//   {"id": <n>, "bytes": "<base64>"}   a raw-bytes result; the page receives a Uint8Array
+//   {"id": <n>, "error": "<text>"}     a rejection
 // Channel messages: the page's channel arguments are written as "__CHANNEL__:<id>"; each native
 // message is delivered by a script that calls the channel's onmessage with the parsed JSON.
 #pragma once
@@ -23,8 +26,9 @@
 
 namespace tesselyn::platform {
 
-// Larger calls are refused before they are parsed.
-inline constexpr std::size_t kMaxBridgeMessageBytes = 256u * 1024 * 1024;
+// Larger calls are refused before they are parsed: room for a 64 MiB file in Base64 and its
+// arguments. Answers are held to the same size.
+inline constexpr std::size_t kMaxBridgeMessageBytes = 96u * 1024 * 1024;
 // Deeper arrays and objects are refused before they are parsed (no command needs more than a few).
 inline constexpr std::size_t kMaxBridgeNesting = 64;
 
@@ -35,8 +39,21 @@ inline constexpr std::string_view kCallerRefused = "call refused: the caller is 
 std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view text, std::string_view key,
                                                               std::size_t max_bytes = kMaxBridgeMessageBytes);
 
+// The call's id, which the page writes right after the key; read without parsing the whole call
+// (which may carry a large body). Nothing when there is none or it is not a counting number.
+std::optional<std::uint64_t> call_id_of(std::string_view text);
+
+// Whether the call begins with the page's secret, as the page's side writes it.
+bool starts_with_key(std::string_view text, std::string_view key);
+
 // The reply text for a JSON or bytes result (not for rejections).
 std::string encode_reply(const InvokeResult& result);
+
+// The answer to the call `id`, as the page reads it.
+std::string answer_text(std::uint64_t id, const InvokeResult& result);
+
+// A script that hands the answer text to the page's pending call.
+std::string answer_delivery_script(std::string_view answer);
 
 // The channel id of an argument the page wrote as "__CHANNEL__:<id>".
 std::optional<std::uint32_t> channel_id_of(const Json& argument);

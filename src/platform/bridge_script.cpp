@@ -19,7 +19,7 @@ namespace {
 //   new window.__TESSELYN_HOST__.Resource(rid)
 //     .rid; .close() -> Promise           releases the native handle ("plugin:resources|close")
 //
-// Calls from any other frame or origin carry no key and are refused by the native side.
+// Calls from any other frame or origin carry no key and are dropped by the native side.
 constexpr const char* kScript = R"js((() => {
   "use strict";
   const KEY = "@KEY@";
@@ -28,7 +28,8 @@ constexpr const char* kScript = R"js((() => {
   const post = handler.postMessage.bind(handler);
   const stringify = JSON.stringify, parse = JSON.parse;
   const channels = new Map();
-  let nextChannel = 1;
+  const pending = new Map();
+  let nextChannel = 1, nextCall = 1;
 
   function toBase64(bytes) {
     let text = "";
@@ -59,21 +60,32 @@ constexpr const char* kScript = R"js((() => {
     toJSON() { return this.rid; }
   }
 
+  // Each call carries an id right after the key; the host answers it by a message of its own.
   function invoke(cmd, args, options) {
-    let message;
-    try {
-      const call = { key: KEY, cmd: String(cmd), args: args === undefined ? {} : args };
-      const body = options && options.body;
-      if (body !== undefined && body !== null)
-        call.body = toBase64(body instanceof Uint8Array ? body : new Uint8Array(body));
-      message = stringify(call);
-    } catch (e) {
-      return Promise.reject(e instanceof Error ? e : new Error(String(e)));
-    }
-    return post(message).then((reply) => {
-      const answer = parse(reply);
-      return "bytes" in answer ? fromBase64(answer.bytes) : answer.json;
+    const id = nextCall++;
+    return new Promise((resolve, reject) => {
+      try {
+        const call = { key: KEY, id, cmd: String(cmd), args: args === undefined ? {} : args };
+        const body = options && options.body;
+        if (body !== undefined && body !== null)
+          call.body = toBase64(body instanceof Uint8Array ? body : new Uint8Array(body));
+        const message = stringify(call);
+        pending.set(id, { resolve, reject });
+        post(message);
+      } catch (e) {
+        pending.delete(id);
+        reject(e instanceof Error ? e : new Error(String(e)));
+      }
     });
+  }
+
+  function settle(text) {
+    const answer = parse(text);
+    const call = pending.get(answer.id);
+    if (!call) return;
+    pending.delete(answer.id);
+    if ("error" in answer) call.reject(new Error(answer.error));
+    else call.resolve("bytes" in answer ? fromBase64(answer.bytes) : answer.json);
   }
 
   Object.freeze(Channel.prototype);
@@ -81,6 +93,7 @@ constexpr const char* kScript = R"js((() => {
   Object.defineProperty(window, "__TESSELYN_HOST__", {
     value: Object.freeze({ invoke, Channel: Object.freeze(Channel), Resource: Object.freeze(Resource) }),
   });
+  Object.defineProperty(window, "__TESSELYN_SETTLE__", { value: (text) => void settle(text) });
   Object.defineProperty(window, "__TESSELYN_DELIVER__", {
     value: (id, text) => {
       const channel = channels.get(id);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/base64.h"
 #include "platform/bridge_message.h"
 #include "platform/bridge_script.h"
@@ -101,6 +103,35 @@ TEST(BridgeMessage, RepliesCarryJsonOrBase64Bytes) {
   EXPECT_EQ(encode_reply(ok(std::string("a\xff"))), "{\"json\":\"a\xEF\xBF\xBD\"}");
 }
 
+TEST(BridgeMessage, TheCallsIdIsReadRightAfterTheKey) {
+  struct Case {
+    std::string text;
+    std::optional<std::uint64_t> id;
+  } cases[] = {
+      {R"({"key":"k","id":7,"cmd":"x"})", 7},
+      {R"({"key":"k\"q","id":8})", 8},
+      {R"({"key":"k","id":9007199254740992,"cmd":"x"})", 9007199254740992u},
+      {R"({"key":"k","id":9007199254740993,"cmd":"x"})", std::nullopt},  // not exact in the page's numbers
+      {R"({"key":"k","id":0,"cmd":"x"})", std::nullopt},
+      {R"({"key":"k","id":-1,"cmd":"x"})", std::nullopt},
+      {R"({"key":"k","id":1.5,"cmd":"x"})", std::nullopt},
+      {R"({"key":"k","id":"3","cmd":"x"})", std::nullopt},
+      {R"({"key":"k","cmd":"x","id":3})", std::nullopt},  // anywhere else it is not read
+      {R"({"id":3,"key":"k"})", std::nullopt},
+      {R"({"key":"k","id":3)", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call_id_of(c.text), c.id) << c.text;
+}
+
+TEST(BridgeMessage, AnswersNameTheirCallAndReachThePageAsOneStringLiteral) {
+  EXPECT_EQ(answer_text(4, ok(Json{{"z", 1}, {"a", 2}})), R"({"id":4,"json":{"z":1,"a":2}})");
+  EXPECT_EQ(answer_text(5, ok_bytes({1, 2, 3, 250})), R"({"id":5,"bytes":"AQID+g=="})");
+  EXPECT_EQ(answer_text(6, fail("said \"no\"\xff")), "{\"id\":6,\"error\":\"said \\\"no\\\"\xEF\xBF\xBD\"}");
+  EXPECT_EQ(answer_delivery_script(R"({"id":1,"json":"café </script>"})"),
+            R"(window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__("{\"id\":1,\"json\":\"caf\u00e9 </script>\"}");)");
+}
+
 TEST(BridgeMessage, ChannelArguments) {
   EXPECT_EQ(channel_id_of(Json("__CHANNEL__:42")), 42u);
   for (const Json& bad : {Json("__CHANNEL__:"), Json("__CHANNEL__:4x"), Json("__CHANNEL__:-1"), Json("channel:4"),
@@ -136,4 +167,5 @@ TEST(BridgeMessage, PageScriptCarriesTheKeyOnce) {
   EXPECT_NE(script.find("const KEY = \"feedface\";"), std::string::npos);
   EXPECT_EQ(script.find("@KEY@"), std::string::npos);
   EXPECT_NE(script.find("__TESSELYN_HOST__"), std::string::npos);
+  EXPECT_NE(script.find("__TESSELYN_SETTLE__"), std::string::npos);
 }

@@ -20,9 +20,10 @@ const probe = (report) => `<!doctype html><script>
         const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.invoke;
         out.hasHandler = !!handler;
         if (handler) {
-          for (const call of [{ cmd: "agent_control_token", args: {} }, { key: "guess", cmd: "agent_control_token" },
-                              { key: "", cmd: "plugin:app|version" }]) {
-            try { await handler.postMessage(JSON.stringify(call)); out.results.push("accepted"); }
+          // None of these may be answered or acted on: the host drops calls without the page's secret.
+          for (const call of [{ cmd: "agent_control_token", args: {} }, { key: "guess", id: 1, cmd: "quit_app" },
+                              { key: "", id: 2, cmd: "plugin:app|version" }]) {
+            try { out.results.push(await handler.postMessage(JSON.stringify(call)) ?? "no answer"); }
             catch (e) { out.results.push(e.message); }
           }
         }
@@ -151,9 +152,15 @@ const bridgeChecks = `
   r.notification = Object.getOwnPropertyDescriptor(window, "Notification").writable === false;
   r.badArgs = await settle(h.invoke("updater_key_present", 5));
   r.unserialisable = await settle(h.invoke("updater_key_present", { n: 10n }));
-  r.rawObject = await settle(window.webkit.messageHandlers.invoke.postMessage({ cmd: "quit_app" }));
-  r.rawText = await settle(window.webkit.messageHandlers.invoke.postMessage("{oops"));
+  // Posts that are not calls of the page's side get no answer and do nothing.
+  r.raw = [await window.webkit.messageHandlers.invoke.postMessage({ cmd: "quit_app" }),
+    await window.webkit.messageHandlers.invoke.postMessage("{oops"),
+    await window.webkit.messageHandlers.invoke.postMessage('{"cmd":"quit_app","id":3}')].map((v) => v ?? "no answer");
   r.parallel = await Promise.all(Array.from({ length: 20 }, () => h.invoke("os_panel_is_dark")));
+  // A large call is read off the main thread; the small ones behind it still get their own answers.
+  const large = settle(h.invoke("installed_as_appimage", { pad: "x".repeat(3 << 20) }));
+  const behind = Promise.all(Array.from({ length: 5 }, () => settle(h.invoke("updater_key_present"))));
+  r.large = [await large, ...(await behind)];
   const framed = new Promise((res) => window.addEventListener("message", (e) => res(e.data), { once: true }));
   const frame = document.createElement("iframe");
   frame.src = "http://127.0.0.1:${port}/frame.html";
@@ -161,8 +168,6 @@ const bridgeChecks = `
   r.frame = await Promise.race([framed, new Promise((res) => setTimeout(() => res("no answer from the frame"), 20000))]);
   r.stillServing = await settle(h.invoke("updater_key_present"));
   return r;`;
-
-const refused = "call refused: the caller is not the application's page";
 
 // Makes a recorder the default program for web and mail addresses in the private home; the
 // returned function reads what it was given so far.
@@ -220,10 +225,12 @@ async function main() {
     assert.deepEqual(r.version, { ok: "2.17.5" });
     assert.deepEqual(r.name, { ok: "Tesselyn" });
     assert.equal(r.notification, true, "the notification interface was not replaced at page load");
-    assert.ok(r.badArgs.error && r.unserialisable.error && r.rawObject.error && r.rawText.error, JSON.stringify(r));
+    assert.ok(r.badArgs.error && r.unserialisable.error, JSON.stringify(r));
+    assert.deepEqual(r.raw, ["no answer", "no answer", "no answer"]);
     assert.deepEqual(r.parallel, Array(20).fill(r.dark.ok), "parallel calls each got their own answer");
+    assert.deepEqual(r.large, Array(6).fill({ ok: false }));
     assert.equal(r.frame.hasHost, false, "the framed page saw the host global");
-    assert.deepEqual(r.frame.results, [refused, refused, refused]);
+    assert.deepEqual(r.frame.results, ["no answer", "no answer", "no answer"]);
     assert.deepEqual(r.stillServing, { ok: false });
     app.child.kill("SIGINT");
     assert.deepEqual(await exited(app, "exit after SIGINT"), { code: 0, signal: null });

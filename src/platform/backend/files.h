@@ -57,7 +57,9 @@ std::optional<std::string> read_regular_file(const std::string& path);
 
 // The page's files. Every failure is the text the page receives.
 
-inline constexpr std::size_t kMaxReadFileBytes = 256u * 1024 * 1024;
+// A whole file crosses the bridge as one Base64 text: more than this a desktop web view does not
+// bear without seconds of stalls and a gigabyte of memory (larger files go through open handles).
+inline constexpr std::size_t kMaxReadFileBytes = 64u * 1024 * 1024;
 
 // Regular files only, at most kMaxReadFileBytes.
 InvokeResult read_whole_file(const std::string& path);

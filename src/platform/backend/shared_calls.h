@@ -28,12 +28,14 @@ bool may_load_in_a_frame(std::string_view uri);
 // system's opener through the opener's own check, anything else is dropped.
 void refuse_navigation(const std::string& uri);
 
-// The answer to one call of the page, once, on the main thread: the result while the page that
-// asked still shows, or null when it has gone (then the backend only releases its reply).
-using PageAnswer = std::function<void(const InvokeResult* result)>;
+// Who can have posted to the "invoke" handler. Where every frame posts to the same handler, a call
+// without the page's secret is dropped unanswered: its answer would reach the top page. Where only
+// the top document posts, such a call is answered with its refusal.
+enum class Posters { every_frame, top_document_only };
 
-// One message the page posted to the "invoke" handler, as text. `top_frame_app_origin`: the
-// window's top frame shows the application's page.
-void receive_bridge_call(App& app, std::string_view text, bool top_frame_app_origin, PageAnswer answer);
+// One message the page posted to the "invoke" handler, as text (main thread). Its answer comes
+// back through `deliver_to_page_answer` (bridge_transport.h) while the page that asked still
+// shows. `top_frame_app_origin`: the window's top frame shows the application's page.
+void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, Posters posters);
 
 }  // namespace tesselyn::platform

@@ -16,35 +16,18 @@ bool top_frame_of_app_page(App& app) {
   return uri && is_app_page(uri);
 }
 
-// Answers the page's promise with the reply, which it holds until then; an answer for a page
-// that has gone only lets go of the reply. The value is made in the bridge's own script context,
-// which lives as long as the program, never in the context of the message, which ends with its
-// page.
-PageAnswer reply_to(App& app, WebKitScriptMessageReply* reply) {
-  return [&app, reply](const InvokeResult* result) {
-    if (result && result->kind == InvokeResult::Kind::error) {
-      webkit_script_message_reply_return_error_message(reply, result->error.c_str());
-    } else if (result) {
-      const std::string text = encode_reply(*result);
-      JSCValue* value = jsc_value_new_string(app.native->reply_context, text.c_str());
-      webkit_script_message_reply_return_value(reply, value);
-      g_object_unref(value);
-    }
-    webkit_script_message_reply_unref(reply);
-  };
-}
-
-gboolean on_invoke(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+// A plain message: the value is read here and now, while the context WebKit made for it lives;
+// the answer goes back later as a script of its own (deliver_to_page_answer).
+void on_invoke(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   App& app = *static_cast<App*>(data);
-  if (!jsc_value_is_string(value)) {
-    webkit_script_message_reply_return_error_message(reply, "invalid bridge call: not a JSON object");
-    return TRUE;
-  }
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // The page's side posts strings only: anything else is not a call and has no id to answer by.
+  if (!value || !jsc_value_is_string(value)) return;
   gchar* text = jsc_value_to_string(value);
-  const std::string message = text ? text : "";
+  if (!text) return;
+  std::string message(text);
   g_free(text);
-  receive_bridge_call(app, message, top_frame_of_app_page(app), reply_to(app, webkit_script_message_reply_ref(reply)));
-  return TRUE;
+  receive_bridge_call(app, std::move(message), top_frame_of_app_page(app), Posters::every_frame);
 }
 
 void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
@@ -60,18 +43,28 @@ void add_user_script(WebKitUserContentManager* manager, const std::string& sourc
 
 void install_bridge(App& app, WebKitUserContentManager* manager) {
   app.bridge_key = new_bridge_key();
-  app.native->reply_context = jsc_context_new();
-  g_signal_connect(manager, "script-message-with-reply-received::invoke", G_CALLBACK(on_invoke), &app);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "invoke", nullptr);
+  g_signal_connect(manager, "script-message-received::invoke", G_CALLBACK(on_invoke), &app);
+  webkit_user_content_manager_register_script_message_handler(manager, "invoke");
   add_user_script(manager, bridge_script(app.bridge_key));
   for (const auto& script : app.init_scripts) add_user_script(manager, script);
 }
 
-void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
+namespace {
+
+void run_page_script(App& app, const std::string& script) {
   if (!app.native || !app.native->view) return;
-  const std::string script = channel_delivery_script(id, message);
-  webkit_web_view_evaluate_javascript(app.native->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+  webkit_web_view_evaluate_javascript(app.native->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+std::string prepare_page_answer(std::string answer) { return answer_delivery_script(answer); }
+
+void deliver_to_page_answer(App& app, const std::string& prepared) { run_page_script(app, prepared); }
+
+void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
+  run_page_script(app, channel_delivery_script(id, message));
 }
 
 }  // namespace tesselyn::platform

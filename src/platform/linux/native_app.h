@@ -12,7 +12,6 @@ struct NativeApp {
   GMainLoop* loop = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
-  JSCContext* reply_context = nullptr;  // the bridge's answers are made here; main thread only
 };
 
 }  // namespace tesselyn::platform

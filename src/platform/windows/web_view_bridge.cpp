@@ -1,6 +1,5 @@
 #include "platform/windows/web_view_bridge.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -31,37 +30,6 @@ void post_json(App& app, const std::string& json) {
   bridge->view->PostWebMessageAsJson(windows::to_wide_lossy(json).c_str());
 }
 
-// The call's id, which the page writes right after the key; read without parsing the whole call
-// (which may carry a large body): the shared parser checks everything else.
-std::optional<std::uint64_t> call_id(std::string_view text) {
-  static constexpr std::string_view open = "{\"key\":\"", after_key = ",\"id\":";
-  if (!text.starts_with(open)) return std::nullopt;
-  std::size_t at = open.size();
-  for (; at < text.size() && text[at] != '"'; ++at)
-    if (text[at] == '\\') ++at;
-  if (at >= text.size() || text.substr(at + 1, after_key.size()) != after_key) return std::nullopt;
-  const char* first = text.data() + at + 1 + after_key.size();
-  const char* last = text.data() + text.size();
-  std::uint64_t id = 0;
-  auto [end, error] = std::from_chars(first, last, id);
-  // Ids are the page's counting numbers, exact in a script's numbers.
-  if (error != std::errc() || end == first || end == last || (*end != ',' && *end != '}') || id == 0 ||
-      id > (std::uint64_t{1} << 53))
-    return std::nullopt;
-  return id;
-}
-
-std::string answer_json(std::uint64_t id, const InvokeResult& result) {
-  if (result.kind == InvokeResult::Kind::error) {
-    Json answer = Json::object();
-    answer["id"] = id;
-    answer["error"] = result.error;
-    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
-  // The shared reply is {"json":…} or {"bytes":…}: the id goes before its one field.
-  return "{\"id\":" + std::to_string(id) + "," + encode_reply(result).substr(1);
-}
-
 // A text the runtime handed out (CoTaskMemAlloc'd), as UTF-8; nothing when it failed.
 template <class Getter>
 std::optional<std::string> runtime_text(Getter get) {
@@ -81,12 +49,7 @@ HRESULT on_message(App& app, ICoreWebView2WebMessageReceivedEventArgs* args) {
   // The page's transport posts strings only: anything else is not a call, and has no id to answer.
   auto message = runtime_text([args](LPWSTR* text) { return args->TryGetWebMessageAsString(text); });
   if (!message) return S_OK;
-  auto id = call_id(*message);
-  if (!id) return S_OK;
-  receive_bridge_call(app, *message, true, [&app, id = *id](const InvokeResult* result) {
-    // A page that has gone gets nothing: its successor numbers its calls afresh.
-    if (result) post_json(app, answer_json(id, *result));
-  });
+  receive_bridge_call(app, std::move(*message), true, Posters::top_document_only);
   return S_OK;
 }
 
@@ -120,6 +83,10 @@ bool attach_bridge(App& app, ICoreWebView2* view) {
   EventRegistrationToken token{};
   return SUCCEEDED(view->add_WebMessageReceived(handler.get(), &token));
 }
+
+std::string prepare_page_answer(std::string answer) { return answer; }
+
+void deliver_to_page_answer(App& app, const std::string& prepared) { post_json(app, prepared); }
 
 void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
   Json delivery = Json::object();

@@ -159,6 +159,17 @@ TEST_F(WebViewBridge, AnAnswerForAPageThatHasGoneIsDropped) {
   EXPECT_EQ(view->posted_json, std::vector<std::wstring>{L"{\"id\":6,\"json\":2}"});
 }
 
+TEST_F(WebViewBridge, ALargeCallIsReadOffTheMainThreadAndTheCallsBehindItWaitTheirTurn) {
+  const std::string pad(1 << 20, 'x');
+  receive(new WebMessageReceivedEventArgs(kAppPage, call(1, "echo", "{\"pad\":\"" + pad + "\"}")));
+  receive(new WebMessageReceivedEventArgs(kAppPage, call(2, "echo", "{\"n\":2}")));
+  // The large one is parsed on a worker: wait for both answers, however long that takes.
+  while (view->posted_json.size() < 2) settle();
+  EXPECT_EQ(commands, (std::vector<std::string>{"echo", "echo"}));
+  EXPECT_EQ(view->posted_json[0].size(), pad.size() + 26) << "the large answer comes whole";
+  EXPECT_EQ(view->posted_json[1], L"{\"id\":2,\"json\":{\"n\":2}}");
+}
+
 TEST_F(WebViewBridge, ChannelMessagesArePostedAsJsonToTheirPage) {
   const ChannelRef old{6, current_page(app)};
   channel_send(app, ChannelRef{5, current_page(app)}, Json{{"b", "\xE2\x9C\x93"}, {"a", nullptr}});
