@@ -13,8 +13,9 @@ import {
   listSet,
   type ItemList,
 } from "./itemList";
+import { buildSession, listsOf, noLists, plainFacts, type PlainFacts, type SessionLists } from "./sessionRecord";
 import { findToolIn, hasDetailedRecordIn, indexTools, newToolIndex, recordTool, type ToolIndex } from "./toolIndex";
-import type { NewItem, SessionFacts, Transcript, TranscriptItem } from "./types";
+import type { NewItem, Transcript, TranscriptItem } from "./types";
 
 type Fields = Omit<Transcript, "items">;
 
@@ -74,22 +75,22 @@ function listOf(transcript: Transcript): ItemList {
 // Frozen: every session starts from this one value.
 export const emptyTranscript: Transcript = Object.freeze(build(
   {
-    session: Object.freeze({
-      agentInfo: null,
-      capabilities: null,
-      configOptions: [],
-      modes: [],
-      currentModeId: "",
-      models: [],
-      currentModelId: "",
-      commands: [],
-      usage: null,
-      title: "",
-      compacting: false,
-      queued: [],
-      pendingPermissions: [],
-      pendingElicitations: [],
-    }),
+    session: Object.freeze(buildSession(
+      {
+        agentInfo: null,
+        capabilities: null,
+        configOptions: [],
+        modes: [],
+        currentModeId: "",
+        models: [],
+        currentModelId: "",
+        commands: [],
+        usage: null,
+        title: "",
+        compacting: false,
+      },
+      noLists,
+    )),
     working: false,
     added: 0,
     sequence: 0,
@@ -109,10 +110,28 @@ export function withFields(transcript: Transcript, changes: Partial<Fields>): Tr
   return transcript;
 }
 
-export function withSession(transcript: Transcript, changes: Partial<SessionFacts>): Transcript {
+export function withSession(transcript: Transcript, changes: Partial<PlainFacts>): Transcript {
   const session = transcript.session;
-  for (const key of Object.keys(changes) as (keyof SessionFacts)[]) {
-    if (changes[key] !== session[key]) return withFields(transcript, { session: { ...session, ...changes } });
+  for (const key of Object.keys(changes) as (keyof PlainFacts)[]) {
+    if (changes[key] !== session[key]) {
+      return withFields(transcript, { session: buildSession({ ...plainFacts(session), ...changes }, listsOf(session)) });
+    }
+  }
+  return transcript;
+}
+
+/** The queued prompts and open requests of a transcript's session. */
+export function sessionLists(transcript: Transcript): SessionLists {
+  return listsOf(transcript.session);
+}
+
+export function withSessionLists(transcript: Transcript, changes: Partial<SessionLists>): Transcript {
+  const session = transcript.session;
+  const lists = listsOf(session);
+  for (const key of Object.keys(changes) as (keyof SessionLists)[]) {
+    if (changes[key] !== lists[key]) {
+      return withFields(transcript, { session: buildSession(plainFacts(session), { ...lists, ...changes }) });
+    }
   }
   return transcript;
 }
@@ -222,21 +241,4 @@ export function cancelRunningTools(transcript: Transcript): Transcript {
     list = listSet(list, position, cancelled);
   }
   return withList(transcript, list, tools);
-}
-
-/** The id moved to the end of the list (a request asked again is the newest one). */
-export function movedToEnd(list: readonly string[], id: string): readonly string[] {
-  if (list[list.length - 1] === id) return list;
-  return [...list.filter((element) => element !== id), id];
-}
-
-export function without(list: readonly string[], id: string): readonly string[] {
-  return list.includes(id) ? list.filter((element) => element !== id) : list;
-}
-
-const noEntries: readonly never[] = Object.freeze([]);
-
-/** The same list when it is already empty, so that emptying twice changes nothing. */
-export function emptied<T>(list: readonly T[]): readonly T[] {
-  return list.length === 0 ? list : noEntries;
 }
