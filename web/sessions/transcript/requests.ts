@@ -4,8 +4,8 @@ import { asArray, asFields, asText, commandOf, has, type Fields } from "./decode
 import { decodeElicitationFields } from "./elicitation";
 import { ownToolDisplayTitle } from "./ownTools";
 import { orderedPut, orderedRemove } from "./orderedById";
-import { appendItem, findTool, itemAt, mapItems, sessionLists, withSessionLists } from "./state";
-import type { ToolContent, Transcript } from "./types";
+import { appendItem, changeRequestItems, findTool, itemAt, mapItems, sessionLists, withSessionLists } from "./state";
+import type { ToolContent, Transcript, TranscriptItem } from "./types";
 
 interface AdapterFacts {
   patch: string;
@@ -80,9 +80,7 @@ export function addPermission(transcript: Transcript, payload: Fields): Transcri
 export function resolvePermission(transcript: Transcript, payload: Fields): Transcript {
   const request = asText(payload.request);
   const resolved = { option: asText(payload.option), by: asText(payload.by), cancelled: payload.cancelled === true };
-  const next = mapItems(transcript, (item) =>
-    item.kind === "permission" && item.request === request ? { ...item, resolved } : item,
-  );
+  const next = changeRequestItems(transcript, "permission", request, (item) => ({ ...item, resolved }) as TranscriptItem);
   return withSessionLists(next, { pendingPermissions: orderedRemove(sessionLists(next).pendingPermissions, request) });
 }
 
@@ -109,9 +107,7 @@ export function resolveElicitation(transcript: Transcript, payload: Fields): Tra
     by: asText(payload.by),
     cancelled,
   };
-  const next = mapItems(transcript, (item) =>
-    item.kind === "elicitation" && item.request === request ? { ...item, resolved } : item,
-  );
+  const next = changeRequestItems(transcript, "elicitation", request, (item) => ({ ...item, resolved }) as TranscriptItem);
   return withSessionLists(next, { pendingElicitations: orderedRemove(sessionLists(next).pendingElicitations, request) });
 }
 

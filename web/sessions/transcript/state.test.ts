@@ -129,4 +129,25 @@ describe("transcript storage", () => {
     expect(next.items.at(-1)).toMatchObject({ kind: "user", text: "one" });
     expect(waiting(plain)).toEqual({ permissions: ["x", "y"], elicitations: [], queued: ["one"] });
   });
+
+  it("an answer reaches every item of its request, across chunks and after items before them were removed", () => {
+    const events: Event[] = [plan("first")];
+    for (let index = 0; index < 150; index += 1) events.push(permission(`r${index % 100}`), question(`q${index}`), chunk(`c${index}`));
+    events.push(plan("second"));
+    for (const index of [0, 31, 64, 99]) events.push(answered(`r${index}`));
+    events.push(["elicitation-resolved", { request: "q149", action: "accept" }]);
+    const base = fold(events);
+    const resolved = base.items.flatMap((item) =>
+      (item.kind === "permission" || item.kind === "elicitation") && item.resolved !== null ? [item.request] : [],
+    );
+    expect(resolved).toEqual(["r0", "r31", "r64", "r99", "r0", "r31", "q149"]);
+    expect(base.session.pendingPermissions).toHaveLength(96);
+    // A branch answers only for itself.
+    const left = fold([answered("r1")], base);
+    const right = fold([permission("r1"), answered("r2")], base);
+    const answeredIn = (transcript: Transcript, request: string) =>
+      transcript.items.filter((item) => item.kind === "permission" && item.request === request && item.resolved !== null).length;
+    expect([answeredIn(left, "r1"), answeredIn(left, "r2"), answeredIn(right, "r1"), answeredIn(right, "r2")]).toEqual([2, 0, 0, 2]);
+    expect(answeredIn(base, "r1")).toBe(0);
+  });
 });
