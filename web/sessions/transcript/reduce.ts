@@ -3,9 +3,9 @@
 import { decodeBlobReference } from "./blob";
 import { decodeContentBlocks } from "./content";
 import { asFields, asText, has, type Fields } from "./decode";
+import { orderedGet, orderedPut, orderedRemove } from "./orderedById";
 import { addElicitation, addPermission, cancelOpenRequests, resolveElicitation, resolvePermission } from "./requests";
 import { decodeAgentInfo, decodeCapabilities, decodeConfigOptions, decodeModels, decodeModes } from "./sessionFacts";
-import { orderedGet, orderedPut, orderedRemove } from "./orderedById";
 import { emptiedLists, type PlainFacts } from "./sessionRecord";
 import { applySessionUpdate } from "./sessionUpdate";
 import {
