@@ -4,11 +4,11 @@ import { performance } from "node:perf_hooks";
 import { createElement } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { diffHunks, emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
-import { session, type Event } from "./session";
+import { answers, openRequests, queuedPrompts, session, type Event } from "./session";
 import { MarkdownView } from "@/studio/markdown/MarkdownView";
 
-function fold(events: readonly Event[]): Transcript {
-  let transcript = emptyTranscript;
+function fold(events: readonly Event[], start: Transcript = emptyTranscript): Transcript {
+  let transcript = start;
   for (const event of events) transcript = reduceSessionEvent(transcript, event.kind, event.text, event.sequence);
   return transcript;
 }
@@ -29,6 +29,32 @@ const foldMs = best(3, () => {
   items = fold(events).items.length;
 });
 console.log(`fold 100000 events: ${foldMs.toFixed(0)} ms (${Math.round(100_000 / (foldMs / 1000)).toLocaleString("en")} events/s, ${items} items)`);
+
+// Requests nobody answers and prompts sent while a turn runs pile up in the session's lists;
+// each event must cost the same however long those lists are.
+const many = 20_000;
+for (const kind of ["permission", "elicitation"] as const) {
+  const opening = openRequests(kind, many);
+  let opened = emptyTranscript;
+  const openMs = best(3, () => {
+    opened = fold(opening);
+  });
+  const pending = kind === "permission" ? opened.session.pendingPermissions : opened.session.pendingElicitations;
+  console.log(`fold ${many} open ${kind} requests: ${openMs.toFixed(0)} ms (${pending.length} waiting)`);
+  const answering = answers(kind, many, many);
+  let answered = opened;
+  const answerMs = best(3, () => {
+    answered = fold(answering, opened);
+  });
+  const left = kind === "permission" ? answered.session.pendingPermissions : answered.session.pendingElicitations;
+  console.log(`fold the ${many} answers to them: ${answerMs.toFixed(0)} ms (${left.length} waiting)`);
+}
+const queueing = queuedPrompts(many);
+let queued = emptyTranscript;
+const queueMs = best(3, () => {
+  queued = fold(queueing);
+});
+console.log(`fold ${many} queued prompts: ${queueMs.toFixed(0)} ms (${queued.session.queued.length} queued)`);
 
 const paragraph = "Here is **what changed** in `src/a.ts`, see [the docs](https://example.com/docs) and *why* it matters.\n";
 const message = [

@@ -40,3 +40,32 @@ export function session(total: number): Event[] {
   return events.slice(0, total);
 }
 
+/** Requests the user has not answered yet, each on its own tool call: "permission" or "elicitation" events. */
+export function openRequests(kind: "permission" | "elicitation", total: number): Event[] {
+  return Array.from({ length: total }, (_, index) => {
+    const request = `r${index}`;
+    const payload =
+      kind === "permission"
+        ? { request, toolCall: { toolCallId: `call-${index}`, title: "Edit src/a.ts" }, options: [{ optionId: "allow", name: "Allow", kind: "allow_once" }] }
+        : { request, message: "Which branch?", requestedSchema: { type: "object", properties: { branch: { type: "string" } } } };
+    return { kind, text: JSON.stringify(payload), sequence: index + 1 };
+  });
+}
+
+/** Answers to the requests of `openRequests`, oldest first. */
+export function answers(kind: "permission" | "elicitation", total: number, after: number): Event[] {
+  return Array.from({ length: total }, (_, index) => {
+    const payload = kind === "permission" ? { request: `r${index}`, option: "allow", by: "local" } : { request: `r${index}`, action: "accept", by: "local" };
+    return { kind: `${kind}-resolved`, text: JSON.stringify(payload), sequence: after + index + 1 };
+  });
+}
+
+/** Prompts sent while a turn runs, each waiting in the queue. */
+export function queuedPrompts(total: number): Event[] {
+  return Array.from({ length: total }, (_, index) => ({
+    kind: "agent-update",
+    text: JSON.stringify({ type: "prompt", id: `q${index}`, text: `And then step ${index}.`, by: "local", queued: true }),
+    sequence: index + 1,
+  }));
+}
+

@@ -3,21 +3,24 @@
 import { decodeBlobReference } from "./blob";
 import { decodeContentBlocks } from "./content";
 import { asFields, asText, has, type Fields } from "./decode";
+import { orderedGet, orderedPut, orderedRemove } from "./orderedById";
 import { addElicitation, addPermission, cancelOpenRequests, resolveElicitation, resolvePermission } from "./requests";
 import { decodeAgentInfo, decodeCapabilities, decodeConfigOptions, decodeModels, decodeModes } from "./sessionFacts";
+import { emptiedLists, type PlainFacts } from "./sessionRecord";
 import { applySessionUpdate } from "./sessionUpdate";
 import {
   appendItem,
   cancelRunningTools,
-  emptied,
   findLastItem,
   itemAt,
   itemCount,
   replaceItemAt,
+  sessionLists,
   withFields,
   withSession,
+  withSessionLists,
 } from "./state";
-import type { ContentBlock, SessionFacts, Transcript, TranscriptItem } from "./types";
+import type { ContentBlock, Transcript, TranscriptItem } from "./types";
 
 const transcriptKinds: ReadonlySet<string> = new Set([
   "agent-update",
@@ -41,8 +44,7 @@ function deliverPrompt(transcript: Transcript, payload: Fields): Transcript {
   const leading: ContentBlock[] = reference === null ? [] : [{ type: "text", text: reference }];
   const blocks = [...leading, ...decodeContentBlocks(payload.blocks)];
   if (payload.queued === true) {
-    const queued = transcript.session.queued.filter((entry) => entry.id !== id);
-    return withSession(transcript, { queued: [...queued, { id, text, by, blocks }] });
+    return withSessionLists(transcript, { queued: orderedPut(sessionLists(transcript).queued, id, { id, text, by, blocks }) });
   }
   const next = appendItem(transcript, { kind: "user", text, by, blocks, messageId: "", source: "prompt" });
   return withFields(next, { working: true });
@@ -50,10 +52,9 @@ function deliverPrompt(transcript: Transcript, payload: Fields): Transcript {
 
 function dequeue(transcript: Transcript, payload: Fields): Transcript {
   const id = asText(payload.id);
-  const entry = transcript.session.queued.find((queued) => queued.id === id);
-  let next = entry === undefined ? transcript : withSession(transcript, {
-    queued: transcript.session.queued.filter((queued) => queued !== entry),
-  });
+  const { queued } = sessionLists(transcript);
+  const entry = orderedGet(queued, id);
+  let next = withSessionLists(transcript, { queued: orderedRemove(queued, id) });
   if (payload.cancelled === true) return next;
   if (entry !== undefined) {
     next = appendItem(next, {
@@ -74,7 +75,7 @@ function failTurn(transcript: Transcript, payload: Fields): Transcript {
 }
 
 function setSessionFacts(transcript: Transcript, payload: Fields): Transcript {
-  const facts: { -readonly [K in keyof SessionFacts]?: SessionFacts[K] } = {};
+  const facts: { -readonly [K in keyof PlainFacts]?: PlainFacts[K] } = {};
   if (has(payload, "agentInfo")) facts.agentInfo = decodeAgentInfo(payload.agentInfo);
   if (has(payload, "agentCapabilities")) facts.capabilities = decodeCapabilities(payload.agentCapabilities);
   if (has(payload, "modes")) {
@@ -143,12 +144,8 @@ function endTurn(transcript: Transcript, payload: Fields): Transcript {
 
 function exit(transcript: Transcript, payload: Fields): Transcript {
   const reason = asText(payload.reason) || "the session ended";
-  const next = withSession(cancelOpenRequests(cancelRunningTools(transcript), reason), {
-    queued: emptied(transcript.session.queued),
-    pendingPermissions: emptied(transcript.session.pendingPermissions),
-    pendingElicitations: emptied(transcript.session.pendingElicitations),
-    compacting: false,
-  });
+  const cancelled = cancelOpenRequests(cancelRunningTools(transcript), reason);
+  const next = withSessionLists(withSession(cancelled, { compacting: false }), emptiedLists(sessionLists(cancelled)));
   return withFields(next, { working: false, replay: null });
 }
 

@@ -3,8 +3,9 @@ import { decodeLocations, decodeToolContent, diffEntries, firstTextLine } from "
 import { asArray, asFields, asText, commandOf, has, type Fields } from "./decode";
 import { decodeElicitationFields } from "./elicitation";
 import { ownToolDisplayTitle } from "./ownTools";
-import { appendItem, findTool, itemAt, mapItems, movedToEnd, withSession, without } from "./state";
-import type { ToolContent, Transcript } from "./types";
+import { orderedPut, orderedRemove } from "./orderedById";
+import { appendItem, changeRequestItems, findTool, itemAt, mapItems, sessionLists, withSessionLists } from "./state";
+import type { ToolContent, Transcript, TranscriptItem } from "./types";
 
 interface AdapterFacts {
   patch: string;
@@ -72,16 +73,15 @@ export function addPermission(transcript: Transcript, payload: Fields): Transcri
     }),
     resolved: null,
   });
-  return withSession(next, { pendingPermissions: movedToEnd(next.session.pendingPermissions, request) });
+  // A request asked again is the newest one: it moves to the end.
+  return withSessionLists(next, { pendingPermissions: orderedPut(sessionLists(next).pendingPermissions, request, request) });
 }
 
 export function resolvePermission(transcript: Transcript, payload: Fields): Transcript {
   const request = asText(payload.request);
   const resolved = { option: asText(payload.option), by: asText(payload.by), cancelled: payload.cancelled === true };
-  const next = mapItems(transcript, (item) =>
-    item.kind === "permission" && item.request === request ? { ...item, resolved } : item,
-  );
-  return withSession(next, { pendingPermissions: without(next.session.pendingPermissions, request) });
+  const next = changeRequestItems(transcript, "permission", request, (item) => ({ ...item, resolved }) as TranscriptItem);
+  return withSessionLists(next, { pendingPermissions: orderedRemove(sessionLists(next).pendingPermissions, request) });
 }
 
 export function addElicitation(transcript: Transcript, payload: Fields): Transcript {
@@ -95,7 +95,7 @@ export function addElicitation(transcript: Transcript, payload: Fields): Transcr
     url: asText(payload.url),
     resolved: null,
   });
-  return withSession(next, { pendingElicitations: movedToEnd(next.session.pendingElicitations, request) });
+  return withSessionLists(next, { pendingElicitations: orderedPut(sessionLists(next).pendingElicitations, request, request) });
 }
 
 export function resolveElicitation(transcript: Transcript, payload: Fields): Transcript {
@@ -107,10 +107,8 @@ export function resolveElicitation(transcript: Transcript, payload: Fields): Tra
     by: asText(payload.by),
     cancelled,
   };
-  const next = mapItems(transcript, (item) =>
-    item.kind === "elicitation" && item.request === request ? { ...item, resolved } : item,
-  );
-  return withSession(next, { pendingElicitations: without(next.session.pendingElicitations, request) });
+  const next = changeRequestItems(transcript, "elicitation", request, (item) => ({ ...item, resolved }) as TranscriptItem);
+  return withSessionLists(next, { pendingElicitations: orderedRemove(sessionLists(next).pendingElicitations, request) });
 }
 
 /** On exit every open request counts as cancelled by the reason the session ended. */

@@ -13,14 +13,25 @@ import {
   listSet,
   type ItemList,
 } from "./itemList";
-import { findToolIn, hasDetailedRecordIn, indexTools, newToolIndex, recordTool, type ToolIndex } from "./toolIndex";
-import type { NewItem, SessionFacts, Transcript, TranscriptItem } from "./types";
+import { buildSession, listsOf, noLists, plainFacts, type PlainFacts, type SessionLists } from "./sessionRecord";
+import {
+  findRequestIn,
+  findToolIn,
+  hasDetailedRecordIn,
+  indexItems,
+  isIndexed,
+  newItemIndex,
+  recordItem,
+  type ItemIndex,
+  type RequestKind,
+} from "./itemIndex";
+import type { NewItem, Transcript, TranscriptItem } from "./types";
 
 type Fields = Omit<Transcript, "items">;
 
 interface Store {
   readonly list: ItemList;
-  readonly tools: ToolIndex;
+  readonly index: ItemIndex;
   array?: readonly TranscriptItem[];
 }
 
@@ -58,13 +69,13 @@ function build(fields: Fields, store: Store): Transcript {
   return transcript;
 }
 
-/** The chunked items of a transcript and the index of its tool calls. */
+/** The chunked items of a transcript and the index of its tool calls and requests. */
 function storeOf(transcript: Transcript): Store {
   const stored = (transcript as Stored)[storeKey];
   if (stored !== undefined) return stored;
   // A transcript put together elsewhere (a plain record) is read into chunks on each use.
   const list = listFrom(transcript.items);
-  return { list, tools: indexTools(list) };
+  return { list, index: indexItems(list) };
 }
 
 function listOf(transcript: Transcript): ItemList {
@@ -74,22 +85,22 @@ function listOf(transcript: Transcript): ItemList {
 // Frozen: every session starts from this one value.
 export const emptyTranscript: Transcript = Object.freeze(build(
   {
-    session: Object.freeze({
-      agentInfo: null,
-      capabilities: null,
-      configOptions: [],
-      modes: [],
-      currentModeId: "",
-      models: [],
-      currentModelId: "",
-      commands: [],
-      usage: null,
-      title: "",
-      compacting: false,
-      queued: [],
-      pendingPermissions: [],
-      pendingElicitations: [],
-    }),
+    session: Object.freeze(buildSession(
+      {
+        agentInfo: null,
+        capabilities: null,
+        configOptions: [],
+        modes: [],
+        currentModeId: "",
+        models: [],
+        currentModelId: "",
+        commands: [],
+        usage: null,
+        title: "",
+        compacting: false,
+      },
+      noLists,
+    )),
     working: false,
     added: 0,
     sequence: 0,
@@ -98,7 +109,7 @@ export const emptyTranscript: Transcript = Object.freeze(build(
     todoTools: [],
     prelude: "",
   },
-  { list: emptyList, tools: newToolIndex() },
+  { list: emptyList, index: newItemIndex() },
 ));
 
 /** A copy with the changed fields, or the very same transcript when no field changes. */
@@ -109,32 +120,50 @@ export function withFields(transcript: Transcript, changes: Partial<Fields>): Tr
   return transcript;
 }
 
-export function withSession(transcript: Transcript, changes: Partial<SessionFacts>): Transcript {
+export function withSession(transcript: Transcript, changes: Partial<PlainFacts>): Transcript {
   const session = transcript.session;
-  for (const key of Object.keys(changes) as (keyof SessionFacts)[]) {
-    if (changes[key] !== session[key]) return withFields(transcript, { session: { ...session, ...changes } });
+  for (const key of Object.keys(changes) as (keyof PlainFacts)[]) {
+    if (changes[key] !== session[key]) {
+      return withFields(transcript, { session: buildSession({ ...plainFacts(session), ...changes }, listsOf(session)) });
+    }
+  }
+  return transcript;
+}
+
+/** The queued prompts and open requests of a transcript's session. */
+export function sessionLists(transcript: Transcript): SessionLists {
+  return listsOf(transcript.session);
+}
+
+export function withSessionLists(transcript: Transcript, changes: Partial<SessionLists>): Transcript {
+  const session = transcript.session;
+  const lists = listsOf(session);
+  for (const key of Object.keys(changes) as (keyof SessionLists)[]) {
+    if (changes[key] !== lists[key]) {
+      return withFields(transcript, { session: buildSession(plainFacts(session), { ...lists, ...changes }) });
+    }
   }
   return transcript;
 }
 
 /** The next store of a line of transcripts; the index passes on to it when the line is unbroken. */
-function nextStore(store: Store, list: ItemList, tools = store.tools): Store {
-  const next: Store = { list, tools };
-  if (tools.owner === store) tools.owner = next;
+function nextStore(store: Store, list: ItemList, index = store.index): Store {
+  const next: Store = { list, index };
+  if (index.owner === store) index.owner = next;
   return next;
 }
 
 /** The index a store may record in: its own, or a fresh one when another transcript was folded from it. */
-function writableTools(store: Store): ToolIndex {
-  if (store.tools.owner === store) return store.tools;
-  const tools = indexTools(store.list);
-  tools.owner = store;
-  return tools;
+function writableIndex(store: Store): ItemIndex {
+  if (store.index.owner === store) return store.index;
+  const itemIndex = indexItems(store.list);
+  itemIndex.owner = store;
+  return itemIndex;
 }
 
-function withList(transcript: Transcript, list: ItemList, tools?: ToolIndex): Transcript {
+function withList(transcript: Transcript, list: ItemList, itemIndex?: ItemIndex): Transcript {
   const store = storeOf(transcript);
-  return list === store.list ? transcript : build(fieldsOf(transcript), nextStore(store, list, tools));
+  return list === store.list ? transcript : build(fieldsOf(transcript), nextStore(store, list, itemIndex));
 }
 
 export function itemCount(transcript: Transcript): number {
@@ -157,23 +186,23 @@ export function findLastItem(transcript: Transcript, matches: (item: TranscriptI
 
 /** The position of the tool call with this id, or -1. */
 export function findTool(transcript: Transcript, id: string): number {
-  const { list, tools } = storeOf(transcript);
-  return findToolIn(list, tools, id);
+  const { list, index } = storeOf(transcript);
+  return findToolIn(list, index, id);
 }
 
 /** Whether a more detailed record of the call exists: a call "tool_call:" + id + ":…". */
 export function hasDetailedRecord(transcript: Transcript, id: string): boolean {
-  const { list, tools } = storeOf(transcript);
-  return hasDetailedRecordIn(list, tools, id);
+  const { list, index } = storeOf(transcript);
+  return hasDetailedRecordIn(list, index, id);
 }
 
 /** Appends with the next key from the running counter. */
 export function appendItem(transcript: Transcript, item: NewItem): Transcript {
   const keyed = { ...item, key: String(transcript.added) } as TranscriptItem;
   const store = storeOf(transcript);
-  const tools = keyed.kind === "tool" ? writableTools(store) : store.tools;
-  recordTool(tools, keyed, store.list.length);
-  return build({ ...fieldsOf(transcript), added: transcript.added + 1 }, nextStore(store, listPush(store.list, keyed), tools));
+  const itemIndex = isIndexed(keyed) ? writableIndex(store) : store.index;
+  recordItem(itemIndex, keyed, store.list.length);
+  return build({ ...fieldsOf(transcript), added: transcript.added + 1 }, nextStore(store, listPush(store.list, keyed), itemIndex));
 }
 
 /** Puts a new value at the position (and under the key) of the item it replaces. */
@@ -182,14 +211,30 @@ export function replaceItemAt(transcript: Transcript, index: number, item: NewIt
   if (old === undefined) return transcript;
   const keyed = { ...item, key: old.key } as TranscriptItem;
   const store = storeOf(transcript);
-  const tools = keyed.kind === "tool" ? writableTools(store) : store.tools;
-  recordTool(tools, keyed, index);
-  return withList(transcript, listSet(store.list, index, keyed), tools);
+  const itemIndex = isIndexed(keyed) ? writableIndex(store) : store.index;
+  recordItem(itemIndex, keyed, index);
+  return withList(transcript, listSet(store.list, index, keyed), itemIndex);
 }
 
 /** Maps the items, keeping the same transcript when the function changes none of them. */
 export function mapItems(transcript: Transcript, change: (item: TranscriptItem) => TranscriptItem): Transcript {
   return withList(transcript, listMap(listOf(transcript), change));
+}
+
+/** Every item of a request changed, found through the index rather than by walking the items. */
+export function changeRequestItems(
+  transcript: Transcript,
+  kind: RequestKind,
+  request: string,
+  change: (item: TranscriptItem) => TranscriptItem,
+): Transcript {
+  const store = storeOf(transcript);
+  const itemIndex = writableIndex(store);
+  let list = store.list;
+  for (const position of findRequestIn(list, itemIndex, kind, request)) {
+    list = listSet(list, position, change(listItem(list, position) as TranscriptItem));
+  }
+  return withList(transcript, list, itemIndex);
 }
 
 export function removeItems(transcript: Transcript, remove: (item: TranscriptItem) => boolean): Transcript {
@@ -207,36 +252,19 @@ export function removeItems(transcript: Transcript, remove: (item: TranscriptIte
  */
 export function cancelRunningTools(transcript: Transcript): Transcript {
   const store = storeOf(transcript);
-  if (store.tools.running.size === 0 && store.tools.owner === store) return transcript;
-  const tools = writableTools(store);
+  if (store.index.running.size === 0 && store.index.owner === store) return transcript;
+  const itemIndex = writableIndex(store);
   let list = store.list;
-  for (const id of [...tools.running]) {
-    const position = findToolIn(list, tools, id);
+  for (const id of [...itemIndex.running]) {
+    const position = findToolIn(list, itemIndex, id);
     const item = listItem(list, position);
     if (item?.kind !== "tool") {
-      tools.running.delete(id);
+      itemIndex.running.delete(id);
       continue;
     }
     const cancelled: TranscriptItem = { ...item, status: "cancelled" };
-    recordTool(tools, cancelled, position);
+    recordItem(itemIndex, cancelled, position);
     list = listSet(list, position, cancelled);
   }
-  return withList(transcript, list, tools);
-}
-
-/** The id moved to the end of the list (a request asked again is the newest one). */
-export function movedToEnd(list: readonly string[], id: string): readonly string[] {
-  if (list[list.length - 1] === id) return list;
-  return [...list.filter((element) => element !== id), id];
-}
-
-export function without(list: readonly string[], id: string): readonly string[] {
-  return list.includes(id) ? list.filter((element) => element !== id) : list;
-}
-
-const noEntries: readonly never[] = Object.freeze([]);
-
-/** The same list when it is already empty, so that emptying twice changes nothing. */
-export function emptied<T>(list: readonly T[]): readonly T[] {
-  return list.length === 0 ? list : noEntries;
+  return withList(transcript, list, itemIndex);
 }

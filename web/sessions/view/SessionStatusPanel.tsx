@@ -90,10 +90,13 @@ export function SessionStatusPanel({ transcript, onOpenFiles, onShowRequest }: S
   const { session } = transcript;
   const waiting = useMemo(() => {
     const rows: { id: string; text: string }[] = [];
+    // Sets, so that thousands of open requests are not searched once per item.
+    const permissions = new Set(session.pendingPermissions);
+    const elicitations = new Set(session.pendingElicitations);
     for (const item of transcript.items) {
-      if (item.kind === "permission" && session.pendingPermissions.includes(item.request)) {
+      if (item.kind === "permission" && permissions.has(item.request)) {
         rows.push({ id: requestElementId("permission", item.request), text: item.title });
-      } else if (item.kind === "elicitation" && session.pendingElicitations.includes(item.request)) {
+      } else if (item.kind === "elicitation" && elicitations.has(item.request)) {
         rows.push({ id: requestElementId("elicitation", item.request), text: item.message || "a question" });
       }
     }

@@ -49,6 +49,23 @@ describe("stand-in daemon", () => {
     }
   });
 
+  it("takes a new token as a restarted daemon does: written to the file, the old one refused", async () => {
+    const home = mkdtempSync(join(tmpdir(), "standin-"));
+    try {
+      const d = await start({ home, token: "tok-1", requireToken: "always" });
+      const status = (token: string) => fetch(d.url + "/api/status", { headers: { Authorization: `Bearer ${token}` } });
+      expect((await status("tok-1")).status).toBe(200);
+      const next = d.rotateToken();
+      expect(next).not.toBe("tok-1");
+      expect([d.token, readFileSync(join(home, ".tesselyn", "control-token"), "utf8")]).toEqual([next, next]);
+      expect([(await status("tok-1")).status, (await status(next)).status]).toEqual([401, 200]);
+      expect(d.rotateToken("tok-3")).toBe("tok-3");
+      expect((await status("tok-3")).status).toBe(200);
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
   it.each([
     ["writes", "GET", undefined, 200],
     ["writes", "POST", undefined, 401],

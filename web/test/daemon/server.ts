@@ -57,12 +57,18 @@ export interface Script {
 export interface Standin {
   readonly url: string;
   readonly port: number;
+  /** The token it accepts now. */
   readonly token: string;
   readonly state: DaemonState;
   readonly log: LoggedRequest[];
   readonly events: EventHub;
   readonly sessions: SessionHub;
   readonly corsHeaders: Record<string, string>;
+  /**
+   * Takes a new token, as a restarted daemon does: written to the token file when there is one,
+   * and from now on the only one accepted. Open connections stay; `dropConnections` ends them.
+   */
+  rotateToken(next?: string): string;
   script(script: Script): void;
   clearScripts(): void;
   /** Closes every open connection at once (event streams and requests in flight), as a daemon that goes away does. */
@@ -132,13 +138,17 @@ async function playScript(response: ServerResponse, reply: ScriptedReply): Promi
   return true;
 }
 
+const newToken = () => randomBytes(24).toString("hex");
+
 export async function startStandin(options: StandinOptions = {}): Promise<Standin> {
-  const token = options.token ?? randomBytes(24).toString("hex");
-  if (options.home) {
+  let token = options.token ?? newToken();
+  const writeTokenFile = () => {
+    if (!options.home) return;
     const folder = join(options.home, ".tesselyn");
     mkdirSync(folder, { recursive: true });
     writeFileSync(join(folder, "control-token"), token, { mode: 0o600 });
-  }
+  };
+  writeTokenFile();
   const requireToken = options.requireToken ?? "writes";
   const routes: Route[] = [...(options.routes ?? []), ...routeTables].flat();
   const state = initialState();
@@ -213,12 +223,19 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
   const daemon: Standin = {
     url: `http://127.0.0.1:${port}`,
     port,
-    token,
+    get token() {
+      return token;
+    },
     state,
     log,
     events: createEventHub(state),
     sessions: createSessionHub(state),
     corsHeaders: CORS_HEADERS,
+    rotateToken: (next = newToken()) => {
+      token = next;
+      writeTokenFile();
+      return token;
+    },
     script: (s) => void scripts.push({ ...s }),
     clearScripts: () => void (scripts = []),
     dropConnections: () => {

@@ -1,7 +1,7 @@
 // The real application page, built as the program embeds it, in Chromium against the stand-in
 // daemon: in a plain browser, and in the simulated web view extended with the host commands the
 // shell uses (daemon supervision, tray, crash record, home folder, save dialog).
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -77,8 +77,12 @@ export async function openSite(pageFolder?: string): Promise<Site> {
   };
 }
 
-/** Runs in the page before the host global is defined: answers the shell's commands, hands the rest on. */
-function extendHost(answers: ShellHostAnswers): void {
+/**
+ * Runs in the page before the host global is defined: answers the shell's commands, hands the
+ * rest on. With `tokenFromFile` the control token is read from the token file at every
+ * question, through a function the test exposes, as the real host reads it.
+ */
+function extendHost(answers: ShellHostAnswers, tokenFromFile: boolean): void {
   const calls: { cmd: string; args: unknown }[] = [];
   Object.defineProperty(window, "__shellCalls", { value: calls });
   Object.defineProperty(window, "__shellAnswers", { value: answers });
@@ -100,6 +104,9 @@ function extendHost(answers: ShellHostAnswers): void {
     "plugin:dialog|open": () => answers.openPath,
     "plugin:fs|read_file": () => answers.openBytes,
   };
+  if (tokenFromFile) {
+    own.agent_control_token = () => (window as unknown as { __readTokenFile(): Promise<string | null> }).__readTokenFile();
+  }
   Object.defineProperty = function (target: object, key: PropertyKey, descriptor: PropertyDescriptor) {
     if (target === window && key === "__TESSELYN_HOST__") {
       const inner = descriptor.value as { invoke: (cmd: string, args?: unknown, options?: unknown) => Promise<unknown> };
@@ -116,10 +123,21 @@ function extendHost(answers: ShellHostAnswers): void {
   } as typeof Object.defineProperty;
 }
 
+/** The token file's trimmed text; a missing file or an empty text is no token. */
+function readTokenFile(path: string): string | null {
+  try {
+    return readFileSync(path, "utf8").trim() || null;
+  } catch {
+    return null;
+  }
+}
+
 export interface OpenOptions {
   webView: boolean;
   daemonUrl: string;
   token: string;
+  /** Inside the web view: the host reads the token from this file whenever it is asked, instead of answering `token`. */
+  tokenFile?: string;
   answers?: Partial<ShellHostAnswers>;
   /** Stored values placed in local storage before the page's scripts run. */
   storage?: Record<string, string>;
@@ -143,10 +161,12 @@ export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
   if (options.webView) {
     const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, openPath: null, openBytes: [], ...options.answers };
     const config = { daemonUrl: options.daemonUrl, token: options.token, version: "9.9.9-e2e" };
+    const tokenFile = options.tokenFile;
+    if (tokenFile) await page.exposeFunction("__readTokenFile", () => readTokenFile(tokenFile));
     // Some TypeScript runners wrap named inner functions in a `__name` helper that the page lacks.
     await page.addInitScript(
       `var __name = (target) => target;` +
-        `(${extendHost.toString()})(${JSON.stringify(answers)});(${simulateHost.toString()})(${JSON.stringify(config)});`,
+        `(${extendHost.toString()})(${JSON.stringify(answers)}, ${tokenFile !== undefined});(${simulateHost.toString()})(${JSON.stringify(config)});`,
     );
   } else {
     await page.addInitScript(redirectDaemon, options.daemonUrl);
