@@ -49,6 +49,31 @@ describe("stand-in daemon", () => {
     }
   });
 
+  it("restarts on its port with a new boot, a new token in the token file, and its streams broken", async () => {
+    const home = mkdtempSync(join(tmpdir(), "standin-"));
+    try {
+      const d = await start({ home, token: "old" });
+      d.state.channels = { node: { a: 1 } };
+      const stream = await fetch(d.url + "/api/events?channels=node");
+      const streamed = stream.text().then(
+        (text) => text,
+        () => "broken",
+      );
+      await expect.poll(() => d.events.openCount(), { timeout: 5_000 }).toBe(1);
+      await d.restart();
+      expect(await streamed).toBe("broken");
+      expect(d.token).not.toBe("old");
+      expect(readFileSync(join(home, ".tesselyn", "control-token"), "utf8")).toBe(d.token);
+      const asked = (token: string) => fetch(d.url + "/api/status", { headers: { Authorization: `Bearer ${token}` } });
+      expect([(await asked("old")).status, (await asked(d.token)).status]).toEqual([401, 200]);
+      expect(await readUntil(await fetch(d.url + "/api/events?channels=node"), "\n\n")).toContain('"bootId":"boot-2"');
+      await d.restart({ token: "given" });
+      expect([d.token, (await asked("given")).status]).toEqual(["given", 200]);
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
   it.each([
     ["writes", "GET", undefined, 200],
     ["writes", "POST", undefined, 401],
