@@ -88,8 +88,10 @@ if (!(await standin.next((l) => l === "ready", 60_000))) throw new Error("the st
 const runs = []; // { index, dir, child, startedAt, exit }
 const crashes = []; // { run, at, what, dir }
 let stopping = false;
+let quickEnds = 0;
 
 function startProgram() {
+  if (stopping) return;
   const index = runs.length + 1;
   const dir = join(out, `run-${index}`);
   mkdirSync(dir, { recursive: true });
@@ -126,7 +128,11 @@ function startProgram() {
       const record = join(home, ".tesselyn", "window-crash.txt");
       if (existsSync(record)) copyFileSync(record, join(dir, "window-crash.txt"));
     }
-    if (!stopping) startProgram();
+    // A program that cannot stay up at all (it ends within seconds, again and again) is not
+    // started for ever.
+    quickEnds = now() - run.startedAt < 10 ? quickEnds + 1 : 0;
+    if (quickEnds >= 5 && !stopping) note("the program ended within 10 s five times in a row: it is not started again");
+    else if (!stopping) setTimeout(startProgram, quickEnds > 0 ? 2_000 : 0);
   });
   child.on("error", (error) => note(`program run ${index} could not start: ${error.message}`));
 }
@@ -234,15 +240,44 @@ async function restartDaemon(oldToken) {
   const answer = await standin.ask("restart", ["back", "not-back"], 60_000);
   if (answer?.startsWith("back")) {
     const ms = Number(answer.split(" ")[1]);
-    restartOutcomes.push(`came back with the new token after ${(ms / 1000).toFixed(1)} s`);
-    note(`the page came back with the new token after ${ms} ms`);
+    restartOutcomes.push(`opened its event stream with the new token after ${(ms / 1000).toFixed(1)} s`);
+    note(`the page opened its event stream with the new token after ${ms} ms`);
     return;
   }
-  note("the page did not come back with the new token within 30 s; the daemon restarts with the page's old token");
+  note("the page opened no event stream with the new token within 30 s; the daemon restarts with the page's old token");
   const old = await standin.ask(`restart ${oldToken}`, ["back", "not-back"], 60_000);
-  const again = old?.startsWith("back") ? `, came back when the old token returned (${(Number(old.split(" ")[1]) / 1000).toFixed(1)} s)` : ", nor with its old token";
-  restartOutcomes.push(`did NOT come back with the new token within 30 s${again}`);
+  const again = old?.startsWith("back") ? `; with its old token back, it did after ${(Number(old.split(" ")[1]) / 1000).toFixed(1)} s` : "; nor with its old token back";
+  restartOutcomes.push(`opened NO event stream with the new token within 30 s${again}`);
   note(`with the old token: ${old}`);
+}
+
+// ---- the figures ----
+
+const summary = [];
+const say = (text) => {
+  summary.push(text);
+  console.log(text);
+};
+
+/**
+ * The tables of a span, one per program run in it: a run that started within the span is
+ * measured from the end of its warm-up, and shown whole when it crashed before that was over.
+ */
+function runTables(name, from, to, cpuGoal, startedBefore = Infinity) {
+  const enough = (a, b) => b - a >= (sampleMs / 1000) * 3;
+  for (const run of runs.filter((r) => r.startedAt < startedBefore)) {
+    const runTo = Math.min(to, run.exit?.at ?? to);
+    let runFrom = Math.max(from, run.startedAt + warmupMs / 1000);
+    let what = runs.length === 1 ? "" : `program run ${run.index}, `;
+    if (!enough(runFrom, runTo)) [runFrom, what] = [Math.max(from, run.startedAt), `${what}warm-up included, `];
+    if (!enough(runFrom, runTo)) continue;
+    const { text, all } = table(samples.filter((s) => s.run === run.index), runFrom, runTo, MEMORY_GOAL);
+    say(`\n== ${name}: ${what}${((runTo - runFrom) / 60).toFixed(1)} min ==\n${text}`);
+    if (all && cpuGoal !== undefined) {
+      const met = all.cpuPercent <= cpuGoal ? "met" : "MISSED";
+      say(`CPU of all processes together while ${name}: ${all.cpuPercent.toFixed(2)} % of one core (goal: at most ${cpuGoal} %) ${met}`);
+    }
+  }
 }
 
 // ---- the run ----
@@ -256,11 +291,6 @@ note(`visible windows: ${visible}`);
 shot("start");
 await sleep(warmupMs);
 shot("warm");
-const summary = [];
-const say = (text) => {
-  summary.push(text);
-  console.log(text);
-};
 
 if (idle) {
   const phaseMs = minutes * 60_000;
@@ -273,6 +303,7 @@ if (idle) {
   const hid = id ? await tray.ask(`hide ${id}`, ["ok", "failed"]) : null;
   const hidden = await waitUntil(() => visibleWindows().length === 0, 10_000);
   note(`hidden in the tray through the window's close button: ${hidden ? "yes" : `NO (${hid ?? "no window"})`}`);
+  const hiddenRun = runs.length;
   phase = "settling";
   await sleep(Math.max(10_000, sampleMs * 2));
   phase = "hidden";
@@ -282,16 +313,10 @@ if (idle) {
   const shown = await tray.ask("show", ["ok", "failed"]);
   const back = await waitUntil(() => visibleWindows().length === 1, 10_000);
   note(`shown again through the tray menu: ${back ? "yes" : `NO (${shown})`}`);
-  const withCpuGoal = (name, from, to) => {
-    const { text, all } = table(samples, from, to, MEMORY_GOAL);
-    say(`\n== ${name} (${((to - from) / 60).toFixed(1)} min) ==\n${text}`);
-    if (all) {
-      const ok = all.cpuPercent <= CPU_GOALS[name];
-      say(`CPU of all processes together while ${name}: ${all.cpuPercent.toFixed(2)} % of one core (goal: at most ${CPU_GOALS[name]} %) ${ok ? "met" : "MISSED"}`);
-    }
-  };
-  withCpuGoal("visible", visibleFrom, visibleTo);
-  if (hidden) withCpuGoal("hidden", hiddenFrom, hiddenTo);
+  if (runs.length > hiddenRun) note("the program crashed while hidden: the runs after it showed their window and are left out of the hidden figures");
+  runTables("visible", visibleFrom, visibleTo, CPU_GOALS.visible);
+  // A run started after the hiding shows its window: it has no hidden figures.
+  if (hidden) runTables("hidden", hiddenFrom, hiddenTo, CPU_GOALS.hidden, hiddenFrom);
 } else {
   phase = "soak";
   const from = now();
@@ -310,8 +335,8 @@ if (idle) {
     if (step.kind === "restart") {
       // The page's token before the restart, given back when the page does not follow the new one.
       await restartDaemon(readFileSync(join(home, ".tesselyn", "control-token"), "utf8"));
-      // What the window shows a few seconds after the page's streams came back.
-      await sleep(5_000);
+      // What the window shows a little after the page's event stream came back.
+      await sleep(10_000);
       shot(`after-restart-${restartOutcomes.length}`);
     } else if (step.kind === "click") clickNextScreen();
     else await cut(step.kind);
@@ -322,17 +347,8 @@ if (idle) {
   shot("end");
   say(`\n== soak: ${minutes} min, ${cuts} cuts (${Object.entries(cutCounts).map(([k, n]) => `${n} ${k}`).join(", ")}), ${restarts} daemon restarts ==`);
   say(`the page's authorised requests: ${requests}, event streams opened: ${streams}`);
-  for (const [i, outcome] of restartOutcomes.entries()) say(`daemon restart ${i + 1}: the page ${outcome}`);
-  const to = now();
-  // One table per program run that lasted long enough to have figures.
-  for (const run of runs) {
-    const runFrom = Math.max(from, run.startedAt + (run.index === 1 ? 0 : warmupMs / 1000));
-    const runTo = Math.min(to, run.exit?.at ?? to);
-    const own = samples.filter((s) => s.run === run.index);
-    if (runTo - runFrom < (sampleMs / 1000) * 3) continue;
-    const { text } = table(own, runFrom, runTo, MEMORY_GOAL);
-    say(`\n-- program run ${run.index}, ${((runTo - runFrom) / 60).toFixed(1)} min measured (warm-up left out) --\n${text}`);
-  }
+  for (const [i, outcome] of restartOutcomes.entries()) say(`daemon restart ${i + 1}: the page ${outcome} (what the window showed 10 s later: after-restart-${i + 1}.png)`);
+  runTables("soak", from, now());
 }
 
 // ---- the end ----
@@ -340,7 +356,7 @@ if (idle) {
 clearInterval(sampler);
 stopping = true;
 const last = runs.at(-1);
-if (!last.exit) {
+if (!last.exit && last.child.pid !== undefined) {
   const ended = new Promise((resolve) => last.child.once("exit", resolve));
   // Under gdb the program below it is asked, as a logoff asks it.
   const asked = uiPid();
