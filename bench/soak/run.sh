@@ -35,8 +35,8 @@ mkdir -p "$out"
 # The tray the program hides into, built from the tray tests' watcher.
 tray_host=$root/bench/out/soak-tray-host
 if [ ! -x "$tray_host" ] || [ "$root/bench/soak/tray_host.cpp" -nt "$tray_host" ] || [ "$root/tests/tray/tray_watcher.cpp" -nt "$tray_host" ]; then
-  c++ -std=c++20 -O1 -o "$tray_host" -I"$root/tests/tray" "$root/bench/soak/tray_host.cpp" "$root/tests/tray/tray_watcher.cpp" \
-    $(pkg-config --cflags --libs gio-2.0 x11)
+  read -ra flags < <(pkg-config --cflags --libs gio-2.0 x11)
+  c++ -std=c++20 -O1 -o "$tray_host" -I"$root/tests/tray" "$root/bench/soak/tray_host.cpp" "$root/tests/tray/tray_watcher.cpp" "${flags[@]}"
 fi
 
 # Core dumps: the kernel writes them by its pattern. A plain name lands in the crashed program's

@@ -98,8 +98,9 @@ function startProgram() {
   const log = openSync(join(dir, "program.log"), "a");
   // Its folder is its working folder: a core dump ("core" in the working folder) lands there.
   const [command, args] = o["under-gdb"]
-    ? ["gdb", ["-q", "-batch", "-ex", "set pagination off", "-ex", "handle SIGPIPE nostop noprint pass", "-ex", "handle SIGTERM nostop noprint pass",
-        "-ex", "run", "-ex", "thread apply all bt", "-ex", `generate-core-file ${join(dir, "core")}`, "--args", program]]
+    // gdb stops only at the signals of a crash: the web view's engine signals its own threads.
+    ? ["gdb", ["-q", "-batch", "-ex", "set pagination off", "-ex", "handle all nostop noprint pass",
+        "-ex", "handle SIGSEGV SIGBUS SIGABRT SIGTRAP SIGILL SIGFPE stop print pass", "-ex", "run", "-ex", "thread apply all bt", "-ex", `generate-core-file ${join(dir, "core")}`, "--args", program]]
     : [program, []];
   const child = spawn(command, args, { cwd: dir, env, stdio: ["ignore", log, log] });
   closeSync(log);

@@ -1,4 +1,5 @@
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -64,11 +65,19 @@ describe("stand-in daemon", () => {
       expect(await streamed).toBe("broken");
       expect(d.token).not.toBe("old");
       expect(readFileSync(join(home, ".tesselyn", "control-token"), "utf8")).toBe(d.token);
-      const asked = (token: string) => fetch(d.url + "/api/status", { headers: { Authorization: `Bearer ${token}` } });
-      expect([(await asked("old")).status, (await asked(d.token)).status]).toEqual([401, 200]);
+      // A connection of its own each time: a pooled one may be one the restart closed.
+      const asked = (token: string) =>
+        new Promise<number | undefined>((resolve, reject) => {
+          const headers = { Authorization: `Bearer ${token}` };
+          get(`${d.url}/api/status`, { agent: false, headers }, (answer) => {
+            answer.resume();
+            resolve(answer.statusCode);
+          }).on("error", reject);
+        });
+      expect([await asked("old"), await asked(d.token)]).toEqual([401, 200]);
       expect(await readUntil(await fetch(d.url + "/api/events?channels=node"), "\n\n")).toContain('"bootId":"boot-2"');
       await d.restart({ token: "given" });
-      expect([d.token, (await asked("given")).status]).toEqual(["given", 200]);
+      expect([d.token, await asked("given")]).toEqual(["given", 200]);
     } finally {
       rmSync(home, { recursive: true, force: true });
     }
