@@ -56,8 +56,8 @@ function nameOf(pid) {
 }
 
 /**
- * One reading of a process: name, CPU seconds used so far (user and system), PSS in KiB,
- * threads and open descriptors; null once it is gone.
+ * One reading of a process: name, state (a letter: "t" stopped by a debugger), CPU seconds used
+ * so far (user and system), PSS in KiB, threads and open descriptors; null once it is gone.
  */
 export function readProcess(pid) {
   try {
@@ -67,7 +67,7 @@ export function readProcess(pid) {
     const fds = readdirSync(`/proc/${pid}/fd`).length;
     const pss = pssKiB(pid);
     if (pss === undefined) return null;
-    return { pid, name: nameOf(pid), cpuSeconds, pssKiB: pss, threads, fds };
+    return { pid, name: nameOf(pid), state: fields[0], cpuSeconds, pssKiB: pss, threads, fds };
   } catch {
     return null;
   }

@@ -98,9 +98,11 @@ function startProgram() {
   const log = openSync(join(dir, "program.log"), "a");
   // Its folder is its working folder: a core dump ("core" in the working folder) lands there.
   const [command, args] = o["under-gdb"]
-    // gdb stops only at the signals of a crash: the web view's engine signals its own threads.
+    // gdb stops only at the signals of a crash (and at SIGTRAP, its own): the web view's engine
+    // signals its own threads.
     ? ["gdb", ["-q", "-batch", "-ex", "set pagination off", "-ex", "handle all nostop noprint pass",
-        "-ex", "handle SIGSEGV SIGBUS SIGABRT SIGTRAP SIGILL SIGFPE stop print pass", "-ex", "run", "-ex", "thread apply all bt", "-ex", `generate-core-file ${join(dir, "core")}`, "--args", program]]
+        "-ex", "handle SIGSEGV SIGBUS SIGABRT SIGILL SIGFPE stop print pass", "-ex", "run",
+        "-ex", "thread apply all bt", "-ex", `generate-core-file ${join(dir, "core")}`, "--args", program]]
     : [program, []];
   const child = spawn(command, args, { cwd: dir, env, stdio: ["ignore", log, log] });
   closeSync(log);
@@ -185,8 +187,9 @@ function sample() {
   if (!root || ui === null) return;
   const t = now();
   const processes = descendants(ui).map(readProcess).filter((r) => r !== null);
-  // A program that is ending (gone, or not yet waited for) is not sampled: its helpers go with it.
-  if (!processes.some((r) => r.pid === ui)) return;
+  // A program that is ending (gone, or not yet waited for) is not sampled: its helpers go with
+  // it; nor one that gdb stopped at a crash (writing its core reads in every page).
+  if (!processes.some((r) => r.pid === ui && r.state !== "t")) return;
   samples.push({ t, run: root.index, phase, processes });
   appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds}\n`).join(""));
   // A web view helper that went away while its program lives has ended by itself.
