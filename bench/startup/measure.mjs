@@ -3,9 +3,10 @@
 // 5 s after start, and, for the program, bridge round trips per second.
 // Usage: node measure.mjs <program> <bare window> <web dist> [runs]
 import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { pssMiB } from "../lib/procfs.mjs";
 
 const [program, bare, dist, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 5);
@@ -27,31 +28,6 @@ const withRoundTrips = `${firstPaint}
   return r;`;
 writeFileSync(join(work, "app.js"), withRoundTrips);
 writeFileSync(join(work, "bare.js"), `${firstPaint} return r;`);
-
-function descendants(pid) {
-  const parents = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {}
-  }
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) for (const [child, parent] of parents) if (parent === all[i]) all.push(child);
-  return all;
-}
-
-function pssMiB(pid) {
-  let kib = 0;
-  for (const p of descendants(pid)) {
-    try {
-      const match = readFileSync(`/proc/${p}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+) kB/m);
-      if (match) kib += Number(match[1]);
-    } catch {}
-  }
-  return kib / 1024;
-}
 
 function once(command, args, env, tag) {
   return new Promise((resolve, reject) => {

@@ -1,4 +1,5 @@
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -61,6 +62,39 @@ describe("stand-in daemon", () => {
       expect([(await status("tok-1")).status, (await status(next)).status]).toEqual([401, 200]);
       expect(d.rotateToken("tok-3")).toBe("tok-3");
       expect((await status("tok-3")).status).toBe(200);
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
+  it("restarts on its port with a new boot, a new token in the token file, and its streams broken", async () => {
+    const home = mkdtempSync(join(tmpdir(), "standin-"));
+    try {
+      const d = await start({ home, token: "old" });
+      d.state.channels = { node: { a: 1 } };
+      const stream = await fetch(d.url + "/api/events?channels=node");
+      const streamed = stream.text().then(
+        (text) => text,
+        () => "broken",
+      );
+      await expect.poll(() => d.events.openCount(), { timeout: 5_000 }).toBe(1);
+      await d.restart();
+      expect(await streamed).toBe("broken");
+      expect(d.token).not.toBe("old");
+      expect(readFileSync(join(home, ".tesselyn", "control-token"), "utf8")).toBe(d.token);
+      // A connection of its own each time: a pooled one may be one the restart closed.
+      const asked = (token: string) =>
+        new Promise<number | undefined>((resolve, reject) => {
+          const headers = { Authorization: `Bearer ${token}` };
+          get(`${d.url}/api/status`, { agent: false, headers }, (answer) => {
+            answer.resume();
+            resolve(answer.statusCode);
+          }).on("error", reject);
+        });
+      expect([await asked("old"), await asked(d.token)]).toEqual([401, 200]);
+      expect(await readUntil(await fetch(d.url + "/api/events?channels=node"), "\n\n")).toContain('"bootId":"boot-2"');
+      await d.restart({ token: "given" });
+      expect([d.token, await asked("given")]).toEqual(["given", 200]);
     } finally {
       rmSync(home, { recursive: true, force: true });
     }

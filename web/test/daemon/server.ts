@@ -3,7 +3,7 @@
 // in process; routes come from the tables gathered in routes/index.ts.
 import { randomBytes } from "node:crypto";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import type { Socket } from "node:net";
 import { join } from "node:path";
 import { createEventHub, type EventHub } from "./eventHub";
@@ -73,6 +73,12 @@ export interface Standin {
   clearScripts(): void;
   /** Closes every open connection at once (event streams and requests in flight), as a daemon that goes away does. */
   dropConnections(): void;
+  /**
+   * Goes away and comes back on the same port as a restarted daemon does: every connection
+   * dropped, the port closed for `downMs`, then a new boot identity and a control token (a new
+   * one unless given), written where the host reads it.
+   */
+  restart(options?: { downMs?: number; token?: string }): Promise<void>;
   close(): Promise<void>;
 }
 
@@ -138,17 +144,28 @@ async function playScript(response: ServerResponse, reply: ScriptedReply): Promi
   return true;
 }
 
+function writeToken(home: string | undefined, token: string) {
+  if (!home) return;
+  const folder = join(home, ".tesselyn");
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, "control-token"), token, { mode: 0o600 });
+}
+
+function listen(server: Server, port: number): Promise<void> {
+  return new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => {
+      server.off("error", reject);
+      resolve();
+    });
+  });
+}
+
 const newToken = () => randomBytes(24).toString("hex");
 
 export async function startStandin(options: StandinOptions = {}): Promise<Standin> {
   let token = options.token ?? newToken();
-  const writeTokenFile = () => {
-    if (!options.home) return;
-    const folder = join(options.home, ".tesselyn");
-    mkdirSync(folder, { recursive: true });
-    writeFileSync(join(folder, "control-token"), token, { mode: 0o600 });
-  };
-  writeTokenFile();
+  writeToken(options.home, token);
   const requireToken = options.requireToken ?? "writes";
   const routes: Route[] = [...(options.routes ?? []), ...routeTables].flat();
   const state = initialState();
@@ -213,12 +230,16 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     sockets.add(socket);
     socket.on("close", () => sockets.delete(socket));
   });
-  await new Promise<void>((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(options.port ?? 36121, "127.0.0.1", () => resolve());
-  });
+  await listen(server, options.port ?? 36121);
   const address = server.address();
   const port = typeof address === "object" && address ? address.port : 0;
+  const events = createEventHub(state);
+  let boots = 1;
+  const close = () =>
+    new Promise<void>((resolve) => {
+      for (const socket of sockets) socket.destroy();
+      server.close(() => resolve());
+    });
 
   const daemon: Standin = {
     url: `http://127.0.0.1:${port}`,
@@ -228,12 +249,12 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     },
     state,
     log,
-    events: createEventHub(state),
+    events,
     sessions: createSessionHub(state),
     corsHeaders: CORS_HEADERS,
     rotateToken: (next = newToken()) => {
       token = next;
-      writeTokenFile();
+      writeToken(options.home, token);
       return token;
     },
     script: (s) => void scripts.push({ ...s }),
@@ -241,11 +262,15 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     dropConnections: () => {
       for (const socket of sockets) socket.destroy();
     },
-    close: () =>
-      new Promise<void>((resolve) => {
-        for (const socket of sockets) socket.destroy();
-        server.close(() => resolve());
-      }),
+    restart: async ({ downMs = 0, token: next } = {}) => {
+      await close();
+      await sleep(downMs);
+      token = next ?? newToken();
+      writeToken(options.home, token);
+      events.restart(`boot-${++boots}`);
+      await listen(server, port);
+    },
+    close,
   };
   return daemon;
 }

@@ -1,0 +1,87 @@
+// Drives the program's page through large calls and answers while strace watches the main
+// thread's poll() calls: the time between leaving one poll and entering the next is time the
+// main loop did not wait for events, so its longest stretch is the longest stall.
+import { spawn } from "node:child_process";
+import { createServer } from "node:http";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { privateHome } from "../../tests/e2e-common/private_home.mjs";
+
+const [program, roundsText] = process.argv.slice(2);
+const rounds = Number(roundsText);
+const size = 64 << 20;
+const { home, env } = privateHome("tesselyn-bench-bridge-");
+
+// The daemon's port answers one large body and nothing else.
+const big = Buffer.alloc(size, 7);
+const server = createServer((req, res) => {
+  if (req.url === "/big") {
+    res.writeHead(200, { "content-type": "application/octet-stream", "content-length": String(size) });
+    res.end(big);
+  } else {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((resolve) => server.listen(36121, "127.0.0.1", resolve));
+
+const script = `
+  const h = window.__TESSELYN_HOST__;
+  const rounds = [];
+  for (let i = 0; i < ${rounds}; i++) {
+    const round = {};
+    let t = performance.now();
+    await h.invoke("installed_as_appimage", {}, { body: new Uint8Array(${size}) });
+    round.callMs = Math.round(performance.now() - t);
+    t = performance.now();
+    const rid = await h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
+      url: "http://127.0.0.1:36121/big", headers: [], data: null } });
+    await h.invoke("plugin:http|fetch_send", { rid });
+    let bytes = 0, pieces = 0;
+    for (;;) {
+      const piece = await h.invoke("plugin:http|fetch_read_body", { rid });
+      if (!piece.length) break;
+      bytes += piece.length;
+      pieces++;
+    }
+    round.answerMs = Math.round(performance.now() - t);
+    round.bytes = bytes;
+    round.pieces = pieces;
+    rounds.push(round);
+  }
+  return rounds;`;
+const scriptPath = join(home, "script.js");
+writeFileSync(scriptPath, script);
+
+const child = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
+const trace = join(home, "poll.trace");
+const strace = process.env.BENCH_PERF ? spawn("perf", ["record", "-g", "-t", String(child.pid), "-o", process.env.BENCH_PERF], { stdio: "ignore" }) : spawn("strace", ["-p", String(child.pid), "-e", "trace=poll,ppoll", "-ttt", "-T", "-o", trace],
+  { stdio: "ignore" });
+let output = "";
+const result = await new Promise((resolve, reject) => {
+  child.stdout.on("data", (chunk) => {
+    output += chunk;
+    const line = output.split("\n").find((l) => l.startsWith("TESSELYN-TEST-RESULT ") || l.startsWith("TESSELYN-TEST-ERROR "));
+    if (line) resolve(line);
+  });
+  child.on("exit", (code, signal) => reject(new Error(`the program ended (${code ?? signal}) before its result`)));
+});
+strace.kill("SIGINT");
+await new Promise((resolve) => strace.on("exit", resolve));
+child.kill("SIGTERM");
+server.close();
+if (!result.startsWith("TESSELYN-TEST-RESULT ")) throw new Error(result);
+const figures = JSON.parse(result.slice("TESSELYN-TEST-RESULT ".length));
+
+// Lines: "<start> poll(...) = n <duration>"; the first few, before the page loaded, are start-up.
+const polls = readFileSync(trace, "utf8").split("\n")
+  .map((l) => l.match(/^(\d+\.\d+) p?poll\(.*<(\d+\.\d+)>$/))
+  .filter(Boolean)
+  .map((m) => ({ start: Number(m[1]), end: Number(m[1]) + Number(m[2]) }));
+const gaps = [];
+for (let i = 1; i < polls.length; i++) gaps.push((polls[i].start - polls[i - 1].end) * 1000);
+gaps.sort((a, b) => b - a);
+console.log(`rounds of a ${size >> 20} MiB call and a ${size >> 20} MiB answer read through the bridge:`);
+for (const r of figures) console.log(`  call ${r.callMs} ms, answer ${r.answerMs} ms (${r.bytes} bytes in ${r.pieces} pieces)`);
+console.log(`main thread: ${polls.length} waits; longest stalls ${gaps.slice(0, 5).map((g) => g.toFixed(1)).join(", ")} ms (goal: under 50 ms)`);
+process.exit(0);
