@@ -18,6 +18,10 @@ platform::InvokeResult tray_update(platform::App& app, const platform::Json& val
   if (!icon) return platform::ok(nullptr);
   auto shared = platform::try_state<TrayShared>(app);
   if (!shared) return platform::ok(nullptr);
+  // What the tray already shows (a new page starts by sending it again): rebuilding the menu
+  // would only make the tray's host read it all anew. `last` holds only fully applied states,
+  // and the theme watcher keeps the picture right by itself.
+  if (read_last(*shared) == state) return platform::ok(nullptr);
   set_tray_menu(*icon, state);
   set_tray_tooltip(*icon, state.reachable);
   set_tray_picture(*icon, read_dark(*shared), state.reachable);

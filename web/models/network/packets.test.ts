@@ -30,15 +30,24 @@ describe("packets", () => {
     expect(packet).toEqual({ line: 1, outward: false, speed: 100, distance: 0 });
   });
 
-  it("write transforms on each visible frame and stop when told", () => {
+  it("write transforms on each visible frame, ask for none while hidden, and stop when told", () => {
     const frames: ((time: number) => void)[] = [];
     let visible = true;
     let cancelled = 0;
+    const watchers = new Set<() => void>();
     const clock: FrameClock = {
       request: (callback) => frames.push(callback),
       cancel: () => void (cancelled += 1),
       isVisible: () => visible,
+      watchVisibility: (changed) => {
+        watchers.add(changed);
+        return () => watchers.delete(changed);
+      },
       random: () => 0,
+    };
+    const setVisible = (value: boolean) => {
+      visible = value;
+      watchers.forEach((changed) => changed());
     };
     const written: string[][] = [];
     const elements = Array.from({ length: 7 }, (_, i) => ({
@@ -48,10 +57,43 @@ describe("packets", () => {
     frames.shift()!(1000);
     frames.shift()!(1016);
     expect(written[0]).toEqual(["translate(0.00,0.00)", "translate(1.44,0.00)"]);
-    visible = false;
+
+    // Hidden: the frame already asked for moves nothing and asks for no other.
+    setVisible(false);
+    expect(frames).toHaveLength(1);
     frames.shift()!(5000);
     expect(written[0]).toHaveLength(2);
+    expect(frames).toHaveLength(0);
+
+    // Shown again: one frame is asked for, and the packets go on from where they were.
+    setVisible(true);
+    setVisible(true);
+    expect(frames).toHaveLength(1);
+    frames.shift()!(9000);
+    frames.shift()!(9016);
+    expect(written[0]).toEqual(["translate(0.00,0.00)", "translate(1.44,0.00)", "translate(1.44,0.00)", "translate(2.88,0.00)"]);
+
     stop();
     expect(cancelled).toBe(1);
+    expect(watchers.size).toBe(0);
+    setVisible(false);
+    setVisible(true);
+    expect(frames).toHaveLength(1);
+  });
+
+  it("ask for no frame when started in a hidden page", () => {
+    const frames: ((time: number) => void)[] = [];
+    const watchers: (() => void)[] = [];
+    const clock: FrameClock = {
+      request: (callback) => frames.push(callback),
+      cancel: () => undefined,
+      isVisible: () => false,
+      watchVisibility: (changed) => (watchers.push(changed), () => undefined),
+      random: () => 0,
+    };
+    const elements = Array.from({ length: 7 }, () => ({ setAttribute: () => undefined })) as unknown as Element[];
+    animatePackets(elements, centre, ends, clock);
+    expect(frames).toHaveLength(0);
+    expect(watchers).toHaveLength(1);
   });
 });

@@ -53,6 +53,8 @@ export interface FrameClock {
   request: (callback: (time: number) => void) => number;
   cancel: (handle: number) => void;
   isVisible: () => boolean;
+  /** Calls `changed` whenever the page is shown or hidden; gives the call that stops it. */
+  watchVisibility: (changed: () => void) => () => void;
   random: () => number;
 }
 
@@ -60,6 +62,10 @@ export const pageFrameClock = (): FrameClock => ({
   request: (callback) => requestAnimationFrame(callback),
   cancel: (handle) => cancelAnimationFrame(handle),
   isVisible: () => document.visibilityState === "visible",
+  watchVisibility: (changed) => {
+    document.addEventListener("visibilitychange", changed);
+    return () => document.removeEventListener("visibilitychange", changed);
+  },
   random: Math.random,
 });
 
@@ -67,25 +73,37 @@ export const prefersReducedMotion = (): boolean =>
   typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
 
 /**
- * Runs the packets over `elements` (one per packet) until the returned stop is called. Packets do
- * not move while the page is hidden.
+ * Runs the packets over `elements` (one per packet) until the returned stop is called. While the
+ * page is hidden no frame is asked for at all, so a window in the tray costs nothing; the packets
+ * go on from where they were when it is shown again.
  */
 export function animatePackets(elements: readonly Element[], centre: Point, ends: readonly Point[], clock: FrameClock): () => void {
   const packets = initialPackets(ends.length).slice(0, elements.length);
   if (packets.length === 0) return () => undefined;
   let last: number | null = null;
-  let handle = 0;
+  let handle: number | null = null;
   const frame = (time: number) => {
+    handle = null;
+    if (!clock.isVisible()) {
+      last = null;
+      return;
+    }
     const seconds = last === null ? 0 : Math.max(0, (time - last) / 1000);
     last = time;
-    if (clock.isVisible()) {
-      packets.forEach((packet, i) => {
-        stepPacket(packet, seconds, centre, ends, clock.random);
-        elements[i]!.setAttribute("transform", packetTransform(packet, centre, ends));
-      });
-    }
+    packets.forEach((packet, i) => {
+      stepPacket(packet, seconds, centre, ends, clock.random);
+      elements[i]!.setAttribute("transform", packetTransform(packet, centre, ends));
+    });
     handle = clock.request(frame);
   };
-  handle = clock.request(frame);
-  return () => clock.cancel(handle);
+  const wake = () => {
+    if (handle === null && clock.isVisible()) handle = clock.request(frame);
+  };
+  const unwatch = clock.watchVisibility(wake);
+  wake();
+  return () => {
+    unwatch();
+    if (handle !== null) clock.cancel(handle);
+    handle = null;
+  };
 }

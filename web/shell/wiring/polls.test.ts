@@ -4,14 +4,20 @@ import { decodeTelemetry, type Telemetry } from "@/core/records/telemetry";
 import { testStore } from "@/core/store/storeTesting";
 import { pollFallback, pollTelemetry, type PollDeps } from "./polls";
 
-/** Passes run when the test ticks; answers come when the test releases them. */
+/** Timers run their passes when the test ticks; answers come when the test releases them. */
 function manualDeps() {
-  const passes: (() => void)[] = [];
+  const timers: { ms: number; pass: () => void; running: boolean }[] = [];
+  const visibilityWatchers: (() => void)[] = [];
   const telemetryAnswers: ((value: Telemetry | Error) => void)[] = [];
   let visible = true;
   const deps: PollDeps = {
     isVisible: () => visible,
-    every: (_ms, pass) => void passes.push(pass),
+    watchVisibility: (changed) => void visibilityWatchers.push(changed),
+    every: (ms, pass) => {
+      const timer = { ms, pass, running: true };
+      timers.push(timer);
+      return () => void (timer.running = false);
+    },
     getRunners: vi.fn(async (): Promise<Runner[]> => []),
     getTelemetry: vi.fn(
       () =>
@@ -20,11 +26,18 @@ function manualDeps() {
         ),
     ),
   };
+  const setVisible = (value: boolean) => {
+    visible = value;
+    visibilityWatchers.forEach((changed) => changed());
+  };
   return {
     deps,
-    tick: () => passes.forEach((pass) => pass()),
+    tick: () => timers.filter((t) => t.running).forEach((t) => t.pass()),
+    /** The intervals of the timers that run now. */
+    running: () => timers.filter((t) => t.running).map((t) => t.ms),
     answer: (value: Telemetry | Error) => telemetryAnswers.shift()!(value),
-    hide: () => void (visible = false),
+    hide: () => setVisible(false),
+    show: () => setVisible(true),
   };
 }
 
@@ -97,6 +110,34 @@ describe("the telemetry poll", () => {
     poll.tick();
     expect(poll.deps.getTelemetry).not.toHaveBeenCalled();
   });
+
+  it("runs its one-second timer only while something shows the readout in a visible page", async () => {
+    const { store } = testStore();
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    expect(poll.running()).toEqual([1_000]);
+    expect(poll.deps.getTelemetry).not.toHaveBeenCalled();
+
+    // In the tray: no timer at all, so nothing wakes the page.
+    poll.hide();
+    expect(poll.running()).toEqual([]);
+    // Shown again: the timer comes back and reads at once, instead of showing stale figures.
+    poll.show();
+    expect(poll.running()).toEqual([1_000]);
+    expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(1);
+    poll.answer(sample(20));
+    await settle();
+
+    store.getState().setShowGpuStatusBar(false);
+    expect(poll.running()).toEqual([]);
+    store.setState({ screen: "devices" });
+    expect(poll.running()).toEqual([1_000]);
+    expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(2);
+    // Unrelated changes of the store start no second timer.
+    store.setState({ screen: "hardware" });
+    store.setState({ telemetry: sample(1) });
+    expect(poll.running()).toEqual([1_000]);
+  });
 });
 
 describe("the telemetry poll with the GPU bar off", () => {
@@ -128,6 +169,21 @@ describe("the polling fallback", () => {
     expect(loadSessions).toHaveBeenCalledTimes(1);
     poll.hide();
     poll.tick();
+    expect(refresh).toHaveBeenCalledTimes(1);
+  });
+
+  it("runs its three-second timer only while the page is visible, with a pass at once when shown again", async () => {
+    const { store } = testStore();
+    const refresh = vi.fn(async () => undefined);
+    store.setState({ refresh, loadSessions: async () => undefined });
+    const poll = manualDeps();
+    pollFallback(store, poll.deps);
+    expect(poll.running()).toEqual([3_000]);
+    expect(refresh).not.toHaveBeenCalled();
+    poll.hide();
+    expect(poll.running()).toEqual([]);
+    poll.show();
+    expect(poll.running()).toEqual([3_000]);
     expect(refresh).toHaveBeenCalledTimes(1);
   });
 

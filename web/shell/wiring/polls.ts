@@ -1,5 +1,6 @@
 // The timed passes of the start-up wiring: the fallback for daemons without an event stream and
-// the telemetry readout. Both run one pass at a time and skip passes while the page is hidden.
+// the telemetry readout. Both run one pass at a time, and their timers run only while their
+// passes are wanted: a hidden window (in the tray) is not woken by them at all.
 import { apiGetRunners } from "@/core/api/models";
 import { apiGetTelemetry } from "@/core/api/setup";
 import type { Runner } from "@/core/records/setup";
@@ -14,17 +15,49 @@ const telemetryScreens = new Set(["devices", "hardware"]);
 
 export interface PollDeps {
   isVisible: () => boolean;
-  every: (ms: number, pass: () => void) => void;
+  /** Calls `changed` whenever the page is shown or hidden. */
+  watchVisibility: (changed: () => void) => void;
+  /** Runs `pass` every `ms` until the returned stop is called. */
+  every: (ms: number, pass: () => void) => () => void;
   getRunners: () => Promise<Runner[]>;
   getTelemetry: () => Promise<Telemetry>;
 }
 
 export const pagePollDeps = (): PollDeps => ({
   isVisible: () => document.visibilityState === "visible",
-  every: (ms, pass) => void setInterval(pass, ms),
+  watchVisibility: (changed) => document.addEventListener("visibilitychange", changed),
+  every: (ms, pass) => {
+    const timer = setInterval(pass, ms);
+    return () => clearInterval(timer);
+  },
   getRunners: apiGetRunners,
   getTelemetry: () => apiGetTelemetry(),
 });
+
+/**
+ * Runs `pass` every `ms` while `wanted` holds, looked at again whenever the page is shown or
+ * hidden and after every change of the store. When the timer starts again after a pause the
+ * pass runs at once, so that what it shows is not left stale from before.
+ */
+function everyWhileWanted(store: AppStore, deps: PollDeps, ms: number, wanted: () => boolean, pass: () => void): void {
+  let stop: (() => void) | null = null;
+  let paused = false;
+  const review = () => {
+    const want = wanted();
+    if (want === (stop !== null)) return;
+    if (stop) {
+      stop();
+      stop = null;
+      paused = true;
+      return;
+    }
+    stop = deps.every(ms, pass);
+    if (paused) pass();
+  };
+  deps.watchVisibility(review);
+  store.subscribe(review);
+  review();
+}
 
 /** Wraps a pass so that a tick while the previous pass still runs does nothing. */
 function singleFlight(pass: () => Promise<void>): () => void {
@@ -46,9 +79,7 @@ export function pollFallback(store: AppStore, deps: PollDeps): void {
     // Without the sessions channel this pass is what moves session states and notifications.
     await store.getState().loadSessions();
   });
-  deps.every(FALLBACK_POLL_MS, () => {
-    if (deps.isVisible()) pass();
-  });
+  everyWhileWanted(store, deps, FALLBACK_POLL_MS, deps.isVisible, pass);
 }
 
 // One request at a time: a slow daemon would otherwise pile requests up, and an answer that
@@ -62,10 +93,12 @@ export function pollTelemetry(store: AppStore, deps: PollDeps): void {
     const telemetry = await deps.getTelemetry().catch(() => null);
     if (resets === resetsBefore && store.getState().telemetry === before) store.setState({ telemetry });
   });
-  deps.every(TELEMETRY_POLL_MS, () => {
+  const shown = () => {
     const state = store.getState();
-    if (!(state.showGpuStatusBar || telemetryScreens.has(state.screen)) || !deps.isVisible()) return;
-    if (state.agentReachable) pass();
+    return (state.showGpuStatusBar || telemetryScreens.has(state.screen)) && deps.isVisible();
+  };
+  everyWhileWanted(store, deps, TELEMETRY_POLL_MS, shown, () => {
+    if (store.getState().agentReachable) pass();
     else {
       resets += 1;
       store.setState({ telemetry: null });

@@ -13,8 +13,8 @@ describe("starting the background work", () => {
     vi.resetModules();
     const { startUp } = await import("./startUp");
     const { store } = testStore();
-    const every = vi.fn();
-    const polls: PollDeps = { isVisible: () => true, every, getRunners: async () => [], getTelemetry: () => Promise.reject(new Error("unused")) };
+    const every = vi.fn((_ms: number, _pass: () => void) => () => undefined);
+    const polls: PollDeps = { isVisible: () => true, watchVisibility: () => undefined, every, getRunners: async () => [], getTelemetry: () => Promise.reject(new Error("unused")) };
     startUp(store, polls);
     startUp(store, polls);
     await vi.waitFor(() => expect(store.getState().startupSettled).toBe(true), { timeout: 5_000 });

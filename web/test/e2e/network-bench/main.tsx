@@ -76,6 +76,7 @@ function timeFrames(online: number, frames: number): Promise<{ times: number[]; 
         }),
       cancel: (handle) => cancelAnimationFrame(handle),
       isVisible: () => true,
+      watchVisibility: () => () => undefined,
       random: Math.random,
     };
     let rendersAtStart: number | null = null;
