@@ -1,6 +1,8 @@
 // Drives the program's page through large calls and answers while strace watches the main
 // thread's poll() calls: the time between leaving one poll and entering the next is time the
-// main loop did not wait for events, so its longest stretch is the longest stall.
+// main loop did not wait for events, so its longest stretch is the longest stall. On a loaded
+// machine that time includes waiting for a core. With BENCH_PERF=<file>, perf records the main
+// thread's call stacks into that file instead (no stall figures then).
 import { spawn } from "node:child_process";
 import { createServer } from "node:http";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -55,7 +57,7 @@ writeFileSync(scriptPath, script);
 
 const child = spawn(program, [], { env: { ...env, TESSELYN_TEST_SCRIPT: scriptPath }, stdio: ["ignore", "pipe", "inherit"] });
 const trace = join(home, "poll.trace");
-const strace = process.env.BENCH_PERF ? spawn("perf", ["record", "-g", "-t", String(child.pid), "-o", process.env.BENCH_PERF], { stdio: "ignore" }) : spawn("strace", ["-p", String(child.pid), "-e", "trace=poll,ppoll", "-ttt", "-T", "-o", trace],
+const strace = process.env.BENCH_PERF ? spawn("perf", ["record", "--call-graph", "dwarf,16384", "-F", "300", "-t", String(child.pid), "-o", process.env.BENCH_PERF], { stdio: "ignore" }) : spawn("strace", ["-p", String(child.pid), "-e", "trace=poll,ppoll", "-ttt", "-T", "-o", trace],
   { stdio: "ignore" });
 let output = "";
 const result = await new Promise((resolve, reject) => {

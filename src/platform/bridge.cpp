@@ -3,11 +3,14 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <map>
+#include <optional>
 #include <string>
 #include <exception>
 #include <memory>
 #include <variant>
 
+#include "base/base64.h"
 #include "config/permissions.h"
 #include "platform/app_object.h"
 #include "platform/backend/bridge_transport.h"
@@ -35,6 +38,18 @@ bool is_large(const InvokeResult& result) {
   return false;
 }
 
+// One delivery of an answer per turn of the main loop, so that a large answer never holds it long;
+// what is left is dropped when the page goes.
+void deliver_in_turns(App& app, std::uint64_t page, std::shared_ptr<std::vector<std::string>> deliveries,
+                      std::size_t next = 0) {
+  run_on_main(app, [&app, page, deliveries, next] {
+    if (current_page(app) != page || next >= deliveries->size()) return;
+    deliver_to_page_answer(app, (*deliveries)[next]);
+    (*deliveries)[next] = {};
+    deliver_in_turns(app, page, deliveries, next + 1);
+  });
+}
+
 // Holds the page's call until the command answers; a command that drops its responder without
 // answering still settles the page's promise. An answer that comes after its page has gone is
 // dropped: the next page numbers its calls afresh.
@@ -52,9 +67,7 @@ struct PendingAnswer {
       if (text.size() > kMaxBridgeMessageBytes)
         text = answer_text(id, fail("the answer is too large for the page (" + std::to_string(text.size() >> 20) +
                                     " MiB; at most " + std::to_string(kMaxBridgeMessageBytes >> 20) + " MiB)"));
-      run_on_main(*app, [app, page, prepared = prepare_page_answer(std::move(text))] {
-        if (current_page(*app) == page) deliver_to_page_answer(*app, prepared);
-      });
+      deliver_in_turns(*app, page, std::make_shared<std::vector<std::string>>(prepare_page_answer(id, std::move(text))));
     };
     if (is_large(result)) spawn_blocking(*app, [deliver, result = std::move(result)] { deliver(result); });
     else deliver(result);
@@ -65,22 +78,69 @@ struct PendingAnswer {
   }
 };
 
-// One call as it arrived, with the page that was showing then.
+// A large call's body, gathered from the pieces the page sent ahead of the call; joined off the
+// main thread.
+struct BodyInPieces {
+  std::uint64_t page = 0;
+  std::size_t text_bytes = 0;
+  std::vector<std::vector<std::uint8_t>> pieces;
+  std::optional<std::string> refusal;
+};
+
+// One call as it arrived, with the page that was showing then and the body it sent ahead.
 struct Arrival {
   std::string text;
   std::uint64_t id;
   bool top_frame_app_origin;
   std::uint64_t page;
+  std::optional<BodyInPieces> body;
+
+  bool large() const { return text.size() > kLargeText || body; }
 };
+
+using Parsed = std::variant<InvokeRequest, std::string>;
+
+// The call with the body it sent ahead; off the main thread when large.
+Parsed parse_arrival(Arrival& call, std::string_view key) {
+  Parsed parsed = parse_bridge_message(call.text, key);
+  auto* request = std::get_if<InvokeRequest>(&parsed);
+  if (!request || !call.body) return parsed;
+  if (call.body->refusal) return std::move(*call.body->refusal);
+  if (!request->body.empty()) return std::string("invalid bridge call: the body came twice");
+  std::size_t size = 0;
+  for (const auto& piece : call.body->pieces) size += piece.size();
+  request->body.reserve(size);
+  for (auto& piece : call.body->pieces) {
+    request->body.insert(request->body.end(), piece.begin(), piece.end());
+    piece = {};
+  }
+  return parsed;
+}
 
 // Calls wait here, in the order they came, while a large one ahead of them is parsed off the main
 // thread; commands see them in that order. Main thread only.
 struct BridgeIntake {
   std::deque<Arrival> waiting;
   bool parsing = false;
+  std::map<std::uint64_t, BodyInPieces> bodies;  // by call id, until the call comes
 };
 
-using Parsed = std::variant<InvokeRequest, std::string>;
+void take_piece(App& app, BridgeIntake& intake, std::uint64_t id, std::string_view piece) {
+  const std::uint64_t page = current_page(app);
+  std::erase_if(intake.bodies, [page](const auto& entry) { return entry.second.page != page; });
+  BodyInPieces& body = intake.bodies[id];
+  body.page = page;
+  if (body.refusal) return;
+  body.text_bytes += piece.size();
+  auto bytes = body.text_bytes <= kMaxBridgeMessageBytes ? base64_decode(piece) : std::nullopt;
+  if (!bytes) {
+    body.refusal = body.text_bytes > kMaxBridgeMessageBytes ? "invalid bridge call: the call is too large"
+                                                            : "invalid bridge call: the body must be base64 text";
+    body.pieces = {};
+    return;
+  }
+  body.pieces.push_back(std::move(*bytes));
+}
 
 void dispatch_parsed(App& app, const Arrival& call, Parsed parsed) {
   // A call of a page that has gone would act for, or answer to, the next one.
@@ -98,18 +158,19 @@ void dispatch_parsed(App& app, const Arrival& call, Parsed parsed) {
 
 void drain(App& app, BridgeIntake& intake) {
   while (!intake.parsing && !intake.waiting.empty()) {
-    if (intake.waiting.front().text.size() <= kLargeText) {
+    if (!intake.waiting.front().large()) {
       Arrival call = std::move(intake.waiting.front());
       intake.waiting.pop_front();
-      dispatch_parsed(app, call, parse_bridge_message(call.text, app.bridge_key));
+      dispatch_parsed(app, call, parse_arrival(call, app.bridge_key));
       continue;
     }
     intake.parsing = true;
     auto call = std::make_shared<Arrival>(std::move(intake.waiting.front()));
     intake.waiting.pop_front();
     spawn_blocking(app, [&app, call, key = app.bridge_key] {
-      auto parsed = std::make_shared<Parsed>(parse_bridge_message(call->text, key));
+      auto parsed = std::make_shared<Parsed>(parse_arrival(*call, key));
       call->text = {};
+      call->body.reset();
       run_on_main(app, [&app, call, parsed] {
         auto intake = try_state<BridgeIntake>(app);
         intake->parsing = false;
@@ -140,7 +201,14 @@ void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, 
   auto id = call_id_of(text);
   if (!id) return;
   BridgeIntake& intake = intake_of(app);
-  intake.waiting.push_back(Arrival{std::move(text), *id, top_frame_app_origin, current_page(app)});
+  if (auto piece = body_piece_of(text)) {
+    if (starts_with_key(text, app.bridge_key)) take_piece(app, intake, *id, *piece);
+    return;
+  }
+  Arrival call{std::move(text), *id, top_frame_app_origin, current_page(app), std::nullopt};
+  auto body = intake.bodies.extract(*id);
+  if (!body.empty() && body.mapped().page == call.page) call.body = std::move(body.mapped());
+  intake.waiting.push_back(std::move(call));
   // The backend calls this from the web view's callback: nothing may leave it.
   try {
     drain(app, intake);

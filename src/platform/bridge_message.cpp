@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <vector>
 
 #include "base/base64.h"
 #include "platform/backend/environment.h"
@@ -130,8 +131,39 @@ std::string answer_text(std::uint64_t id, const InvokeResult& result) {
   return "{\"id\":" + std::to_string(id) + "," + encode_reply(result).substr(1);
 }
 
-std::string answer_delivery_script(std::string_view answer) {
-  return "window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(" + string_literal(answer) + ");";
+std::vector<std::string> answer_delivery_scripts(std::uint64_t id, std::string_view answer, std::size_t piece_bytes) {
+  std::vector<std::string> scripts;
+  if (answer.size() <= piece_bytes) {
+    scripts.push_back("window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(" + string_literal(answer) + ");");
+    return scripts;
+  }
+  const std::string call = std::to_string(id);
+  std::size_t at = 0;
+  while (at < answer.size()) {
+    std::size_t end = std::min(answer.size(), at + piece_bytes);
+    // Never inside a character: each piece is read as text of its own.
+    while (end < answer.size() && end > at + 1 && (static_cast<unsigned char>(answer[end]) & 0xC0) == 0x80) --end;
+    const std::string literal = string_literal(answer.substr(at, end - at));
+    if (end < answer.size())
+      scripts.push_back("window.__TESSELYN_PIECE__ && window.__TESSELYN_PIECE__(" + call + ", " + literal + ");");
+    else
+      scripts.push_back("window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(" + literal + ", " + call + ");");
+    at = end;
+  }
+  return scripts;
+}
+
+std::optional<std::string_view> body_piece_of(std::string_view text) {
+  static constexpr std::string_view piece = ",\"piece\":\"", close = "\"}";
+  if (!call_id_of(text) || !text.ends_with(close)) return std::nullopt;
+  const std::size_t id_at = text.find(",\"id\":");
+  const std::size_t at = text.find_first_not_of("0123456789", id_at + 6);
+  if (at == std::string_view::npos || text.substr(at, piece.size()) != piece ||
+      at + piece.size() > text.size() - close.size())
+    return std::nullopt;
+  const std::string_view bytes = text.substr(at + piece.size(), text.size() - at - piece.size() - close.size());
+  if (bytes.find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
+  return bytes;
 }
 
 std::optional<std::uint32_t> channel_id_of(const Json& argument) {

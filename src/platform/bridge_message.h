@@ -10,6 +10,8 @@
 //   {"id": <n>, "json": <value>}       a JSON result
 //   {"id": <n>, "bytes": "<base64>"}   a raw-bytes result; the page receives a Uint8Array
 //   {"id": <n>, "error": "<text>"}     a rejection
+// A large call's body may come ahead of the call in pieces (body_piece_of); a large answer may
+// reach the page in pieces (answer_delivery_scripts).
 // Channel messages: the page's channel arguments are written as "__CHANNEL__:<id>"; each native
 // message is delivered by a script that calls the channel's onmessage with the parsed JSON.
 #pragma once
@@ -43,6 +45,11 @@ std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view t
 // (which may carry a large body). Nothing when there is none or it is not a counting number.
 std::optional<std::uint64_t> call_id_of(std::string_view text);
 
+// A piece of a large call's body, which the page sends before the call itself so that no one
+// message is large: {"key":"<secret>","id":<n>,"piece":"<base64>"}. The Base64 text, or nothing
+// when the message is not a piece.
+std::optional<std::string_view> body_piece_of(std::string_view text);
+
 // Whether the call begins with the page's secret, as the page's side writes it.
 bool starts_with_key(std::string_view text, std::string_view key);
 
@@ -52,8 +59,11 @@ std::string encode_reply(const InvokeResult& result);
 // The answer to the call `id`, as the page reads it.
 std::string answer_text(std::uint64_t id, const InvokeResult& result);
 
-// A script that hands the answer text to the page's pending call.
-std::string answer_delivery_script(std::string_view answer);
+// Scripts that hand the answer text of call `id` to the page's pending call: one for a short
+// answer; for a long one, pieces of at most `piece_bytes` of it each, cut between characters,
+// which the page joins. Each goes in a turn of the main loop of its own.
+std::vector<std::string> answer_delivery_scripts(std::uint64_t id, std::string_view answer,
+                                                 std::size_t piece_bytes = 1u << 20);
 
 // The channel id of an argument the page wrote as "__CHANNEL__:<id>".
 std::optional<std::uint32_t> channel_id_of(const Json& argument);

@@ -29,6 +29,10 @@ constexpr const char* kScript = R"js((() => {
   const stringify = JSON.stringify, parse = JSON.parse;
   const channels = new Map();
   const pending = new Map();
+  const partial = new Map();
+  // Larger bodies go ahead of their call in pieces of this many bytes (a multiple of three, so
+  // that each piece is Base64 of its own): no one message holds the host's main thread long.
+  const PIECE = 786432;
   let nextChannel = 1, nextCall = 1;
 
   function toBase64(bytes) {
@@ -67,10 +71,13 @@ constexpr const char* kScript = R"js((() => {
       try {
         const call = { key: KEY, id, cmd: String(cmd), args: args === undefined ? {} : args };
         const body = options && options.body;
-        if (body !== undefined && body !== null)
-          call.body = toBase64(body instanceof Uint8Array ? body : new Uint8Array(body));
+        const bytes = body === undefined || body === null ? null : body instanceof Uint8Array ? body : new Uint8Array(body);
+        if (bytes && bytes.length <= PIECE) call.body = toBase64(bytes);
         const message = stringify(call);
         pending.set(id, { resolve, reject });
+        if (bytes && bytes.length > PIECE)
+          for (let at = 0; at < bytes.length; at += PIECE)
+            post(stringify({ key: KEY, id, piece: toBase64(bytes.subarray(at, at + PIECE)) }));
         post(message);
       } catch (e) {
         pending.delete(id);
@@ -79,7 +86,20 @@ constexpr const char* kScript = R"js((() => {
     });
   }
 
-  function settle(text) {
+  // A large answer comes in pieces of its text, the last one with the settling call.
+  function piece(id, text) {
+    const pieces = partial.get(id);
+    if (pieces) pieces.push(text);
+    else partial.set(id, [text]);
+  }
+
+  function settle(text, id) {
+    if (id !== undefined) {
+      const pieces = partial.get(id) || [];
+      partial.delete(id);
+      pieces.push(text);
+      text = pieces.join("");
+    }
     const answer = parse(text);
     const call = pending.get(answer.id);
     if (!call) return;
@@ -93,7 +113,8 @@ constexpr const char* kScript = R"js((() => {
   Object.defineProperty(window, "__TESSELYN_HOST__", {
     value: Object.freeze({ invoke, Channel: Object.freeze(Channel), Resource: Object.freeze(Resource) }),
   });
-  Object.defineProperty(window, "__TESSELYN_SETTLE__", { value: (text) => void settle(text) });
+  Object.defineProperty(window, "__TESSELYN_PIECE__", { value: (id, text) => void piece(id, text) });
+  Object.defineProperty(window, "__TESSELYN_SETTLE__", { value: (text, id) => void settle(text, id) });
   Object.defineProperty(window, "__TESSELYN_DELIVER__", {
     value: (id, text) => {
       const channel = channels.get(id);

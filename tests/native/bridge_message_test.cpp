@@ -128,8 +128,45 @@ TEST(BridgeMessage, AnswersNameTheirCallAndReachThePageAsOneStringLiteral) {
   EXPECT_EQ(answer_text(4, ok(Json{{"z", 1}, {"a", 2}})), R"({"id":4,"json":{"z":1,"a":2}})");
   EXPECT_EQ(answer_text(5, ok_bytes({1, 2, 3, 250})), R"({"id":5,"bytes":"AQID+g=="})");
   EXPECT_EQ(answer_text(6, fail("said \"no\"\xff")), "{\"id\":6,\"error\":\"said \\\"no\\\"\xEF\xBF\xBD\"}");
-  EXPECT_EQ(answer_delivery_script(R"({"id":1,"json":"café </script>"})"),
-            R"(window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__("{\"id\":1,\"json\":\"caf\u00e9 </script>\"}");)");
+  EXPECT_EQ(answer_delivery_scripts(1, R"({"id":1,"json":"café </script>"})"),
+            std::vector<std::string>{
+                R"(window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__("{\"id\":1,\"json\":\"caf\u00e9 </script>\"}");)"});
+}
+
+TEST(BridgeMessage, ALongAnswerGoesInPiecesCutBetweenCharacters) {
+  // "é" is two bytes and "𝄞" four: no piece may end inside one.
+  const std::string answer = "{\"id\":9,\"json\":\"ab\xC3\xA9\xF0\x9D\x84\x9Ex\"}";
+  const std::string piece = "window.__TESSELYN_PIECE__ && window.__TESSELYN_PIECE__(9, ";
+  const std::string settle = "window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(";
+  struct Case {
+    std::size_t piece_bytes;
+    std::vector<std::string> scripts;
+  } cases[] = {
+      {19, {piece + R"("{\"id\":9,\"json\":\"ab");)", settle + R"("\u00e9\ud834\udd1ex\"}", 9);)"}},
+      {21, {piece + R"("{\"id\":9,\"json\":\"ab\u00e9");)", settle + R"("\ud834\udd1ex\"}", 9);)"}},
+      {27, {settle + R"("{\"id\":9,\"json\":\"ab\u00e9\ud834\udd1ex\"}");)"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(answer_delivery_scripts(9, answer, c.piece_bytes), c.scripts) << c.piece_bytes;
+}
+
+TEST(BridgeMessage, BodyPiecesAreReadOnlyInTheirOneShape) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> piece;
+  } cases[] = {
+      {R"({"key":"k","id":4,"piece":"QUJD"})", "QUJD"},
+      {R"({"key":"k","id":4,"piece":""})", ""},
+      {R"({"key":"k","id":4,"piece":"QU\"JD"})", std::nullopt},
+      {R"({"key":"k","id":4,"piece":"QUJD","cmd":"x"})", std::nullopt},
+      {R"({"key":"k","id":4,"cmd":"x","args":{"piece":"QUJD"}})", std::nullopt},
+      {R"({"key":"k","piece":"QUJD"})", std::nullopt},
+      {R"({"key":"k","id":4,"piece":"QUJD")", std::nullopt},
+      {R"({"key":"k","id":4,"piece":5})", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto piece = body_piece_of(c.text);
+    EXPECT_EQ(piece ? std::optional<std::string>(*piece) : std::nullopt, c.piece) << c.text;
+  }
 }
 
 TEST(BridgeMessage, ChannelArguments) {
@@ -168,4 +205,5 @@ TEST(BridgeMessage, PageScriptCarriesTheKeyOnce) {
   EXPECT_EQ(script.find("@KEY@"), std::string::npos);
   EXPECT_NE(script.find("__TESSELYN_HOST__"), std::string::npos);
   EXPECT_NE(script.find("__TESSELYN_SETTLE__"), std::string::npos);
+  EXPECT_NE(script.find("__TESSELYN_PIECE__"), std::string::npos);
 }

@@ -12,18 +12,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/app.h"
 
 namespace tesselyn::platform {
 
-// The answer text of one call ({"id":…}, bridge_message.h) in the form the backend hands the
-// page; made on any thread, off the main one when the answer is large.
-std::string prepare_page_answer(std::string answer);
+// The answer text of call `id` ({"id":…}, bridge_message.h) as the deliveries the backend hands
+// the page, in order, each in a turn of the main loop of its own (a large answer may go in
+// pieces); made on any thread, off the main one when the answer is large.
+std::vector<std::string> prepare_page_answer(std::uint64_t id, std::string answer);
 
-// Hands a prepared answer to the page the window shows now (main thread); nothing when there is
-// no window.
-void deliver_to_page_answer(App& app, const std::string& prepared);
+// Hands one delivery to the page the window shows now (main thread); nothing when there is no
+// window.
+void deliver_to_page_answer(App& app, const std::string& delivery);
 
 // Hands `message` to the channel `id` of the page the window shows now (main thread); nothing
 // when there is no window. The page reads it as the JSON value it is, keys in their order.

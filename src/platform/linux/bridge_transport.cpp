@@ -59,9 +59,11 @@ void run_page_script(App& app, const std::string& script) {
 
 }  // namespace
 
-std::string prepare_page_answer(std::string answer) { return answer_delivery_script(answer); }
+std::vector<std::string> prepare_page_answer(std::uint64_t id, std::string answer) {
+  return answer_delivery_scripts(id, answer);
+}
 
-void deliver_to_page_answer(App& app, const std::string& prepared) { run_page_script(app, prepared); }
+void deliver_to_page_answer(App& app, const std::string& delivery) { run_page_script(app, delivery); }
 
 void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
   run_page_script(app, channel_delivery_script(id, message));

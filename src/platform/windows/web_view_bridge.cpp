@@ -84,9 +84,9 @@ bool attach_bridge(App& app, ICoreWebView2* view) {
   return SUCCEEDED(view->add_WebMessageReceived(handler.get(), &token));
 }
 
-std::string prepare_page_answer(std::string answer) { return answer; }
+std::vector<std::string> prepare_page_answer(std::uint64_t, std::string answer) { return {std::move(answer)}; }
 
-void deliver_to_page_answer(App& app, const std::string& prepared) { post_json(app, prepared); }
+void deliver_to_page_answer(App& app, const std::string& delivery) { post_json(app, delivery); }
 
 void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
   Json delivery = Json::object();
