@@ -161,6 +161,11 @@ const bridgeChecks = `
   const large = settle(h.invoke("installed_as_appimage", { pad: "x".repeat(3 << 20) }));
   const behind = Promise.all(Array.from({ length: 5 }, () => settle(h.invoke("updater_key_present"))));
   r.large = [await large, ...(await behind)];
+  // A body larger than a piece goes ahead of its call in pieces; an answer longer than a piece
+  // comes in pieces cut between characters (the token file holds two- and four-byte ones).
+  r.piecedBody = await settle(h.invoke("installed_as_appimage", {}, { body: new Uint8Array(2500001) }));
+  const token = await h.invoke("agent_control_token");
+  r.piecedAnswer = token === "\u00e9\ud834\udd1ex".repeat(300000);
   const framed = new Promise((res) => window.addEventListener("message", (e) => res(e.data), { once: true }));
   const frame = document.createElement("iframe");
   frame.src = "http://127.0.0.1:${port}/frame.html";
@@ -208,6 +213,8 @@ async function main() {
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
   } else if (scenario === "bridge") {
+    mkdirSync(join(home, ".tesselyn"), { recursive: true });
+    writeFileSync(join(home, ".tesselyn", "control-token"), "\u00e9\ud834\udd1ex".repeat(300000));
     const app = start([], bridgeChecks);
     const r = await result(app);
     assert.equal(r.frozen, true);
@@ -229,6 +236,7 @@ async function main() {
     assert.deepEqual(r.raw, ["no answer", "no answer", "no answer"]);
     assert.deepEqual(r.parallel, Array(20).fill(r.dark.ok), "parallel calls each got their own answer");
     assert.deepEqual(r.large, Array(6).fill({ ok: false }));
+    assert.deepEqual([r.piecedBody, r.piecedAnswer], [{ ok: false }, true]);
     assert.equal(r.frame.hasHost, false, "the framed page saw the host global");
     assert.deepEqual(r.frame.results, ["no answer", "no answer", "no answer"]);
     assert.deepEqual(r.stillServing, { ok: false });
