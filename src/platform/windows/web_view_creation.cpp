@@ -116,7 +116,7 @@ void start_web_view(App& app, const std::shared_ptr<WebViewHost>& host, const We
   // Without a folder of its own the runtime would keep the profile beside the program, where
   // this user may not write.
   if (!source.create_environment || source.user_data_folder.empty()) {
-    log_failure(source.create_environment ? "no folder for its profile" : "no loader", E_FAIL);
+    log_failure(source.create_environment ? "no folder for its profile" : "no runtime", E_FAIL);
     return;
   }
   const std::weak_ptr<WebViewHost> weak = host;

@@ -1,8 +1,8 @@
 // Our declarations of the web view's COM interfaces, written from the runtime's documented
 // interface identifiers and method order. Only what the window uses is declared: environment
-// creation through the loader library (loaded at run time, see webview2_loader.h), the
-// environment, the controller, the web view with its settings, navigation, script injection,
-// web messages, custom-scheme registration and resource requests.
+// creation through the loader library or the runtime's own client library (both loaded at run
+// time, see webview2_runtime.h), the environment, the controller, the web view with its settings,
+// navigation, script injection, web messages, custom-scheme registration and resource requests.
 //
 // Every method is declared in its vtable slot's order: a virtual function's place in the class is
 // its slot, so nothing may be inserted, reordered or given a default argument that changes its
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <objidl.h>  // IUnknown, IStream
 #include <windows.h>
@@ -470,8 +471,26 @@ using GetAvailableBrowserVersionStringFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR
 // -1, 0 or 1 in `result`; E_INVALIDARG when either text is not a version.
 using CompareBrowserVersionsFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR version1, PCWSTR version2, int* result);
 
+// Either library's environment creation behind one call, taken as the loader's export takes it.
+using CreateEnvironment = std::function<HRESULT(PCWSTR browser_executable_folder, PCWSTR user_data_folder,
+                                                ICoreWebView2EnvironmentOptions* options,
+                                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)>;
+
 inline constexpr const char* kCreateEnvironmentWithOptionsExport = "CreateCoreWebView2EnvironmentWithOptions";
 inline constexpr const char* kGetAvailableBrowserVersionStringExport = "GetAvailableCoreWebView2BrowserVersionString";
 inline constexpr const char* kCompareBrowserVersionsExport = "CompareBrowserVersions";
+
+// ---- The runtime's client library (EBWebView\<architecture>\EmbeddedBrowserWebView.dll) ----
+
+// Undocumented, the same in every independent implementation: `check_running_instance` is always
+// passed as 1 (declared as a 32-bit integer, which reads as 1 whether the callee takes a bool or
+// an int); `runtime_type` is 0 for a runtime found through the registry, 1 for a fixed-version
+// folder; `options` is the application's options object. The handler is called later, on the
+// calling thread, as with the loader's export.
+using CreateWebViewEnvironmentInternalFunction = HRESULT(STDAPICALLTYPE*)(
+    BOOL check_running_instance, int runtime_type, PCWSTR user_data_folder, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+inline constexpr int kInstalledRuntimeType = 0;
+inline constexpr const char* kCreateWebViewEnvironmentInternalExport = "CreateWebViewEnvironmentWithOptionsInternal";
 
 }  // namespace tesselyn::webview2

@@ -315,6 +315,7 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
   if (!uri) return E_INVALIDARG;
   calls.push_back("Navigate");
   navigations.emplace_back(uri);
+  if (on_navigate) on_navigate(navigations.back());
   return S_OK;
 }
 

@@ -305,6 +305,8 @@ class WebView final : public ComObject<WebView, ICoreWebView2_22> {
   bool offers_22 = true;
   std::wstring source = L"about:blank";  // what get_Source answers
   ComRef<Settings> settings;
+  // Told of every address Navigate is given (a stand-in library reports it to its test).
+  std::function<void(const std::wstring& uri)> on_navigate;
 
   // ---- Firing events ----
   // Calls every handler of `event` with `args` (the web view as sender); the first failing
