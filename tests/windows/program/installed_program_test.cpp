@@ -186,9 +186,16 @@ class InstalledProgram : public ::testing::Test {
 TEST_F(InstalledProgram, FindsTheRegisteredRuntimeAndShowsTheApplicationsPage) {
   register_runtime("working", HKEY_LOCAL_MACHINE, kMachineStableKey);
   start();
+  // The navigation's event; the program's end, or a message box it shows instead, ends the wait.
   const HANDLE either[] = {navigated, started.hProcess};
-  const DWORD woke = WaitForMultipleObjects(2, either, FALSE, kPatience);
-  ASSERT_EQ(woke, WAIT_OBJECT_0) << "the program asked the runtime's view for a page (and did not end first)\n"
+  DWORD woke = WAIT_TIMEOUT;
+  std::wstring shown;
+  for (DWORD waited = 0; woke == WAIT_TIMEOUT && shown.empty() && waited < kPatience; waited += 20) {
+    woke = WaitForMultipleObjects(2, either, FALSE, 20);
+    if (woke == WAIT_TIMEOUT && tesselyn::platform::test::find_dialog(started.dwProcessId)) shown = answer_message_box();
+  }
+  ASSERT_EQ(woke, WAIT_OBJECT_0) << "the program asked the runtime's view for a page\n"
+                                 << narrow(shown) << "\n"
                                  << read_file(report) << crash_record();
   const auto lines = lines_of(read_file(report));
   ASSERT_EQ(lines.size(), 3u) << read_file(report);
