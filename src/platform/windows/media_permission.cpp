@@ -1,5 +1,7 @@
 #include "platform/windows/media_permission.h"
 
+#include <optional>
+
 #include "platform/backend/shared_calls.h"
 #include "platform/capture_permission.h"
 #include "platform/windows/com_callback.h"
