@@ -140,6 +140,24 @@ foreach(variant working without_create)
   add_dependencies(windows_tests fake_webview2_loader_${variant})
 endforeach()
 target_compile_definitions(fake_webview2_loader_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
+# Stand-ins for the runtime's client library, each in a runtime version folder laid out as the
+# runtime's installer lays it out: one that works, one without the creation export, and a file
+# that is not a library. Test artifacts only: the installer never carries them.
+set(TESSELYN_FAKE_RUNTIME_DIR ${CMAKE_BINARY_DIR}/fake-runtime)
+set(TESSELYN_FAKE_RUNTIME_VERSION 130.0.2849.80)
+foreach(variant working without_create)
+  add_library(fake_webview2_client_${variant} MODULE ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_webview2_client.cpp)
+  set_target_properties(fake_webview2_client_${variant} PROPERTIES OUTPUT_NAME EmbeddedBrowserWebView PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${TESSELYN_FAKE_RUNTIME_DIR}/${variant}/${TESSELYN_FAKE_RUNTIME_VERSION}/EBWebView/x64)
+  target_include_directories(fake_webview2_client_${variant} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(fake_webview2_client_${variant} PRIVATE fake_web_view_host ole32)
+  add_dependencies(windows_tests fake_webview2_client_${variant})
+endforeach()
+target_compile_definitions(fake_webview2_client_without_create PRIVATE FAKE_WEBVIEW2_WITHOUT_CREATE)
+file(WRITE ${TESSELYN_FAKE_RUNTIME_DIR}/not-a-library/${TESSELYN_FAKE_RUNTIME_VERSION}/EBWebView/x64/EmbeddedBrowserWebView.dll
+  "text, not a library\n")
+set(TESSELYN_FAKE_RUNTIME_DEFINITIONS "FAKE_RUNTIME_DIR=\"${TESSELYN_FAKE_RUNTIME_DIR}\""
+  "FAKE_RUNTIME_VERSION=L\"${TESSELYN_FAKE_RUNTIME_VERSION}\"")
 # In-process stand-ins for the web view's objects (web view, environment, event arguments), for
 # the tests of the code that drives them.
 add_library(fake_web_view STATIC ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_web_view.cpp)
@@ -157,6 +175,8 @@ target_compile_definitions(windows_tests PRIVATE TESSELYN_WEB_DIST="${TESSELYN_W
 # every build folder (and the compiler cache serves them).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/webview2_loader_test.cpp PROPERTIES COMPILE_DEFINITIONS
   "TESSELYN_TEST_PROGRAM_DIR=\"${CMAKE_BINARY_DIR}\";FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/working\";FAKE_WEBVIEW2_BROKEN_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2/without_create\"")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/webview2_runtime_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "${TESSELYN_FAKE_RUNTIME_DEFINITIONS};FAKE_WEBVIEW2_DIR=\"${CMAKE_BINARY_DIR}/fake-webview2\"")
 # A stand-in for system tools that records how it was started (its path, like the loader test's,
 # goes only to the test that starts it).
 add_executable(record_arguments tests/windows/tools/record_arguments.cpp)
@@ -194,7 +214,8 @@ add_custom_command(TARGET tesselyn POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
 
 # `msi`: the program's installer, tesselyn-<version>-x86_64.msi (made when asked for).
-tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
+set(TESSELYN_MSI ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
+tesselyn_add_installer(msi tesselyn ${TESSELYN_MSI})
 
 # Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
 # on a private Xvfb display.
@@ -213,3 +234,16 @@ set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)
 add_dependencies(windows_gui_tests tesselyn)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/program_test.cpp PROPERTIES COMPILE_DEFINITIONS
   "TESSELYN_PROGRAM_EXE=\"$<TARGET_FILE:tesselyn>\"")
+
+# The program as a user installs it: installed from its installer into a fresh prefix, then
+# started with a stand-in runtime registered, and with none.
+add_executable(windows_program_tests ${CMAKE_SOURCE_DIR}/tests/windows/program/installed_program_test.cpp)
+target_link_libraries(windows_program_tests PRIVATE gtest gtest_main ole32 shell32 uuid)
+target_include_directories(windows_program_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/windows/support)
+add_dependencies(windows_program_tests msi fake_webview2_client_working fake_webview2_client_without_create)
+# The program's file name comes from its target, as the installer names it.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/program/installed_program_test.cpp PROPERTIES
+  COMPILE_DEFINITIONS "${TESSELYN_FAKE_RUNTIME_DEFINITIONS};TESSELYN_PROGRAM_FILE=L\"$<TARGET_FILE_NAME:tesselyn>\"")
+add_test(NAME windows_installed_program COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
+  ${CMAKE_SOURCE_DIR}/tests/windows/program/run_program_tests.sh ${TESSELYN_MSI} $<TARGET_FILE:windows_program_tests>)
+set_tests_properties(windows_installed_program PROPERTIES TIMEOUT 300)

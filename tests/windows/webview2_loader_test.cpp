@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "environment_record.h"
 #include "platform/windows/webview2_loader.h"
 
 using namespace tesselyn::platform::windows;
@@ -28,16 +29,16 @@ TEST(WebView2Loader, ReportsWhatIsMissing) {
   const struct {
     const char* name;
     std::wstring path;
-    LoaderProblem problem;
+    LibraryProblem problem;
   } cases[] = {
-      {"no file there", wide(FAKE_WEBVIEW2_DIR "/absent/WebView2Loader.dll"), LoaderProblem::library_missing},
-      {"a file that is not a library", wide(FAKE_WEBVIEW2_DIR "/../not-a-library.dll"), LoaderProblem::library_missing},
-      {"a library without the creation export", kWithoutCreate, LoaderProblem::export_missing},
+      {"no file there", wide(FAKE_WEBVIEW2_DIR "/absent/WebView2Loader.dll"), LibraryProblem::absent},
+      {"a file that is not a library", wide(FAKE_WEBVIEW2_DIR "/../not-a-library.dll"), LibraryProblem::not_loadable},
+      {"a library without the creation export", kWithoutCreate, LibraryProblem::export_missing},
   };
   for (const auto& c : cases) {
     const auto loaded = load_webview2_loader(c.path);
-    ASSERT_TRUE(std::holds_alternative<LoaderProblem>(loaded)) << c.name;
-    EXPECT_EQ(std::get<LoaderProblem>(loaded), c.problem) << c.name;
+    ASSERT_TRUE(std::holds_alternative<LibraryProblem>(loaded)) << c.name;
+    EXPECT_EQ(std::get<LibraryProblem>(loaded), c.problem) << c.name;
   }
 }
 
@@ -55,24 +56,7 @@ TEST(WebView2Loader, TellsAnInstalledRuntimeFromNone) {
   }
 }
 
-// Records what environment creation hands back.
-struct CreationRecord final : ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler {
-  HRESULT result = E_PENDING;
-  std::wstring version;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE Invoke(HRESULT created, ICoreWebView2Environment* environment) override {
-    result = created;
-    LPWSTR text = nullptr;
-    if (environment && SUCCEEDED(environment->get_BrowserVersionString(&text)) && text) version = text;
-    CoTaskMemFree(text);
-    return S_OK;
-  }
-};
+using CreationRecord = tesselyn::windows::fake::EnvironmentRecord;
 
 TEST(WebView2Loader, CallsTheCreationExportItFound) {
   auto loaded = load_webview2_loader(kWorking);

@@ -91,9 +91,9 @@ const std::map<std::string, std::pair<std::string, long>> kDocumentedInterfaces 
     {"ICoreWebView2WebMessageReceivedEventHandler", {"57213F19-00E6-49FA-8E07-898EA01ECBD2", 4}},
     {"ICoreWebView2NavigationStartingEventHandler", {"9ADBE429-F36D-432B-9DDC-F8881FBD76E3", 4}},
     {"ICoreWebView2NewWindowRequestedEventHandler", {"D4C185FE-C81C-4989-97AF-2D3FA7AB5651", 4}},
-    // Its identifier is the one declared, not a cross-checked one (see webview2.h); its shape is
-    // every event handler's.
     {"ICoreWebView2ContentLoadingEventHandler", {"364471E7-F2BE-4910-BDBA-D72077D51C4B", 4}},
+    {"ICoreWebView2PermissionRequestedEventHandler", {"15E1C6A3-C72A-4DF3-91D7-D097FBEC6BFD", 4}},
+    {"ICoreWebView2PermissionRequestedEventArgs", {"973AE2EF-FF18-4894-8FB2-3C758F046810", 9}},
     {"ICoreWebView2WebResourceRequestedEventHandler", {"AB00B74C-15F1-4646-80E8-E76341D25D71", 4}},
 };
 
@@ -277,6 +277,13 @@ const std::map<std::string, long> kDocumentedSlots = {
     {"ICoreWebView2NavigationStartingEventHandler::Invoke", 3},
     {"ICoreWebView2NewWindowRequestedEventHandler::Invoke", 3},
     {"ICoreWebView2ContentLoadingEventHandler::Invoke", 3},
+    {"ICoreWebView2PermissionRequestedEventHandler::Invoke", 3},
+    {"ICoreWebView2PermissionRequestedEventArgs::get_Uri", 3},
+    {"ICoreWebView2PermissionRequestedEventArgs::get_PermissionKind", 4},
+    {"ICoreWebView2PermissionRequestedEventArgs::get_IsUserInitiated", 5},
+    {"ICoreWebView2PermissionRequestedEventArgs::get_State", 6},
+    {"ICoreWebView2PermissionRequestedEventArgs::put_State", 7},
+    {"ICoreWebView2PermissionRequestedEventArgs::GetDeferral", 8},
     {"ICoreWebView2WebResourceRequestedEventHandler::Invoke", 3},
 };
 
@@ -307,6 +314,8 @@ std::vector<Declared> declared_interfaces() {
       INTERFACE_ROW(ICoreWebView2NavigationStartingEventHandler),
       INTERFACE_ROW(ICoreWebView2NewWindowRequestedEventHandler),
       INTERFACE_ROW(ICoreWebView2ContentLoadingEventHandler),
+      INTERFACE_ROW(ICoreWebView2PermissionRequestedEventHandler),
+      INTERFACE_ROW(ICoreWebView2PermissionRequestedEventArgs),
       INTERFACE_ROW(ICoreWebView2WebResourceRequestedEventHandler),
   };
 }
@@ -494,6 +503,13 @@ std::vector<Method> declared_methods() {
       METHOD_ROW(ICoreWebView2NavigationStartingEventHandler, Invoke),
       METHOD_ROW(ICoreWebView2NewWindowRequestedEventHandler, Invoke),
       METHOD_ROW(ICoreWebView2ContentLoadingEventHandler, Invoke),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventHandler, Invoke),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventArgs, get_Uri),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventArgs, get_PermissionKind),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventArgs, get_IsUserInitiated),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventArgs, get_State),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventArgs, put_State),
+      METHOD_ROW(ICoreWebView2PermissionRequestedEventArgs, GetDeferral),
       METHOD_ROW(ICoreWebView2WebResourceRequestedEventHandler, Invoke),
   };
 }
@@ -564,6 +580,18 @@ TEST(WebView2Declarations, EnumerationsHaveTheRuntimesWidthsAndValues) {
   EXPECT_EQ(static_cast<std::uint32_t>(WebResourceRequestSourceKinds::shared_worker), 0x2u);
   EXPECT_EQ(static_cast<std::uint32_t>(WebResourceRequestSourceKinds::service_worker), 0x4u);
   EXPECT_EQ(static_cast<std::uint32_t>(WebResourceRequestSourceKinds::all), 0xFFFFFFFFu);
+  static_assert(sizeof(PermissionKind) == 4 && sizeof(PermissionState) == 4);
+  const std::pair<PermissionKind, int> kinds[] = {
+      {PermissionKind::unknown, 0},        {PermissionKind::microphone, 1},
+      {PermissionKind::camera, 2},         {PermissionKind::geolocation, 3},
+      {PermissionKind::notifications, 4},  {PermissionKind::other_sensors, 5},
+      {PermissionKind::clipboard_read, 6}, {PermissionKind::multiple_automatic_downloads, 7},
+      {PermissionKind::file_read_write, 8}, {PermissionKind::autoplay, 9},
+  };
+  for (const auto& [kind, value] : kinds) EXPECT_EQ(static_cast<int>(kind), value);
+  EXPECT_EQ(static_cast<int>(PermissionState::runtime_default), 0);
+  EXPECT_EQ(static_cast<int>(PermissionState::allow), 1);
+  EXPECT_EQ(static_cast<int>(PermissionState::deny), 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <variant>
+
 #include "platform/windows/native_app.h"
 #include "platform/windows/webview2_runtime.h"
 
@@ -95,12 +97,14 @@ bool prepare_main_thread(App& app, std::string& error) {
 
 bool open_display(App& app, std::string& error) {
   if (!prepare_main_thread(app, error)) return false;
-  // Without a web view there is no window to show: the user is told so before start-up fails.
-  if (auto problem = windows::web_view_runtime_problem()) {
-    MessageBoxW(nullptr, windows::kNoRuntimeMessage, L"Tesselyn", MB_OK | MB_ICONERROR);
-    error = *problem;
+  // Without a web view there is no window to show: the user is told why before start-up fails.
+  auto found = windows::find_web_view_runtime(windows::program_runtime_search());
+  if (auto* problem = std::get_if<windows::RuntimeProblem>(&found)) {
+    MessageBoxW(nullptr, problem->message.c_str(), L"Tesselyn", MB_OK | MB_ICONERROR);
+    error = problem->error;
     return false;
   }
+  app.native->create_environment = std::move(std::get<windows::CreateEnvironment>(found));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/windows/com_ref.h"
 #include "platform/windows/webview2.h"
+#include "platform/windows/webview2_runtime.h"
 
 namespace tesselyn::platform {
 
@@ -25,9 +26,9 @@ struct WebViewHost {
 
 namespace windows {
 
-// Where the web view comes from: the loader's creation function and the profile folder.
+// Where the web view comes from: the runtime's environment creation and the profile folder.
 struct WebViewSource {
-  webview2::CreateEnvironmentWithOptionsFunction create_environment = nullptr;
+  CreateEnvironment create_environment;
   std::wstring user_data_folder;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/app_object.h"
+#include "platform/windows/webview2.h"
 
 namespace tesselyn::platform {
 
@@ -34,6 +35,8 @@ struct NativeApp {
   std::vector<BroadcastListener> broadcast_listeners;  // main thread only
 
   std::shared_ptr<WebViewHost> view;
+  // How the window's web view environment is made: found when the display opened.
+  webview2::CreateEnvironment create_environment;
 };
 
 // The main thread's part of open_display: its apartment, its hidden window and task queue,

@@ -7,23 +7,13 @@
 
 #include "platform/backend/shared_calls.h"
 #include "platform/windows/com_callback.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/runtime_text.h"
 
 namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
 using tesselyn::windows::make_callback;
-
-// The address an event carries, as UTF-8; nothing when the runtime would not give it.
-template <class Args>
-std::optional<std::string> uri_of(Args* args) {
-  LPWSTR uri = nullptr;
-  if (FAILED(args->get_Uri(&uri)) || !uri) return std::nullopt;
-  std::string text = tesselyn::windows::to_utf8(uri);
-  CoTaskMemFree(uri);
-  return text;
-}
 
 // A navigation of the top frame, redirects included: only the application's page may show there.
 HRESULT on_top_navigation(const NavigationEvents& events, ICoreWebView2NavigationStartingEventArgs* args) {

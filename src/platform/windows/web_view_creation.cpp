@@ -1,11 +1,13 @@
 // The web view of the window "main": environment, controller, settings, then the page's assets,
-// bridge and navigation limits, all before the first navigation. Each step runs in the previous
-// one's completion handler; a failure leaves the window empty and says why in the log.
+// bridge, navigation limits and permission answers, all before the first navigation. Each step
+// runs in the previous one's completion handler; a failure leaves the window empty and says why in
+// the log.
 #include <cstdio>
 
 #include "platform/backend/shared_calls.h"
 #include "platform/windows/com_callback.h"
 #include "platform/windows/main_window.h"
+#include "platform/windows/media_permission.h"
 #include "platform/windows/navigation_limits.h"
 #include "platform/windows/web_view_assets.h"
 #include "platform/windows/web_view_bridge.h"
@@ -59,6 +61,10 @@ bool prepare_view(App& app, WebViewHost& host) {
                           [owner] { begin_new_page(*owner); }};
   if (HRESULT result = S_OK; !limit_navigation(host.view.get(), std::move(events), result)) {
     log_failure("navigation limits", result);
+    return false;
+  }
+  if (HRESULT result = S_OK; !answer_permission_requests(host.view.get(), result)) {
+    log_failure("permission requests", result);
     return false;
   }
   return true;
@@ -116,7 +122,7 @@ void start_web_view(App& app, const std::shared_ptr<WebViewHost>& host, const We
   // Without a folder of its own the runtime would keep the profile beside the program, where
   // this user may not write.
   if (!source.create_environment || source.user_data_folder.empty()) {
-    log_failure(source.create_environment ? "no folder for its profile" : "no loader", E_FAIL);
+    log_failure(source.create_environment ? "no folder for its profile" : "no runtime", E_FAIL);
     return;
   }
   const std::weak_ptr<WebViewHost> weak = host;

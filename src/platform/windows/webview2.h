@@ -1,8 +1,9 @@
 // Our declarations of the web view's COM interfaces, written from the runtime's documented
 // interface identifiers and method order. Only what the window uses is declared: environment
-// creation through the loader library (loaded at run time, see webview2_loader.h), the
-// environment, the controller, the web view with its settings, navigation, script injection,
-// web messages, custom-scheme registration and resource requests.
+// creation through the loader library or the runtime's own client library (both loaded at run
+// time, see webview2_runtime.h), the environment, the controller, the web view with its settings,
+// navigation, script injection, web messages, permission requests, custom-scheme registration and
+// resource requests.
 //
 // Every method is declared in its vtable slot's order: a virtual function's place in the class is
 // its slot, so nothing may be inserted, reordered or given a default argument that changes its
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <objidl.h>  // IUnknown, IStream
 #include <windows.h>
@@ -52,6 +54,27 @@ enum class WebResourceRequestSourceKinds : std::uint32_t {
   all = 0xFFFFFFFFu,
 };
 
+// What a page asks permission for. Later runtimes add values: any other is refused.
+enum class PermissionKind : std::int32_t {
+  unknown = 0,
+  microphone = 1,
+  camera = 2,
+  geolocation = 3,
+  notifications = 4,
+  other_sensors = 5,
+  clipboard_read = 6,
+  multiple_automatic_downloads = 7,
+  file_read_write = 8,
+  autoplay = 9,
+};
+
+// The answer to a permission request; `runtime_default` leaves it to the runtime's own prompt.
+enum class PermissionState : std::int32_t {
+  runtime_default = 0,
+  allow = 1,
+  deny = 2,
+};
+
 // Enumerations the window never passes; declared only so the slots around them have their types.
 enum class MoveFocusReason : std::int32_t {};
 enum class CapturePreviewImageFormat : std::int32_t {};
@@ -67,7 +90,6 @@ struct ICoreWebView2SourceChangedEventHandler;
 struct ICoreWebView2HistoryChangedEventHandler;
 struct ICoreWebView2NavigationCompletedEventHandler;
 struct ICoreWebView2ScriptDialogOpeningEventHandler;
-struct ICoreWebView2PermissionRequestedEventHandler;
 struct ICoreWebView2ProcessFailedEventHandler;
 struct ICoreWebView2CapturePreviewCompletedHandler;
 struct ICoreWebView2CallDevToolsProtocolMethodCompletedHandler;
@@ -88,6 +110,7 @@ struct ICoreWebView2WebResourceRequest;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2CustomSchemeRegistration;
 struct ICoreWebView2Deferral;
@@ -133,11 +156,15 @@ struct ICoreWebView2NewWindowRequestedEventHandler : IUnknown {
 };
 
 // Fires for the top frame once the new document has replaced the old one, before its scripts run.
-// Its identifier is not among the cross-checked facts the others come from (the runtime calls
-// Invoke through the slot; the identifier only answers QueryInterface): check it on Windows.
 struct ICoreWebView2ContentLoadingEventHandler : IUnknown {
   static constexpr GUID iid{0x364471E7, 0xF2BE, 0x4910, {0xBD, 0xBA, 0xD7, 0x20, 0x77, 0xD5, 0x1C, 0x4B}};
   TESSELYN_COM_METHOD Invoke(ICoreWebView2* sender, ICoreWebView2ContentLoadingEventArgs* args) = 0;
+};
+
+// Set the state inside Invoke; the deferral is only for answering later.
+struct ICoreWebView2PermissionRequestedEventHandler : IUnknown {
+  static constexpr GUID iid{0x15E1C6A3, 0xC72A, 0x4DF3, {0x91, 0xD7, 0xD0, 0x97, 0xFB, 0xEC, 0x6B, 0xFD}};
+  TESSELYN_COM_METHOD Invoke(ICoreWebView2* sender, ICoreWebView2PermissionRequestedEventArgs* args) = 0;
 };
 
 struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {
@@ -257,8 +284,6 @@ struct ICoreWebView2 : IUnknown {
   TESSELYN_COM_METHOD add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler* handler,
                                               EventRegistrationToken* token) = 0;
   TESSELYN_COM_METHOD remove_ScriptDialogOpening(EventRegistrationToken token) = 0;
-  // The event's argument interface is not declared here yet: its layout is not among the facts
-  // these declarations were written from.
   TESSELYN_COM_METHOD add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
                                               EventRegistrationToken* token) = 0;
   TESSELYN_COM_METHOD remove_PermissionRequested(EventRegistrationToken token) = 0;
@@ -405,6 +430,17 @@ struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown {
   TESSELYN_COM_METHOD get_WindowFeatures(ICoreWebView2WindowFeatures** value) = 0;
 };
 
+struct ICoreWebView2PermissionRequestedEventArgs : IUnknown {
+  static constexpr GUID iid{0x973AE2EF, 0xFF18, 0x4894, {0x8F, 0xB2, 0x3C, 0x75, 0x8F, 0x04, 0x68, 0x10}};
+  // The address of the document that asks.
+  TESSELYN_COM_METHOD get_Uri(LPWSTR* uri) = 0;
+  TESSELYN_COM_METHOD get_PermissionKind(PermissionKind* kind) = 0;
+  TESSELYN_COM_METHOD get_IsUserInitiated(BOOL* is_user_initiated) = 0;
+  TESSELYN_COM_METHOD get_State(PermissionState* state) = 0;
+  TESSELYN_COM_METHOD put_State(PermissionState state) = 0;
+  TESSELYN_COM_METHOD GetDeferral(ICoreWebView2Deferral** deferral) = 0;
+};
+
 struct ICoreWebView2Deferral : IUnknown {
   static constexpr GUID iid{0xC10E7F7B, 0xB585, 0x46F0, {0xA6, 0x23, 0x8B, 0xEF, 0xBF, 0x3E, 0x4E, 0xE0}};
   TESSELYN_COM_METHOD Complete() = 0;
@@ -470,8 +506,26 @@ using GetAvailableBrowserVersionStringFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR
 // -1, 0 or 1 in `result`; E_INVALIDARG when either text is not a version.
 using CompareBrowserVersionsFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR version1, PCWSTR version2, int* result);
 
+// Either library's environment creation behind one call, taken as the loader's export takes it.
+using CreateEnvironment = std::function<HRESULT(PCWSTR browser_executable_folder, PCWSTR user_data_folder,
+                                                ICoreWebView2EnvironmentOptions* options,
+                                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)>;
+
 inline constexpr const char* kCreateEnvironmentWithOptionsExport = "CreateCoreWebView2EnvironmentWithOptions";
 inline constexpr const char* kGetAvailableBrowserVersionStringExport = "GetAvailableCoreWebView2BrowserVersionString";
 inline constexpr const char* kCompareBrowserVersionsExport = "CompareBrowserVersions";
+
+// ---- The runtime's client library (EBWebView\<architecture>\EmbeddedBrowserWebView.dll) ----
+
+// Undocumented, the same in every independent implementation: `check_running_instance` is always
+// passed as 1 (declared as a 32-bit integer, which reads as 1 whether the callee takes a bool or
+// an int); `runtime_type` is 0 for a runtime found through the registry, 1 for a fixed-version
+// folder; `options` is the application's options object. The handler is called later, on the
+// calling thread, as with the loader's export.
+using CreateWebViewEnvironmentInternalFunction = HRESULT(STDAPICALLTYPE*)(
+    BOOL check_running_instance, int runtime_type, PCWSTR user_data_folder, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+inline constexpr int kInstalledRuntimeType = 0;
+inline constexpr const char* kCreateWebViewEnvironmentInternalExport = "CreateWebViewEnvironmentWithOptionsInternal";
 
 }  // namespace tesselyn::webview2

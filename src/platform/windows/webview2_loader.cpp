@@ -8,28 +8,23 @@ void LibraryRelease::operator()(HMODULE module) const {
   if (module) FreeLibrary(module);
 }
 
-namespace {
-
-template <typename Function>
-Function find_export(HMODULE module, const char* name) {
-  // GetProcAddress gives a generic function pointer; the export's documented type is cast back.
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+std::variant<LibraryHandle, LibraryProblem> load_library_at(const std::wstring& path) {
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return LibraryProblem::absent;
+  LibraryHandle library(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  if (!library) return LibraryProblem::not_loadable;
+  return library;
 }
 
-}  // namespace
-
-std::variant<WebView2Loader, LoaderProblem> load_webview2_loader(const std::wstring& path) {
-  // A full path with the altered search order: the library's own dependencies come from its
-  // folder and the system's, never from the current folder.
-  LibraryHandle library(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-  if (!library) return LoaderProblem::library_missing;
+std::variant<WebView2Loader, LibraryProblem> load_webview2_loader(const std::wstring& path) {
+  auto loaded = load_library_at(path);
+  if (auto* problem = std::get_if<LibraryProblem>(&loaded)) return *problem;
   WebView2Loader loader;
+  loader.library = std::move(std::get<LibraryHandle>(loaded));
   loader.create_environment = find_export<webview2::CreateEnvironmentWithOptionsFunction>(
-      library.get(), webview2::kCreateEnvironmentWithOptionsExport);
+      loader.library.get(), webview2::kCreateEnvironmentWithOptionsExport);
   loader.available_browser_version = find_export<webview2::GetAvailableBrowserVersionStringFunction>(
-      library.get(), webview2::kGetAvailableBrowserVersionStringExport);
-  if (!loader.create_environment || !loader.available_browser_version) return LoaderProblem::export_missing;
-  loader.library = std::move(library);
+      loader.library.get(), webview2::kGetAvailableBrowserVersionStringExport);
+  if (!loader.create_environment || !loader.available_browser_version) return LibraryProblem::export_missing;
   return loader;
 }
 

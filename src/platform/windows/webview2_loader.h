@@ -1,5 +1,7 @@
 // The web view's loader library, found beside the program and loaded at run time, so that the
 // program starts (and can say what is missing) on a machine without it or without the runtime.
+// A packager may add it; the installer does not carry it (see webview2_runtime.h for the rest of
+// the search).
 #pragma once
 
 #include <memory>
@@ -18,20 +20,32 @@ struct LibraryRelease {
 };
 using LibraryHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryRelease>;
 
+// Why a library of the web view could not be used.
+enum class LibraryProblem {
+  absent,          // no file at that path
+  not_loadable,    // a file, but not a library this process can load
+  export_missing,  // a library without the functions looked for
+};
+
+// Loads the library at exactly `path` (no search of other folders, which another program could
+// have planted a library of the same name in); its own dependencies come from its folder and the
+// system's.
+std::variant<LibraryHandle, LibraryProblem> load_library_at(const std::wstring& path);
+
+// An export of `module` as the function type it is documented with; null when it has none.
+template <typename Function>
+Function find_export(HMODULE module, const char* name) {
+  // GetProcAddress gives a generic function pointer; the export's type is cast back.
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 struct WebView2Loader {
   LibraryHandle library;
   webview2::CreateEnvironmentWithOptionsFunction create_environment = nullptr;
   webview2::GetAvailableBrowserVersionStringFunction available_browser_version = nullptr;
 };
 
-enum class LoaderProblem {
-  library_missing,  // no loader at that path, or not a library this process can load
-  export_missing,   // a library without the loader's functions
-};
-
-// Loads the library at exactly `path` (no search of other folders, which another program could
-// have planted a library of the same name in).
-std::variant<WebView2Loader, LoaderProblem> load_webview2_loader(const std::wstring& path);
+std::variant<WebView2Loader, LibraryProblem> load_webview2_loader(const std::wstring& path);
 
 // The loader's path beside the running program.
 std::wstring webview2_loader_beside_program();

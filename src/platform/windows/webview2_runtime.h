@@ -1,32 +1,45 @@
-// Whether this machine has a web view runtime to show the window with: the runtime's
-// registration in the registry (machine-wide or for this user), then the loader beside the
-// program and what it finds.
+// Finding the web view runtime to show the window with, once at start-up: the loader library
+// beside the program when a packager added one (through its documented export), else the
+// installed runtime's own client library, found through the runtime's registration per release
+// channel. What was tried, and what the user is told when nothing worked.
 #pragma once
 
-#include <windows.h>
-
-#include <optional>
 #include <string>
-#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/windows/webview2.h"
+#include "platform/windows/webview2_channels.h"
 
 namespace tesselyn::platform::windows {
 
-// Where the runtime's installer records its version (value "pv"), machine-wide and per user.
-inline constexpr const wchar_t* kRuntimeMachineKey =
-    L"SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-inline constexpr const wchar_t* kRuntimeUserKey =
-    L"Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+using webview2::CreateEnvironment;
 
-// A version the installer leaves for an installed runtime: dotted numbers above 0.0.0.0.
-bool usable_runtime_version(std::wstring_view version);
+struct RuntimeSearch {
+  std::wstring loader_path;  // the loader library, tried first
+  std::vector<RegistryPlace> places;
+  ChannelOrder order = ChannelOrder::stable_first;
+};
 
-// The text value "pv" under `root`\`subkey`; nothing when missing or not text.
-std::optional<std::wstring> registered_runtime_version(HKEY root, const wchar_t* subkey);
+// Where the program looks.
+RuntimeSearch program_runtime_search();
 
-// Nothing when the window can be shown, else what is missing, for the start-up's failure.
-std::optional<std::string> web_view_runtime_problem();
+enum class RuntimeProblemKind {
+  not_installed,  // no channel gave a runtime folder with its client library
+  cannot_start,   // a library was there but could not be loaded or lacks its function
+};
 
-// What the user is told, in a message box, when there is no runtime.
+struct RuntimeProblem {
+  RuntimeProblemKind kind;
+  std::string error;     // for the start-up's failure and its crash record: what was tried
+  std::wstring message;  // for the user
+};
+
+// The first source that works; its library stays loaded for the rest of the process (the
+// runtime's objects may outlive any window).
+std::variant<CreateEnvironment, RuntimeProblem> find_web_view_runtime(const RuntimeSearch& search);
+
+// What the user is told when there is no runtime.
 inline constexpr const wchar_t* kNoRuntimeMessage =
     L"Tesselyn needs the Microsoft Edge WebView2 Runtime to show its window, and it is not installed "
     L"on this computer.\n\nInstall the WebView2 Runtime from Microsoft, then start Tesselyn again.";

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "find_dialog.h"
 #include "platform/app_object.h"
 #include "platform/backend/main_loop.h"
 #include "platform/windows/native_app.h"
@@ -36,27 +37,6 @@ inline void press(WORD key) {
   keys[0].ki.wVk = keys[1].ki.wVk = key;
   keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, keys, sizeof(INPUT));
-}
-
-// A dialog box of `process` (this one unless said) that shows, if any.
-inline HWND find_dialog(DWORD process_id = GetCurrentProcessId()) {
-  struct Search {
-    DWORD process_id;
-    HWND found = nullptr;
-  } search{process_id};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t name[32]{};
-        GetClassNameW(window, name, 32);
-        auto& search = *reinterpret_cast<Search*>(data);
-        if (process != search.process_id || std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-        search.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 // Waits for a dialog of `process_id`, brings it forward, presses `key` and gives its caption (empty when none

@@ -124,7 +124,9 @@ TEST(OpenDisplay, WithoutAWebViewRuntimeAMessageBoxSaysSoAndStartUpFails) {
   watchdog.join();
   EXPECT_FALSE(opened);
   EXPECT_EQ(caption, L"Tesselyn") << "the message box showed";
-  EXPECT_EQ(error, "the WebView2 runtime is not installed");
+  EXPECT_EQ(error,
+            "the WebView2 runtime is not installed (WebView2Loader.dll beside the program is missing; no runtime "
+            "registered in any release channel)");
   DestroyWindow(app.native->hidden);
   delete app.native;
 }

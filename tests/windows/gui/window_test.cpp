@@ -161,8 +161,15 @@ TEST_F(MainWindow, TheLoaderGetsOurOptionsAndProfileFolderAndThePageLoadsLast) {
   EXPECT_EQ(view->calls.back(), "Navigate");
   for (const auto event : {fake::Event::navigation_starting, fake::Event::frame_navigation_starting,
                            fake::Event::new_window_requested, fake::Event::content_loading,
-                           fake::Event::web_resource_requested, fake::Event::web_message_received})
+                           fake::Event::web_resource_requested, fake::Event::web_message_received,
+                           fake::Event::permission_requested})
     EXPECT_EQ(view->handler_count(event), 1u) << static_cast<int>(event);
+  // The page's microphone request is answered by the window's handler.
+  view->source = L"tesselyn://localhost/index.html";
+  ComRef<fake::PermissionRequestedEventArgs> asked(
+      new fake::PermissionRequestedEventArgs(L"tesselyn://localhost/index.html", PermissionKind::microphone));
+  view->fire(fake::Event::permission_requested, asked.get());
+  EXPECT_EQ(asked->state, PermissionState::allow);
   EXPECT_FALSE(view->filters.empty()) << "the application's assets are served";
   EXPECT_FALSE(view->document_scripts.empty()) << "the bridge is in place";
 }

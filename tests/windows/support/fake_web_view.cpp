@@ -270,6 +270,21 @@ HRESULT NewWindowRequestedEventArgs::GetDeferral(ICoreWebView2Deferral** out) {
   return hand_out(deferrals.back(), out);
 }
 
+PermissionRequestedEventArgs::PermissionRequestedEventArgs(std::optional<std::wstring> address, PermissionKind asked)
+    : uri(std::move(address)), kind(asked) {}
+HRESULT PermissionRequestedEventArgs::get_Uri(LPWSTR* out) { return uri ? copy_out(*uri, out) : E_FAIL; }
+HRESULT PermissionRequestedEventArgs::get_PermissionKind(PermissionKind* out) { return read(kind, out); }
+HRESULT PermissionRequestedEventArgs::get_IsUserInitiated(BOOL* out) { return read(user_initiated, out); }
+HRESULT PermissionRequestedEventArgs::get_State(PermissionState* out) { return read(state, out); }
+HRESULT PermissionRequestedEventArgs::put_State(PermissionState value) {
+  state = value;
+  return S_OK;
+}
+HRESULT PermissionRequestedEventArgs::GetDeferral(ICoreWebView2Deferral** out) {
+  deferrals.emplace_back(new Deferral);
+  return hand_out(deferrals.back(), out);
+}
+
 // ---- The web view ----
 
 WebView::WebView() : settings(new Settings) {}
@@ -315,6 +330,7 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
   if (!uri) return E_INVALIDARG;
   calls.push_back("Navigate");
   navigations.emplace_back(uri);
+  if (on_navigate) on_navigate(navigations.back());
   return S_OK;
 }
 

@@ -257,6 +257,26 @@ class NewWindowRequestedEventArgs final
   std::vector<ComRef<Deferral>> deferrals;
 };
 
+class PermissionRequestedEventArgs final
+    : public ComObject<PermissionRequestedEventArgs, ICoreWebView2PermissionRequestedEventArgs> {
+ public:
+  // `uri`: the requesting document's address; none makes get_Uri fail.
+  PermissionRequestedEventArgs(std::optional<std::wstring> uri, PermissionKind kind);
+  bool offers(REFIID iid) const { return IsEqualGUID(iid, ICoreWebView2PermissionRequestedEventArgs::iid); }
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(PermissionKind* kind) override;
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE get_State(PermissionState* state) override;
+  HRESULT STDMETHODCALLTYPE put_State(PermissionState state) override;
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override;
+
+  std::optional<std::wstring> uri;
+  PermissionKind kind;
+  BOOL user_initiated = TRUE;
+  PermissionState state = PermissionState::runtime_default;
+  std::vector<ComRef<Deferral>> deferrals;
+};
+
 // The web view's events. Every handler of them is called as Invoke(sender, args).
 enum class Event {
   navigation_starting,
@@ -305,6 +325,8 @@ class WebView final : public ComObject<WebView, ICoreWebView2_22> {
   bool offers_22 = true;
   std::wstring source = L"about:blank";  // what get_Source answers
   ComRef<Settings> settings;
+  // Told of every address Navigate is given (a stand-in library reports it to its test).
+  std::function<void(const std::wstring& uri)> on_navigate;
 
   // ---- Firing events ----
   // Calls every handler of `event` with `args` (the web view as sender); the first failing

@@ -40,6 +40,22 @@ std::function<HRESULT(HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHa
   };
 }
 
+ComRef<Environment> make_library_environment(std::wstring version,
+                                             std::function<void(HWND parent, WebView& view)> prepare) {
+  ComRef<Environment> environment(new Environment);
+  environment->version = std::move(version);
+  environment->create_controller = [prepare = std::move(prepare)](
+                                       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) {
+    if (!done) return E_POINTER;
+    ComRef<WebView> view(new WebView);
+    if (prepare) prepare(parent, *view.get());
+    ComRef<Controller> controller(new Controller(parent, std::move(view)));
+    done->Invoke(S_OK, controller.get());
+    return S_OK;
+  };
+  return environment;
+}
+
 namespace {
 
 struct LoaderState {

@@ -69,6 +69,11 @@ class Controller final : public ComObject<Controller, ICoreWebView2Controller> {
 std::function<HRESULT(HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*)> make_controllers(
     ComRef<WebView> view, std::vector<ComRef<Controller>>& made, HRESULT failure = S_OK);
 
+// The environment a stand-in library hands out: it reports `version`, and each controller it makes
+// holds a new fake web view, shown to `prepare` first (with the window it is made in).
+ComRef<Environment> make_library_environment(std::wstring version,
+                                             std::function<void(HWND parent, WebView& view)> prepare = {});
+
 // The loader's environment creation, in this process. Its state is one per process: a test sets
 // it with `reset_loader` first.
 struct LoaderCall {

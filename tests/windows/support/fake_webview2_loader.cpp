@@ -22,22 +22,6 @@ std::wstring runtime_version() {
   return length > 0 && length < 128 ? std::wstring(value, length) : std::wstring();
 }
 
-#ifndef FAKE_WEBVIEW2_WITHOUT_CREATE
-// The environment of fake_web_view.h, reporting the variable's version; each controller it makes
-// holds a new fake web view.
-ComRef<fake::Environment> make_environment() {
-  ComRef<fake::Environment> environment(new fake::Environment);
-  environment->version = runtime_version();
-  environment->create_controller = [](HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) {
-    if (!done) return E_POINTER;
-    ComRef<fake::Controller> controller(new fake::Controller(parent, ComRef<fake::WebView>(new fake::WebView)));
-    done->Invoke(S_OK, controller.get());
-    return S_OK;
-  };
-  return environment;
-}
-#endif
-
 }  // namespace
 
 extern "C" {
@@ -55,7 +39,7 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOp
     PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
   if (!done) return E_POINTER;
   if (runtime_version().empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  done->Invoke(S_OK, make_environment().get());
+  done->Invoke(S_OK, fake::make_library_environment(runtime_version()).get());
   return S_OK;
 }
 #endif

@@ -1,0 +1,34 @@
+#include "platform/windows/webview2_client.h"
+
+namespace tesselyn::platform::windows {
+namespace {
+
+// The runtime keeps one client library per processor architecture; a program loads its own.
+#if defined(__aarch64__) || defined(_M_ARM64)
+constexpr const wchar_t* kArchitecture = L"arm64";
+#elif defined(__x86_64__) || defined(_M_X64)
+constexpr const wchar_t* kArchitecture = L"x64";
+#else
+constexpr const wchar_t* kArchitecture = L"x86";
+#endif
+
+}  // namespace
+
+std::wstring webview2_client_path(const std::wstring& runtime_folder) {
+  std::wstring path = runtime_folder;
+  if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
+  return path + L"EBWebView\\" + kArchitecture + L"\\" + kWebView2ClientFile;
+}
+
+std::variant<WebView2Client, LibraryProblem> load_webview2_client(const std::wstring& path) {
+  auto loaded = load_library_at(path);
+  if (auto* problem = std::get_if<LibraryProblem>(&loaded)) return *problem;
+  WebView2Client client;
+  client.library = std::move(std::get<LibraryHandle>(loaded));
+  client.create_environment = find_export<webview2::CreateWebViewEnvironmentInternalFunction>(
+      client.library.get(), webview2::kCreateWebViewEnvironmentInternalExport);
+  if (!client.create_environment) return LibraryProblem::export_missing;
+  return client;
+}
+
+}  // namespace tesselyn::platform::windows
