@@ -29,6 +29,24 @@ TEST(Base64, RefusesWhatIsNotStrictBase64) {
     EXPECT_FALSE(base64_decode(bad)) << bad;
 }
 
+TEST(Base64, RefusesPaddingThatHidesNonZeroBits) {
+  struct Case {
+    const char* text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"Zmw=", true},  {"Zmx=", false}, {"Zmz=", false}, {"Zm/=", false},  // one "=": two bits dropped
+      {"Zg==", true},  {"Zh==", false}, {"Zo==", false}, {"Z/==", false},  // two "=": four bits dropped
+      {"AA==", true},  {"AB==", false}, {"AAA=", true},  {"AAB=", false}, {"Zm9vYmx=", false},
+  };
+  for (const auto& c : cases) {
+    const auto decoded = base64_decode(c.text);
+    EXPECT_EQ(decoded.has_value(), c.read) << c.text;
+    // What is read comes back as the same text.
+    if (decoded) EXPECT_EQ(base64_encode(*decoded), c.text);
+  }
+}
+
 TEST(GlobMatch, FollowsShellPatternsForOneName) {
   struct Case {
     const char* pattern;
