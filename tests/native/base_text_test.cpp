@@ -84,5 +84,81 @@ TEST(GlobMatch, FollowsShellPatternsForOneName) {
   for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
+TEST(GlobMatch, FindsTheRightSplitBetweenSeveralStars) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*a", "aaa", true},
+      {"*ab", "aab", true},
+      {"*ab", "aba", false},
+      {"a*ab", "aab", true},  // the star takes nothing
+      {"a*ab", "ab", false},
+      {"*a*b*c*", "xxaxxbxxcxx", true},
+      {"*a*b*c*", "xxcxxbxxaxx", false},
+      {"**x", "abx", true},
+      {"*?", "", false},
+      {"*?", "é", true},
+      {"*??", "é", false},
+      {"*[0-9]", "build12", true},
+      {"*[0-9].log", "build1x.log", false},
+      {"*\\*", "a*", true},
+      {"*\\*", "a", false},
+      {"*.tar.gz", "a.tar.gz.tar.gz", true},
+      {"*.tar.gz", "a.tar.gz.tar", false},
+      {"*[", "a[", true},
+      {"*é?", "aéé", true},
+      {".*.*", ".a.b", true},
+      {"*.*", ".a.b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+// Every split of the name between the stars, tried one by one: slow, but plainly right, for
+// patterns of letters, "?" and "*".
+bool matches_by_every_split(std::string_view pattern, std::string_view name, bool at_start = true) {
+  if (pattern.empty()) return name.empty();
+  const bool hidden = at_start && name.starts_with('.');
+  if (pattern[0] == '*') {
+    if (hidden) return false;
+    for (std::size_t k = 0; k <= name.size(); ++k)
+      if (matches_by_every_split(pattern.substr(1), name.substr(k), false)) return true;
+    return false;
+  }
+  if (name.empty() || (pattern[0] == '?' ? hidden : pattern[0] != name[0])) return false;
+  return matches_by_every_split(pattern.substr(1), name.substr(1), false);
+}
+
+TEST(GlobMatch, AgreesWithTryingEverySplit) {
+  // Every pattern of up to five items over "a", "b", ".", "?", "*" against every name of up to
+  // four characters over "a", "b", ".".
+  std::vector<std::string> patterns{""}, names{""};
+  for (std::size_t grown = 0; grown < patterns.size(); ++grown)
+    if (patterns[grown].size() < 5)
+      for (char c : std::string("ab.?*")) patterns.push_back(patterns[grown] + c);
+  for (std::size_t grown = 0; grown < names.size(); ++grown)
+    if (names[grown].size() < 4)
+      for (char c : std::string("ab.")) names.push_back(names[grown] + c);
+  int disagreements = 0;
+  for (const auto& pattern : patterns)
+    for (const auto& name : names)
+      if (glob_match(pattern, name) != matches_by_every_split(pattern, name) && ++disagreements < 10)
+        ADD_FAILURE() << "\"" << pattern << "\" against \"" << name << "\"";
+  EXPECT_EQ(disagreements, 0);
+}
+
+TEST(GlobMatch, AnswersPatternsWithManyStars) {
+  // Many stars against a name that almost matches: each star could take any part of it.
+  std::string pattern;
+  for (int i = 0; i < 40; ++i) pattern += "a*";
+  const std::string name(200, 'a');
+  EXPECT_FALSE(glob_match(pattern + "b", name));
+  EXPECT_TRUE(glob_match(pattern + "b", name + "b"));
+  EXPECT_FALSE(glob_match(pattern, std::string(39, 'a')));
+  EXPECT_TRUE(glob_match(pattern, std::string(40, 'a')));
+}
+
 }  // namespace
 }  // namespace tesselyn
