@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "agent_test_support.h"
 #include "platform/app_object.h"
@@ -205,6 +206,93 @@ TEST(FsPlugin, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
   };
   for (int i = 0; i < 500 && entries() != 1; ++i) ::usleep(10000);
   EXPECT_EQ(entries(), 1) << "a temporary file was left behind";
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(FsPlugin, AWriteRemovesWhatAnUnfinishedWriteLeftBesideItsTarget) {
+  TempDir dir;
+  const auto path = (dir / "notes.txt").string();
+  write_file(dir / "elsewhere.txt", "not for the page");
+  // What an earlier run that ended in the middle of writing the file left beside it.
+  write_file(dir / ".notes.txt.tesselyn-Ab3xZ9", "half of a write");
+  write_file(dir / ".notes.txt.tesselyn-000000", "");
+  // Not ours to remove: other names, other targets, links, folders, pipes.
+  const std::vector<std::string> kept = {
+      ".notes.txt.tesselyn-Ab3xZ",   // one letter short
+      ".notes.txt.tesselyn-Ab3xZ90",  // one too many
+      ".notes.txt.tesselyn-Ab3-Z9",   // not a letter or digit
+      "notes.txt.tesselyn-Ab3xZ9",    // no leading dot
+      ".notes.txt.update-Ab3xZ9",     // another marker
+      ".Notes.txt.tesselyn-Ab3xZ9",   // another target
+      ".notes.tx.tesselyn-Ab3xZ9",
+      ".xnotes.txt.tesselyn-Ab3xZ9",
+  };
+  for (const auto& name : kept) write_file(dir / name, "kept");
+  std::filesystem::create_symlink(dir / "elsewhere.txt", dir / ".notes.txt.tesselyn-L1nk00");
+  std::filesystem::create_directory(dir / ".notes.txt.tesselyn-F0lder");
+  ASSERT_EQ(::mkfifo((dir / ".notes.txt.tesselyn-P1pe00").c_str(), 0600), 0);
+  // Another user's file of the name stays too (only root can make one).
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    write_file(dir / ".notes.txt.tesselyn-0ther0", "someone else's");
+    ASSERT_EQ(::chown((dir / ".notes.txt.tesselyn-0ther0").c_str(), 65534, 65534), 0);
+  }
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+
+  ASSERT_EQ(write_whole(path, "saved").kind, Kind::json);
+  EXPECT_EQ(read_file(path), "saved");
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert({"notes.txt", "elsewhere.txt", ".notes.txt.tesselyn-L1nk00", ".notes.txt.tesselyn-F0lder",
+                   ".notes.txt.tesselyn-P1pe00"});
+  if (as_root) expected.insert(".notes.txt.tesselyn-0ther0");
+  EXPECT_EQ(names_in(dir.path()), expected);
+  EXPECT_EQ(read_file(dir / "elsewhere.txt"), "not for the page");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".notes.txt.tesselyn-L1nk00"));
+}
+
+TEST(FsPlugin, AWriteLeavesTheTemporaryFileOfAStreamStillOpen) {
+  TempDir dir;
+  const auto path = (dir / "report.csv").string();
+  write_file(path, "first");
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+  auto opened = call_registered(plugin_request(
+      "plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}}));
+  ASSERT_EQ(opened.kind, Kind::json) << opened.error;
+  ASSERT_EQ(call_registered(with_body(plugin_request("plugin:fs|write", {{"rid", opened.value}}), "streamed")).kind,
+            Kind::json);
+  // A whole write of the same file meanwhile (through another spelling of its path) leaves the
+  // stream's file alone.
+  const auto spelled = (dir / "." / "report.csv").string();
+  tesselyn::platform::grant_file_path(plugin_test_app(), spelled, FileAccess::write);
+  ASSERT_EQ(write_whole(spelled, "whole").kind, Kind::json);
+  EXPECT_EQ(names_in(dir.path()).size(), 2u) << "the stream's temporary file is gone";
+  EXPECT_EQ(call_registered(plugin_request("plugin:resources|close", {{"rid", opened.value}})).kind, Kind::json);
+  EXPECT_EQ(read_file(path), "streamed");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"report.csv"});
+}
+
+TEST(FsPlugin, ACommitThatFailsLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto path = (dir / "target").string();
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+  auto opened = call_registered(plugin_request(
+      "plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}}));
+  ASSERT_EQ(opened.kind, Kind::json) << opened.error;
+  ASSERT_EQ(call_registered(with_body(plugin_request("plugin:fs|write", {{"rid", opened.value}}), "bytes")).kind,
+            Kind::json);
+  // A folder that is not empty took the target's place meanwhile: the rename fails.
+  std::filesystem::create_directory(path);
+  write_file(std::filesystem::path(path) / "inside", "x");
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:resources|close", {{"rid", opened.value}})))
+                .find("failed to write"),
+            std::string::npos);
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"target"});
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST(FsPlugin, WritesReplaceALinkInsteadOfWritingThroughIt) {
