@@ -1,4 +1,4 @@
-// The shared basics that replaced system calls: Base64 and file-name patterns.
+// The shared basics that replaced system calls: Base64 and file-name patterns; shortened text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "base/base64.h"
 #include "base/glob_match.h"
+#include "base/utf8_text.h"
 
 namespace tesselyn {
 namespace {
@@ -158,6 +159,25 @@ TEST(GlobMatch, AnswersPatternsWithManyStars) {
   EXPECT_TRUE(glob_match(pattern + "b", name + "b"));
   EXPECT_FALSE(glob_match(pattern, std::string(39, 'a')));
   EXPECT_TRUE(glob_match(pattern, std::string(40, 'a')));
+}
+
+TEST(ShortenedText, CutsBetweenCharactersAndMarksTheCut) {
+  struct Case {
+    std::string text;
+    std::size_t max_chars;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"", 3, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "ab\u2026"},
+      {"\u00e9\u00e9\u00e9", 3, "\u00e9\u00e9\u00e9"},  // three characters, six bytes
+      {"\u00e9\u00e9\u00e9\u00e9", 3, "\u00e9\u00e9\u2026"},
+      {"a\U0001F600\U0001F600b", 3, "a\U0001F600\u2026"},  // four-byte characters stay whole
+      {"\U0001F600\U0001F600", 1, "\u2026"},
+      {"ab", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shortened(c.text, c.max_chars), c.shown) << c.text << " " << c.max_chars;
 }
 
 }  // namespace
