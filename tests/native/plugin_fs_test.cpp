@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "agent_test_support.h"
 #include "platform/app_object.h"
+#include "platform/backend/shared_calls.h"
 #include "platform/plugins/fs.h"
 #include "plugin_test_support.h"
 
@@ -293,6 +295,58 @@ TEST(FsPlugin, ACommitThatFailsLeavesNoTemporaryFile) {
             std::string::npos);
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"target"});
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// The files this process has open in `folder` (removed ones too), by the links of /proc/self/fd.
+int descriptors_open_in(const std::filesystem::path& folder) {
+  const std::string inside = std::filesystem::canonical(folder).string() + "/";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(inside)) ++count;
+  }
+  return count;
+}
+
+TEST(FsPlugin, AFileOpenedForAPageThatWentAwayClosesInsteadOfJoiningTheNextPage) {
+  TempDir dir;
+  const auto read_path = (dir / "opened.txt").string(), write_path = (dir / "saved.txt").string();
+  write_file(read_path, "text");
+  auto& app = plugin_test_app();
+  tesselyn::platform::grant_file_path(app, read_path, FileAccess::read);
+  tesselyn::platform::grant_file_path(app, write_path, FileAccess::write);
+  struct Case {
+    std::string path;
+    Json options;
+  };
+  const Case cases[] = {
+      {read_path, {{"read", true}}},
+      {write_path, {{"write", true}, {"create", true}, {"truncate", true}}},  // through a temporary file
+      {write_path, {{"write", true}, {"append", true}, {"create", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.dump());
+    // Asked by one page; a reload shows the next before the file is open.
+    auto request = plugin_request("plugin:fs|open", {{"path", c.path}, {"options", c.options}});
+    tesselyn::platform::begin_new_page(app);
+    std::size_t handles_before = 0;
+    {
+      std::lock_guard lock(app.mutex);
+      handles_before = app.resources.size();
+    }
+    EXPECT_NE(error_of(call_registered(request)).find("has gone"), std::string::npos);
+    // A call of the new page, queued behind the open: once it is answered the open is over.
+    ASSERT_EQ(call_registered(plugin_request("plugin:fs|read_file", {{"path", read_path}})).kind, Kind::bytes);
+    {
+      std::lock_guard lock(app.mutex);
+      EXPECT_EQ(app.resources.size(), handles_before) << "the old page's file joined the new page's handles";
+    }
+    EXPECT_EQ(descriptors_open_in(dir.path()), 0) << "the file is still open";
+    auto names = names_in(dir.path());
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".saved"); }))
+        << "a temporary file was left behind";
+  }
+  EXPECT_EQ(read_file(read_path), "text");
 }
 
 TEST(FsPlugin, WritesReplaceALinkInsteadOfWritingThroughIt) {
