@@ -46,6 +46,10 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
       if (value < 0) return std::nullopt;
       group = group << 6 | static_cast<std::uint32_t>(value);
     }
+    // The bits padding drops must be zero: each byte string has one encoding, so "Zmx=" is not
+    // a second spelling of "Zmw=".
+    const std::uint32_t dropped = pad == 2 ? group & 0xffff : pad == 1 ? group & 0xff : 0;
+    if (dropped != 0) return std::nullopt;
     out.push_back(static_cast<std::uint8_t>(group >> 16));
     if (pad < 2) out.push_back(static_cast<std::uint8_t>(group >> 8));
     if (pad < 1) out.push_back(static_cast<std::uint8_t>(group));

@@ -46,48 +46,69 @@ bool set_holds(const std::vector<std::uint32_t>& pattern, std::size_t p, std::ui
   return false;
 }
 
-bool match_from(const std::vector<std::uint32_t>& pattern, std::size_t p, const std::vector<std::uint32_t>& name,
-                std::size_t n) {
-  while (p < pattern.size()) {
-    const std::uint32_t c = pattern[p];
-    // Only a "." of the pattern matches the name's leading ".".
-    const bool hidden_dot = n == 0 && !name.empty() && name[0] == '.';
-    if (c == '*') {
-      if (hidden_dot) return false;
-      while (p < pattern.size() && pattern[p] == '*') ++p;
-      for (std::size_t k = n; k <= name.size(); ++k)
-        if (match_from(pattern, p, name, k)) return true;
-      return false;
-    }
-    if (n == name.size()) return false;
-    if (c == '?') {
-      if (hidden_dot) return false;
-      ++p;
-    } else if (c == '[') {
-      std::size_t end = p;
-      const bool held = set_holds(pattern, p, name[n], end);
-      if (end == p) {  // no set: a plain "["
-        if (name[n] != '[') return false;
-        ++p;
-      } else {
-        if (!held || hidden_dot) return false;
-        p = end;
-      }
-    } else {
-      std::uint32_t literal = c;
-      if (c == '\\' && p + 1 < pattern.size()) literal = pattern[++p];
-      if (name[n] != literal) return false;
-      ++p;
-    }
-    ++n;
+// Whether the pattern's one-character item at pattern[p] ("?", a set, or a literal) takes `c`;
+// `next` gets the index past the item. `hidden_dot`: `c` is the name's leading ".", which only
+// a "." of the pattern takes.
+bool item_takes(const std::vector<std::uint32_t>& pattern, std::size_t p, std::uint32_t c, bool hidden_dot,
+                std::size_t& next) {
+  const std::uint32_t item = pattern[p];
+  if (item == '?') {
+    next = p + 1;
+    return !hidden_dot;
   }
-  return n == name.size();
+  if (item == '[') {
+    std::size_t end = p;
+    const bool held = set_holds(pattern, p, c, end);
+    if (end == p) {  // no set: a plain "["
+      next = p + 1;
+      return c == '[';
+    }
+    next = end;
+    return held && !hidden_dot;
+  }
+  std::uint32_t literal = item;
+  if (item == '\\' && p + 1 < pattern.size()) literal = pattern[++p];
+  next = p + 1;
+  return c == literal;
+}
+
+// Greedy, going back only to the last "*": it takes one more character and the rest of the
+// pattern is tried again from there. Everything before that star has matched already and
+// cannot be matched differently to any gain, so the work stays within (pattern x name) steps
+// instead of growing with the power of the number of stars.
+bool match(const std::vector<std::uint32_t>& pattern, const std::vector<std::uint32_t>& name) {
+  const bool leading_dot = !name.empty() && name[0] == '.';
+  std::size_t p = 0, n = 0;
+  std::size_t star_next = 0, star_name = 0;  // after the last star, and where its run ends
+  bool after_star = false;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      // Only a "." of the pattern matches the name's leading ".".
+      if (n == 0 && leading_dot) return false;
+      while (p < pattern.size() && pattern[p] == '*') ++p;
+      after_star = true;
+      star_next = p;
+      star_name = n;
+      continue;
+    }
+    std::size_t next = p;
+    if (p < pattern.size() && item_takes(pattern, p, name[n], n == 0 && leading_dot, next)) {
+      p = next;
+      ++n;
+      continue;
+    }
+    if (!after_star) return false;
+    p = star_next;
+    n = ++star_name;
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 }  // namespace
 
 bool glob_match(std::string_view pattern, std::string_view name) {
-  return match_from(code_points(pattern), 0, code_points(name), 0);
+  return match(code_points(pattern), code_points(name));
 }
 
 }  // namespace tesselyn

@@ -55,4 +55,16 @@ std::string trim_white_space(std::string_view text) {
   return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
 }
 
+std::string shortened(std::string_view text, std::size_t max_chars) {
+  if (max_chars == 0) return {};
+  // Characters start at every byte that does not continue one (10xxxxxx).
+  std::size_t chars = 0, cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars == max_chars - 1) cut = i;
+    if (++chars > max_chars) return std::string(text.substr(0, cut)) + "\u2026";
+  }
+  return std::string(text);
+}
+
 }  // namespace tesselyn

@@ -13,4 +13,8 @@ bool is_valid_utf8(std::string_view bytes);
 // ideographic spaces and the rest of the White_Space property).
 std::string trim_white_space(std::string_view text);
 
+// At most `max_chars` characters (code points) of UTF-8 text: a longer text keeps its first
+// `max_chars` - 1 and ends with "\u2026". Cuts only between characters.
+std::string shortened(std::string_view text, std::size_t max_chars);
+
 }  // namespace tesselyn

@@ -56,6 +56,22 @@ std::uint32_t add_resource(App& app, std::shared_ptr<void> resource, CloseAction
   return id;
 }
 
+std::optional<std::uint32_t> add_resource_for_page(App& app, std::uint64_t page, std::shared_ptr<void> resource,
+                                                   CloseAction on_close) {
+  {
+    // Under the lock that begin_new_page takes after it counts the new page: a handle added
+    // before that goes with the old page's, and one added after is refused here.
+    std::lock_guard lock(app.mutex);
+    if (app.page.load() == page) {
+      const std::uint32_t id = app.next_resource++;
+      app.resources[id] = {std::move(resource), std::move(on_close)};
+      return id;
+    }
+  }
+  // Released outside the lock: releasing one may cancel a transfer.
+  return std::nullopt;
+}
+
 std::shared_ptr<void> find_resource(App& app, std::uint32_t id) {
   std::lock_guard lock(app.mutex);
   auto it = app.resources.find(id);

@@ -77,6 +77,11 @@ using CloseAction = std::function<void(Respond)>;
 // Native handles the page refers to by number (`Resource` on the page side). Plugins use the
 // typed table of resource_table.h, which finds a handle only with its kind.
 std::uint32_t add_resource(App& app, std::shared_ptr<void> resource, CloseAction on_close = {});
+// For the page `page` (the request's) only: when another page shows by now (a handle made on a
+// worker that finished after a reload), nothing is added and the handle is released, so that
+// it never joins the next page's handles.
+std::optional<std::uint32_t> add_resource_for_page(App& app, std::uint64_t page, std::shared_ptr<void> resource,
+                                                   CloseAction on_close = {});
 std::shared_ptr<void> find_resource(App& app, std::uint32_t id);
 // Releases the handle without its close action; false when there is none.
 bool close_resource(App& app, std::uint32_t id);

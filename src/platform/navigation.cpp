@@ -10,6 +10,10 @@ namespace tesselyn::platform {
 
 bool is_app_page(std::string_view uri) { return uri.starts_with(kAppPageOrigin); }
 
+CommittedTopFrame after_top_frame_commit(std::string_view uri) {
+  return is_app_page(uri) ? CommittedTopFrame::keep : CommittedTopFrame::show_app_page;
+}
+
 bool may_load_in_a_frame(std::string_view uri) {
   if (is_app_page(uri) || uri.starts_with("blob:") || uri == "about:blank" || uri.starts_with("about:srcdoc"))
     return true;

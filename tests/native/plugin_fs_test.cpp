@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "agent_test_support.h"
 #include "platform/app_object.h"
+#include "platform/backend/shared_calls.h"
 #include "platform/plugins/fs.h"
 #include "plugin_test_support.h"
 
@@ -205,6 +208,145 @@ TEST(FsPlugin, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
   };
   for (int i = 0; i < 500 && entries() != 1; ++i) ::usleep(10000);
   EXPECT_EQ(entries(), 1) << "a temporary file was left behind";
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(FsPlugin, AWriteRemovesWhatAnUnfinishedWriteLeftBesideItsTarget) {
+  TempDir dir;
+  const auto path = (dir / "notes.txt").string();
+  write_file(dir / "elsewhere.txt", "not for the page");
+  // What an earlier run that ended in the middle of writing the file left beside it.
+  write_file(dir / ".notes.txt.tesselyn-Ab3xZ9", "half of a write");
+  write_file(dir / ".notes.txt.tesselyn-000000", "");
+  // Not ours to remove: other names, other targets, links, folders, pipes.
+  const std::vector<std::string> kept = {
+      ".notes.txt.tesselyn-Ab3xZ",   // one letter short
+      ".notes.txt.tesselyn-Ab3xZ90",  // one too many
+      ".notes.txt.tesselyn-Ab3-Z9",   // not a letter or digit
+      "notes.txt.tesselyn-Ab3xZ9",    // no leading dot
+      ".notes.txt.update-Ab3xZ9",     // another marker
+      ".Notes.txt.tesselyn-Ab3xZ9",   // another target
+      ".notes.tx.tesselyn-Ab3xZ9",
+      ".xnotes.txt.tesselyn-Ab3xZ9",
+  };
+  for (const auto& name : kept) write_file(dir / name, "kept");
+  std::filesystem::create_symlink(dir / "elsewhere.txt", dir / ".notes.txt.tesselyn-L1nk00");
+  std::filesystem::create_directory(dir / ".notes.txt.tesselyn-F0lder");
+  ASSERT_EQ(::mkfifo((dir / ".notes.txt.tesselyn-P1pe00").c_str(), 0600), 0);
+  // Another user's file of the name stays too (only root can make one).
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    write_file(dir / ".notes.txt.tesselyn-0ther0", "someone else's");
+    ASSERT_EQ(::chown((dir / ".notes.txt.tesselyn-0ther0").c_str(), 65534, 65534), 0);
+  }
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+
+  ASSERT_EQ(write_whole(path, "saved").kind, Kind::json);
+  EXPECT_EQ(read_file(path), "saved");
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert({"notes.txt", "elsewhere.txt", ".notes.txt.tesselyn-L1nk00", ".notes.txt.tesselyn-F0lder",
+                   ".notes.txt.tesselyn-P1pe00"});
+  if (as_root) expected.insert(".notes.txt.tesselyn-0ther0");
+  EXPECT_EQ(names_in(dir.path()), expected);
+  EXPECT_EQ(read_file(dir / "elsewhere.txt"), "not for the page");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".notes.txt.tesselyn-L1nk00"));
+}
+
+TEST(FsPlugin, AWriteLeavesTheTemporaryFileOfAStreamStillOpen) {
+  TempDir dir;
+  const auto path = (dir / "report.csv").string();
+  write_file(path, "first");
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+  auto opened = call_registered(plugin_request(
+      "plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}}));
+  ASSERT_EQ(opened.kind, Kind::json) << opened.error;
+  ASSERT_EQ(call_registered(with_body(plugin_request("plugin:fs|write", {{"rid", opened.value}}), "streamed")).kind,
+            Kind::json);
+  // A whole write of the same file meanwhile (through another spelling of its path) leaves the
+  // stream's file alone.
+  const auto spelled = (dir / "." / "report.csv").string();
+  tesselyn::platform::grant_file_path(plugin_test_app(), spelled, FileAccess::write);
+  ASSERT_EQ(write_whole(spelled, "whole").kind, Kind::json);
+  EXPECT_EQ(names_in(dir.path()).size(), 2u) << "the stream's temporary file is gone";
+  EXPECT_EQ(call_registered(plugin_request("plugin:resources|close", {{"rid", opened.value}})).kind, Kind::json);
+  EXPECT_EQ(read_file(path), "streamed");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"report.csv"});
+}
+
+TEST(FsPlugin, ACommitThatFailsLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto path = (dir / "target").string();
+  tesselyn::platform::grant_file_path(plugin_test_app(), path, FileAccess::write);
+  auto opened = call_registered(plugin_request(
+      "plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}}));
+  ASSERT_EQ(opened.kind, Kind::json) << opened.error;
+  ASSERT_EQ(call_registered(with_body(plugin_request("plugin:fs|write", {{"rid", opened.value}}), "bytes")).kind,
+            Kind::json);
+  // A folder that is not empty took the target's place meanwhile: the rename fails.
+  std::filesystem::create_directory(path);
+  write_file(std::filesystem::path(path) / "inside", "x");
+  EXPECT_NE(error_of(call_registered(plugin_request("plugin:resources|close", {{"rid", opened.value}})))
+                .find("failed to write"),
+            std::string::npos);
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"target"});
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// The files this process has open in `folder` (removed ones too), by the links of /proc/self/fd.
+int descriptors_open_in(const std::filesystem::path& folder) {
+  const std::string inside = std::filesystem::canonical(folder).string() + "/";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(inside)) ++count;
+  }
+  return count;
+}
+
+TEST(FsPlugin, AFileOpenedForAPageThatWentAwayClosesInsteadOfJoiningTheNextPage) {
+  TempDir dir;
+  const auto read_path = (dir / "opened.txt").string(), write_path = (dir / "saved.txt").string();
+  write_file(read_path, "text");
+  auto& app = plugin_test_app();
+  tesselyn::platform::grant_file_path(app, read_path, FileAccess::read);
+  tesselyn::platform::grant_file_path(app, write_path, FileAccess::write);
+  struct Case {
+    std::string path;
+    Json options;
+  };
+  const Case cases[] = {
+      {read_path, {{"read", true}}},
+      {write_path, {{"write", true}, {"create", true}, {"truncate", true}}},  // through a temporary file
+      {write_path, {{"write", true}, {"append", true}, {"create", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.dump());
+    // Asked by one page; a reload shows the next before the file is open.
+    auto request = plugin_request("plugin:fs|open", {{"path", c.path}, {"options", c.options}});
+    tesselyn::platform::begin_new_page(app);
+    std::size_t handles_before = 0;
+    {
+      std::lock_guard lock(app.mutex);
+      handles_before = app.resources.size();
+    }
+    EXPECT_NE(error_of(call_registered(request)).find("has gone"), std::string::npos);
+    // A call of the new page, queued behind the open: once it is answered the open is over.
+    ASSERT_EQ(call_registered(plugin_request("plugin:fs|read_file", {{"path", read_path}})).kind, Kind::bytes);
+    {
+      std::lock_guard lock(app.mutex);
+      EXPECT_EQ(app.resources.size(), handles_before) << "the old page's file joined the new page's handles";
+    }
+    EXPECT_EQ(descriptors_open_in(dir.path()), 0) << "the file is still open";
+    auto names = names_in(dir.path());
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".saved"); }))
+        << "a temporary file was left behind";
+  }
+  EXPECT_EQ(read_file(read_path), "text");
 }
 
 TEST(FsPlugin, WritesReplaceALinkInsteadOfWritingThroughIt) {

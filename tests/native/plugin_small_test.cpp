@@ -3,6 +3,8 @@
 #include "agent_test_support.h"
 #include "platform/linux/notifications.h"
 #include "platform/linux/restart.h"
+#include "base/utf8_text.h"
+#include "platform/plugins/dialog.h"
 #include "platform/plugins/notification.h"
 #include "platform/plugins/opener.h"
 #include "platform/plugins/path.h"
@@ -151,6 +153,23 @@ TEST(ProcessPlugin, RestartsTheAppImageOrTheProgramsOwnFile) {
   EXPECT_EQ(restart_executable("", "/usr/bin/tesselyn-desktop (deleted)"), "/usr/bin/tesselyn-desktop");
   EXPECT_EQ(restart_executable((dir / "gone.AppImage").c_str(), "/usr/bin/tesselyn-desktop"),
             "/usr/bin/tesselyn-desktop");
+}
+
+TEST(DialogPlugin, ShowsAtMostWhatADialogLaysOutAtOnce) {
+  using tesselyn::platform::DialogText;
+  using tesselyn::platform::dialog_text;
+  // A megabyte of two-byte characters, as a page could send.
+  std::string huge;
+  for (int i = 0; i < (1 << 19); ++i) huge += "\u00e9";
+  const std::string message = dialog_text(huge, DialogText::message);
+  EXPECT_EQ(message, huge.substr(0, 2 * (tesselyn::platform::kMaxDialogMessageChars - 1)) + "\u2026");
+  EXPECT_TRUE(tesselyn::is_valid_utf8(message));
+  const std::string title = dialog_text(huge, DialogText::title);
+  EXPECT_EQ(title, huge.substr(0, 2 * (tesselyn::platform::kMaxDialogTitleChars - 1)) + "\u2026");
+  // What fits is shown as it is.
+  const std::string fits(tesselyn::platform::kMaxDialogMessageChars, 'x');
+  EXPECT_EQ(dialog_text(fits, DialogText::message), fits);
+  EXPECT_EQ(dialog_text("Saved", DialogText::title), "Saved");
 }
 
 TEST(NotificationPlugin, BodyIsPlainText) {

@@ -23,6 +23,7 @@ inline InvokeRequest plugin_request(std::string command, Json args = Json::objec
   InvokeRequest request;
   request.command = std::move(command);
   request.args = std::move(args);
+  request.page = platform::current_page(plugin_test_app());  // the page the window shows now
   return request;
 }
 

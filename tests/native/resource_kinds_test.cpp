@@ -33,8 +33,11 @@ TEST(ResourceKinds, EveryCommandRefusesAnIdOfAnotherKind) {
   ASSERT_EQ(request.kind, Kind::json) << request.error;
   ids["request"] = request.value;
   tesselyn::updater::UpdaterSettings settings;
-  ids["update"] = tesselyn::updater::keep_update(
-      app, tesselyn::updater::Update{"1.0.0", "1.1.0", "", "", "https://127.0.0.1:9/p", "s", {}}, settings);
+  auto update = tesselyn::updater::keep_update(
+      app, tesselyn::platform::current_page(app),
+      tesselyn::updater::Update{"1.0.0", "1.1.0", "", "", "https://127.0.0.1:9/p", "s", {}}, settings);
+  ASSERT_TRUE(update);
+  ids["update"] = *update;
   auto closed = call_registered(
       plugin_request("plugin:fs|open", {{"path", path}, {"options", {{"write", true}, {"create", true}}}}));
   ASSERT_EQ(call_registered(plugin_request("plugin:resources|close", {{"rid", closed.value}})).kind, Kind::json);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/updater/updater_plugin.h"
+#include "platform/app_object.h"
+#include "platform/backend/shared_calls.h"
+#include "plugin_test_support.h"
 #include "updater_fixture.h"
 
 using namespace updater_test;
 using namespace tesselyn::updater;
 using tesselyn::platform::Json;
+using tesselyn::testing::call_registered;
+using tesselyn::testing::plugin_request;
+using tesselyn::testing::plugin_test_app;
 
 TEST(UpdaterPlugin, ReadsItsSettingsFromTheConfiguration) {
   tesselyn::config::Config config;
@@ -71,4 +77,26 @@ TEST(UpdaterPlugin, ChecksTheManifestOverHttps) {
   EXPECT_FALSE(untrusted.update);
   EXPECT_NE(untrusted.error.find("network"), std::string::npos) << untrusted.error;
   fs::remove_all(dir);
+}
+
+TEST(UpdaterPlugin, AnUpdateFoundForAPageThatWentAwayIsNotKeptForTheNext) {
+  auto& app = plugin_test_app();
+  const Update update{"1.0.0", "1.1.0", "", "", "https://127.0.0.1:9/p", "s", {}};
+  const auto asked_by = tesselyn::platform::current_page(app);
+  tesselyn::platform::begin_new_page(app);
+  std::size_t handles_before = 0;
+  {
+    std::lock_guard lock(app.mutex);
+    handles_before = app.resources.size();
+  }
+  EXPECT_EQ(keep_update(app, asked_by, update, UpdaterSettings{}), std::nullopt);
+  {
+    std::lock_guard lock(app.mutex);
+    EXPECT_EQ(app.resources.size(), handles_before);
+  }
+  // The page that shows now keeps what it finds.
+  auto kept = keep_update(app, tesselyn::platform::current_page(app), update, UpdaterSettings{});
+  ASSERT_TRUE(kept);
+  auto install = call_registered(plugin_request("plugin:updater|install", {{"rid", *kept}}));
+  EXPECT_EQ(install.error, "the update has not been downloaded yet");
 }

@@ -1,5 +1,5 @@
 // Drives the real program in one scenario and exits non-zero on the first failed check.
-// Usage (under Xvfb and a D-Bus session): node window_e2e.mjs page|bridge|second-instance <program>
+// Usage (under Xvfb and a D-Bus session): node window_e2e.mjs <scenario> <program>
 import { spawn, execFileSync } from "node:child_process";
 import { writeFileSync, readFileSync, rmSync, existsSync, mkdirSync } from "node:fs";
 import { createServer } from "node:http";
@@ -32,7 +32,12 @@ const probe = (report) => `<!doctype html><script>
     </script>`;
 const server = createServer((req, res) => {
   hits.push(req.url);
-  if (req.url === "/frame.html" || req.url === "/top.html") {
+  if (req.url === "/blank-top.html") {
+    // A frame of another origin that blanks the top frame when the user clicks it.
+    res.writeHead(200, { "content-type": "text/html" });
+    res.end(`<!doctype html><body style="margin:0;height:100vh"
+      onclick="top.location.href = 'about:blank'">click</body>`);
+  } else if (req.url === "/frame.html" || req.url === "/top.html") {
     res.writeHead(200, { "content-type": "text/html" });
     res.end(probe(req.url === "/frame.html" ? `parent.postMessage(out, "*");`
       : `fetch("/report", { method: "POST", body: JSON.stringify(out) });`));
@@ -277,6 +282,33 @@ async function main() {
     assert.deepEqual(opened().filter((a) => expected.includes(a)).sort(), [...expected].sort(), `opened: ${opened()}`);
     assert.ok(!opened().includes("file:"), "a file address reached the opener");
     assert.equal(reports.length, 0, "the foreign page ran in the window");
+    assert.equal(visibleWindows().length, 1, "one visible window");
+    app.child.kill("SIGTERM");
+    assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });
+  } else if (scenario === "blank-page") {
+    // about:blank asks the window's navigation rules nothing: set by the page's script, or by a
+    // frame of another origin after a click, it must still give way to the application's page.
+    const app = start([], `
+      if (location.href !== "tesselyn://localhost/index.html") return { back: false, at: location.href };
+      if (load === 1) {
+        location.href = "about:blank";
+        return { back: false, at: "leaving" };
+      }
+      const frame = document.createElement("iframe");
+      frame.src = "http://127.0.0.1:${port}/blank-top.html";
+      frame.style.cssText = "position: fixed; inset: 0; width: 100vw; height: 100vh; border: 0; z-index: 2147483647";
+      await new Promise((res) => { frame.onload = res; document.body.appendChild(frame); });
+      return { back: true, load, host: typeof window.__TESSELYN_HOST__ };`);
+    const backs = () => app.lines.filter((l) => l.startsWith("TESSELYN-TEST-RESULT ")).map((l) =>
+      JSON.parse(l.slice("TESSELYN-TEST-RESULT ".length))).filter((r) => r.back);
+    const shownAgain = () => app.lines.filter((l) => l === "TESSELYN-TEST-EVENT showed the app page again after about:blank");
+    await waitFor(app, () => (backs().length === 1 ? true : undefined), "the page to come back after its script blanked it");
+    assert.equal(shownAgain().length, 1);
+    assert.equal(backs()[0].host, "object", "the page that came back has no host");
+    const [window] = visibleWindows();
+    execFileSync("xdotool", ["mousemove", "--window", window, "300", "300", "click", "1"]);
+    await waitFor(app, () => (backs().length === 2 ? true : undefined), "the page to come back after the frame blanked it");
+    assert.equal(shownAgain().length, 2);
     assert.equal(visibleWindows().length, 1, "one visible window");
     app.child.kill("SIGTERM");
     assert.deepEqual(await exited(app, "exit after SIGTERM"), { code: 0, signal: null });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/windows/wide_text.h"
@@ -56,6 +57,40 @@ TEST(Files, ReplacementGoesThroughAFileBeside) {
   EXPECT_TRUE(commit_temp(*beside, to_utf8(folder.native())));
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(entries(temp.path()).size(), 2u);
+}
+
+TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
+  tesselyn::windows::test::TempFolder temp;
+  const fs::path target = temp.path() / L"notes.txt";
+  const std::string target_text = to_utf8(target.native());
+  // What an earlier run that ended in the middle of a replacement left.
+  for (const wchar_t* stale : {L".notes.txt.tesselyn-123456", L".notes.txt.tesselyn-255255255255255255"})
+    std::ofstream(temp.path() / stale, std::ios::binary) << "half";
+  // Not ours to remove: other names, another target, a folder.
+  const std::vector<fs::path> kept = {L".notes.txt.tesselyn-12345",  L".notes.txt.tesselyn-2552552552552552550",
+                                      L".notes.txt.tesselyn-12a456", L"notes.txt.tesselyn-123456",
+                                      L".other.txt.tesselyn-123456", L".notes.txt.update-123456"};
+  for (const auto& name : kept) std::ofstream(temp.path() / name, std::ios::binary) << "kept";
+  fs::create_directory(temp.path() / L".notes.txt.tesselyn-654321");
+
+  // A replacement still being written when the next one starts keeps its file.
+  std::string error;
+  auto first = create_temp_beside(target_text, 0, error);
+  ASSERT_TRUE(first) << error;
+  auto second = create_temp_beside(target_text, 0, error);
+  ASSERT_TRUE(second) << error;
+  ASSERT_TRUE(write_all(first->fd, std::string_view("first")));
+  EXPECT_EQ(commit_temp(*first, target_text), std::nullopt);
+  discard_temp(*second);
+  EXPECT_EQ(contents(target), "first");
+
+  std::vector<fs::path> expected = kept;
+  expected.push_back(L".notes.txt.tesselyn-654321");
+  expected.push_back(target.filename());
+  auto found = entries(temp.path());
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
 }
 
 TEST(Files, PathsTheGateRefusesAreNeitherReadNorWritten) {

@@ -114,6 +114,34 @@ TEST_F(NavigationLimits, ANewPageBeginsOncePerTopLevelLoadAndNeverForFrames) {
   EXPECT_TRUE(recorded.refused.empty());
 }
 
+TEST(NavigationLimitsAppPage, ATopFrameThatCommittedAnythingElseShowsTheAppPageAgain) {
+  const std::wstring app_page = L"tesselyn://localhost/index.html";
+  struct Case {
+    std::wstring source;  // what the top frame shows once it committed
+    bool shown_again;
+  };
+  const Case cases[] = {
+      {L"tesselyn://localhost/index.html", false},
+      {L"tesselyn://localhost/settings#keys", false},
+      {L"about:blank", true},
+      {L"data:text/html,<p>hi</p>", true},
+      {L"http://127.0.0.1:36121/", true},
+      {L"file:///C:/Users/me/x.html", true},
+      {L"tesselyn://localhost.example.com/", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source.begin(), c.source.end()));
+    ComRef<fake::WebView> view(new fake::WebView);
+    int new_pages = 0;
+    HRESULT failure = S_OK;
+    ASSERT_TRUE(limit_navigation(view.get(), {{}, [&] { ++new_pages; }, app_page}, failure));
+    view->source = c.source;
+    EXPECT_EQ(view->fire(fake::Event::content_loading, nullptr), S_OK);
+    EXPECT_EQ(new_pages, 1);
+    EXPECT_EQ(view->navigations, c.shown_again ? std::vector<std::wstring>{app_page} : std::vector<std::wstring>{});
+  }
+}
+
 TEST(NavigationLimitsSetUp, OneHandlerOfEachAndNoListenerNeededToCancel) {
   ComRef<fake::WebView> view(new fake::WebView);
   HRESULT failure = S_OK;

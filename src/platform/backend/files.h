@@ -25,10 +25,13 @@ bool write_all(int fd, std::string_view text);
 // Pushes what was written to `fd` through to the disk; false (errno set) on failure.
 bool sync_file(int fd);
 
-// A new, empty file in the target's folder, named after the target, for its replacement.
+// A new, empty file in the target's folder, named after the target, for its replacement. Such
+// files a write left behind (the program ended before it finished) are removed by the next
+// write to the same target.
 struct TempBeside {
   int fd = -1;
   std::string path;
+  std::string identity = {};  // the file's own on its disk, claimed while it is written (path_claims.h)
 };
 
 // The temporary file, or the system's error text. `mode` is given to it now, so that a file

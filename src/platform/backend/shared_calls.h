@@ -20,6 +20,13 @@ void begin_new_page(App& app);
 // An address of the application's own page (tesselyn://localhost/...).
 bool is_app_page(std::string_view uri);
 
+// What the window does once its top frame has committed `uri`: the application's page stays;
+// anything else (about:blank, data:, a local service, a file), which a script or a frame got
+// there without asking the navigation rules, makes way for the application's page again, so the
+// window is never left without it.
+enum class CommittedTopFrame { keep, show_app_page };
+CommittedTopFrame after_top_frame_commit(std::string_view uri);
+
 // Whether a frame of the page may show `uri`: the application's page, blob:, about:blank,
 // about:srcdoc, or http on 127.0.0.1 or localhost without user information.
 bool may_load_in_a_frame(std::string_view uri);

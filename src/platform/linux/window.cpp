@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/backend/asset_serving.h"
 #include "platform/backend/shared_calls.h"
 #include "platform/linux/bridge_transport.h"
 #include "platform/linux/media_permission.h"
@@ -58,10 +59,23 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return FALSE;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+// The address of the application's page the window "main" shows.
+std::string app_page_url(const config::WindowConfig& config) { return std::string(kAppPageOrigin) + config.url; }
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   // Once the new page has replaced the old one: a navigation that is refused before that
   // leaves the old page whole.
-  if (event == WEBKIT_LOAD_COMMITTED) begin_new_page(*static_cast<App*>(data));
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  App& app = *static_cast<App*>(data);
+  begin_new_page(app);
+  // Some loads of the top frame ask no policy decision (about:blank set by a script): whatever
+  // they showed gives way to the application's page.
+  const char* uri = webkit_web_view_get_uri(view);
+  const config::WindowConfig* config = config::find_window(app.context->config, "main");
+  if (config && after_top_frame_commit(uri ? uri : "") == CommittedTopFrame::show_app_page) {
+    test_event(std::string("showed the app page again after ") + (uri ? uri : ""));
+    webkit_web_view_load_uri(view, app_page_url(*config).c_str());
+  }
 }
 
 void set_icon(GtkWindow* window, const config::AppContext& context) {
@@ -109,8 +123,7 @@ void create_windows(App& app) {
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), &app);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &app);
 
-  const std::string url = "tesselyn://localhost/" + config->url;
-  webkit_web_view_load_uri(native.view, url.c_str());
+  webkit_web_view_load_uri(native.view, app_page_url(*config).c_str());
   if (config->visible) gtk_widget_show_all(window);
   if (config->focus) gtk_window_present(native.window);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/utf8_text.h"
 #include "platform/backend/dialogs.h"
 #include "platform/plugins/fs.h"
 #include "platform/plugins/plugin_args.h"
@@ -48,7 +49,7 @@ FileDialog file_dialog(const Json& options, bool save) {
   const bool directory = !save && options.value("directory", Json()) == true;
   dialog.kind = save ? FileDialog::Kind::save : directory ? FileDialog::Kind::open_folder : FileDialog::Kind::open_files;
   dialog.multiple = !save && options.value("multiple", Json()) == true;
-  dialog.title = text_option(options, "title");
+  dialog.title = dialog_text(text_option(options, "title"), DialogText::title);
   dialog.default_path = text_option(options, "defaultPath");
   auto filters = options.find("filters");
   if (filters == options.end() || !filters->is_array()) return dialog;
@@ -90,7 +91,9 @@ void show_message(App& app, const InvokeRequest& request, Respond respond) {
   }
   const std::string kind = string_arg(request.args, "kind").value_or("info");
   const MessageKind type = kind == "error" ? MessageKind::error : kind == "warning" ? MessageKind::warning : MessageKind::info;
-  show_message_dialog(app, *message, string_arg(request.args, "title"), type,
+  auto title = string_arg(request.args, "title");
+  if (title) title = dialog_text(*title, DialogText::title);
+  show_message_dialog(app, dialog_text(*message, DialogText::message), title, type,
                       [respond](bool dismissed_with_ok) { respond(ok(dismissed_with_ok)); });
 }
 
@@ -108,6 +111,10 @@ CommandHandler on_main(void (*body)(App&, const InvokeRequest&, Respond)) {
 }
 
 }  // namespace
+
+std::string dialog_text(std::string_view text, DialogText which) {
+  return shortened(text, which == DialogText::title ? kMaxDialogTitleChars : kMaxDialogMessageChars);
+}
 
 void register_dialog_plugin(App& app) {
   manage_file_scope(app);

@@ -6,9 +6,19 @@
 // Every path the user picks joins the file scope for the rest of the run.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/app.h"
 
 namespace tesselyn::platform {
+
+// The page's texts a dialog shows are cut (at a character, ending with "\u2026") to what it lays
+// out at once: a megabyte of message held the window for seconds.
+enum class DialogText { title, message };
+inline constexpr std::size_t kMaxDialogTitleChars = 200;
+inline constexpr std::size_t kMaxDialogMessageChars = 4000;
+std::string dialog_text(std::string_view text, DialogText which);
 
 void register_dialog_plugin(App& app);
 

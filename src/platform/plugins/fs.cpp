@@ -118,7 +118,7 @@ void fs_open(App& app, const InvokeRequest& request, Respond respond) {
     return respond(fail("path not allowed by the file scope: " + *path + " (it was chosen to be saved, not opened)"));
   const FileOpenOptions how{flag(*options, "read"),     flag(*options, "write"),  flag(*options, "append"),
                             flag(*options, "truncate"), flag(*options, "create"), flag(*options, "createNew")};
-  queue_file_work(app, [&app, path = *path, how, respond] {
+  queue_file_work(app, [&app, path = *path, how, page = request.page, respond] {
     auto opened = open_file(path, how);
     if (auto* error = std::get_if<std::string>(&opened)) return respond(fail(*error));
     auto file = std::get<std::shared_ptr<OpenFile>>(std::move(opened));
@@ -126,7 +126,9 @@ void fs_open(App& app, const InvokeRequest& request, Respond respond) {
     CloseAction commit = [&app, file](Respond answer) {
       queue_file_work(app, [file, answer] { answer(commit_file(*file)); });
     };
-    respond(ok(add_typed_resource(app, file, std::move(commit))));
+    // A page that went away while the file opened never gets it: it closes here, uncommitted.
+    auto rid = add_typed_resource(app, page, std::move(file), std::move(commit));
+    respond(rid ? ok(*rid) : fail("the page that opened " + path + " has gone"));
   });
 }
 

@@ -108,9 +108,10 @@ void http_fetch(App& app, const InvokeRequest& request, Respond respond, const J
   transfer->request_parts = std::move(request_parts);
   auto handle = std::make_shared<FetchHandle>();
   handle->transfer = transfer;
-  const std::uint32_t rid = add_typed_resource(app, std::move(handle));
+  const auto rid = add_typed_resource(app, request.page, std::move(handle));
+  if (!rid) return respond(fail("the page that asked for " + *url + " has gone"));
   spawn_blocking(app, [transfer] { run_http_transfer(*transfer); });
-  respond(ok(rid));
+  respond(ok(*rid));
 }
 
 void http_fetch_send(App& app, const InvokeRequest& request, Respond respond) {

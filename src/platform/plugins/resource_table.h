@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/app.h"
 
@@ -24,15 +25,19 @@ void manage_resource_table(App& app) {
   manage(app, std::make_shared<ResourceTable<T>>());
 }
 
-// The application's table owns the handle; closing it there releases it.
+// The application's table owns the handle, for the page that asked for it (the request's
+// `page`); closing it there releases it. Nothing, and the handle is released, when that page has
+// gone meanwhile.
 template <class T>
-std::uint32_t add_typed_resource(App& app, std::shared_ptr<T> value, CloseAction on_close = {}) {
+std::optional<std::uint32_t> add_typed_resource(App& app, std::uint64_t page, std::shared_ptr<T> value,
+                                                CloseAction on_close = {}) {
   auto table = try_state<ResourceTable<T>>(app);
   std::weak_ptr<T> weak = value;
-  const std::uint32_t id = add_resource(app, std::move(value), std::move(on_close));
+  const auto id = add_resource_for_page(app, page, std::move(value), std::move(on_close));
+  if (!id) return std::nullopt;
   std::lock_guard lock(table->mutex);
   std::erase_if(table->entries, [](const auto& entry) { return entry.second.expired(); });
-  table->entries[id] = std::move(weak);
+  table->entries[*id] = std::move(weak);
   return id;
 }
 

@@ -149,12 +149,13 @@ Json update_answer(const Update& update, std::uint32_t rid) {
               {"rawJson", update.raw}};
 }
 
-std::uint32_t keep_update(App& app, const Update& update, const UpdaterSettings& settings) {
+std::optional<std::uint32_t> keep_update(App& app, std::uint64_t page, const Update& update,
+                                         const UpdaterSettings& settings) {
   auto handle = std::make_shared<UpdateHandle>();
   handle->update = update;
   handle->settings = settings;
   handle->settings.fetch.timeout_seconds = 0;  // a package may take long; stalls still fail
-  return platform::add_typed_resource(app, std::move(handle));
+  return platform::add_typed_resource(app, page, std::move(handle));
 }
 
 void register_updater_plugin(App& app) {
@@ -162,11 +163,13 @@ void register_updater_plugin(App& app) {
   remove_stale_packages(update_destination());
   platform::register_plugin_command(app, "plugin:updater|check", [](App& app, const InvokeRequest& request, Respond respond) {
     auto settings = updater_settings(platform::app_context(app).config);
-    platform::spawn_blocking(app, [&app, settings, args = request.args, respond = std::move(respond)] {
+    platform::spawn_blocking(app, [&app, settings, args = request.args, page = request.page, respond = std::move(respond)] {
       auto reading = check_for_update(settings, args);
       if (!reading.error.empty()) return respond(platform::fail(reading.error));
       if (!reading.update) return respond(platform::ok(nullptr));
-      respond(platform::ok(update_answer(*reading.update, keep_update(app, *reading.update, settings))));
+      auto rid = keep_update(app, page, *reading.update, settings);
+      if (!rid) return respond(platform::fail("the page that asked for the update check has gone"));
+      respond(platform::ok(update_answer(*reading.update, *rid)));
     });
   });
   platform::register_plugin_command(app, "plugin:updater|download", [](App& app, const InvokeRequest& request, Respond respond) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/app_context.h"
@@ -37,8 +38,10 @@ ManifestReading check_for_update(UpdaterSettings settings, const platform::Json&
 // What the page receives for a found update kept under resource `rid`.
 platform::Json update_answer(const Update& update, std::uint32_t rid);
 
-// Keeps a found update for the page's later download and install; its resource id.
-std::uint32_t keep_update(platform::App& app, const Update& update, const UpdaterSettings& settings);
+// Keeps a found update for the later download and install of the page `page` (the check's); its
+// resource id, or nothing when another page shows by now.
+std::optional<std::uint32_t> keep_update(platform::App& app, std::uint64_t page, const Update& update,
+                                         const UpdaterSettings& settings);
 
 void register_updater_plugin(platform::App& app);
 

@@ -41,6 +41,17 @@ HRESULT on_new_window(const NavigationEvents& events, ICoreWebView2NewWindowRequ
   return S_OK;
 }
 
+// After a commit of the top frame: whatever else it shows gives way to the application's page.
+HRESULT show_only_the_app_page(const NavigationEvents& events, ICoreWebView2* view) {
+  if (!view || events.app_page.empty()) return S_OK;
+  LPWSTR source = nullptr;
+  if (FAILED(view->get_Source(&source)) || !source) return S_OK;
+  const std::string uri = tesselyn::windows::to_utf8(source);
+  CoTaskMemFree(source);
+  if (after_top_frame_commit(uri) == CommittedTopFrame::keep) return S_OK;
+  return view->Navigate(events.app_page.c_str());
+}
+
 }  // namespace
 
 bool limit_navigation(ICoreWebView2* view, NavigationEvents events, HRESULT& failure) {
@@ -57,9 +68,9 @@ bool limit_navigation(ICoreWebView2* view, NavigationEvents events, HRESULT& fai
   // The top frame's content-loading event comes once per navigation that replaced the document,
   // after the commit and before the new page's first script; frames never raise it.
   const auto loading = make_callback<ICoreWebView2ContentLoadingEventHandler>(
-      [shared](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+      [shared](ICoreWebView2* sender, ICoreWebView2ContentLoadingEventArgs*) {
         if (shared->new_page) shared->new_page();
-        return S_OK;
+        return show_only_the_app_page(*shared, sender);
       });
   HRESULT result = view->add_NavigationStarting(top.get(), &token);
   if (SUCCEEDED(result)) result = view->add_FrameNavigationStarting(frame.get(), &token);

@@ -16,6 +16,9 @@ struct NavigationEvents {
   std::function<void(const std::string& uri)> refused;
   // A new document has replaced the old one in the top frame (the window calls `begin_new_page`).
   std::function<void()> new_page;
+  // The application's page, shown again when the top frame committed anything else (about:blank
+  // asks no navigation rule); empty: nothing is shown again.
+  std::wstring app_page;
 };
 
 // Adds the handlers to `view`, before its first navigation; false (with the HRESULT in `failure`)

@@ -1,5 +1,6 @@
 #include "platform/windows/user_sid.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <memory>
@@ -7,22 +8,33 @@
 #include "platform/windows/handle.h"
 
 namespace tesselyn::windows {
+namespace {
 
-std::optional<std::wstring> user_of(HANDLE process) {
+std::optional<std::wstring> sid_text(PSID sid) {
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text)) return std::nullopt;
+  std::wstring out(text);
+  LocalFree(text);
+  return out;
+}
+
+// A SID of the token of `process`: its user (TokenUser) or the owner it gives the objects it
+// creates (TokenOwner). Both answers begin with the SID.
+std::optional<std::wstring> token_sid(HANDLE process, TOKEN_INFORMATION_CLASS which) {
   HANDLE raw = nullptr;
   if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return std::nullopt;
   Handle token(raw);
   DWORD size = 0;
-  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  GetTokenInformation(token.get(), which, nullptr, 0, &size);
   if (size == 0) return std::nullopt;
   auto buffer = std::make_unique<unsigned char[]>(size);
-  if (!GetTokenInformation(token.get(), TokenUser, buffer.get(), size, &size)) return std::nullopt;
-  wchar_t* text = nullptr;
-  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid, &text)) return std::nullopt;
-  std::wstring sid(text);
-  LocalFree(text);
-  return sid;
+  if (!GetTokenInformation(token.get(), which, buffer.get(), size, &size)) return std::nullopt;
+  return sid_text(*reinterpret_cast<PSID*>(buffer.get()));
 }
+
+}  // namespace
+
+std::optional<std::wstring> user_of(HANDLE process) { return token_sid(process, TokenUser); }
 
 std::optional<std::wstring> own_user() { return user_of(GetCurrentProcess()); }
 
@@ -32,6 +44,17 @@ bool runs_as_us(DWORD pid) {
   const auto theirs = user_of(process.get());
   const auto ours = own_user();
   return theirs && ours && *theirs == *ours;
+}
+
+bool owned_by_us(HANDLE file) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                      &descriptor) != ERROR_SUCCESS)
+    return false;
+  const auto theirs = owner ? sid_text(owner) : std::nullopt;
+  LocalFree(descriptor);
+  return theirs && (theirs == own_user() || theirs == token_sid(GetCurrentProcess(), TokenOwner));
 }
 
 PSECURITY_DESCRIPTOR this_user_only() {

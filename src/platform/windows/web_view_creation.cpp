@@ -39,7 +39,7 @@ HRESULT apply_settings(ICoreWebView2* view) {
 }
 
 // Everything between the controller and the first navigation; a step that fails stops here.
-bool prepare_view(App& app, WebViewHost& host) {
+bool prepare_view(App& app, WebViewHost& host, const std::wstring& page) {
   if (FAILED(host.controller->get_CoreWebView2(host.view.put())) || !host.view) {
     log_failure("no web view in the controller", E_POINTER);
     return false;
@@ -58,7 +58,7 @@ bool prepare_view(App& app, WebViewHost& host) {
   }
   App* owner = &app;
   NavigationEvents events{[](const std::string& uri) { refuse_navigation(uri); },
-                          [owner] { begin_new_page(*owner); }};
+                          [owner] { begin_new_page(*owner); }, page};
   if (HRESULT result = S_OK; !limit_navigation(host.view.get(), std::move(events), result)) {
     log_failure("navigation limits", result);
     return false;
@@ -83,7 +83,7 @@ HRESULT on_controller(App& app, const std::weak_ptr<WebViewHost>& weak, const st
     return S_OK;
   }
   host->controller = ComRef<ICoreWebView2Controller>::share(controller);
-  if (!prepare_view(app, *host)) {
+  if (!prepare_view(app, *host, page)) {
     controller->Close();
     host->controller.reset();
     host->view.reset();
