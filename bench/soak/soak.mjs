@@ -200,7 +200,11 @@ function sample() {
     note(`CRASH: helper ${seen.name} (pid ${pid}) of run ${seen.run} ended while the program ran`);
     crashes.push({ run: seen.run, at: t, what: `helper ${seen.name} (pid ${pid}) ended while the program ran`, after: t - root.startedAt, dir: root.dir });
   }
-  for (const r of processes) if (r.pid !== ui && !helpersSeen.has(r.pid)) helpersSeen.set(r.pid, { name: r.name, run: root.index });
+  // Only the web view's own processes: short-lived children (the theme probe's gsettings, console
+  // tools) end by design, or by the program's own time-out under load.
+  for (const r of processes)
+    if (r.pid !== ui && r.name.startsWith("WebKit") && !helpersSeen.has(r.pid))
+      helpersSeen.set(r.pid, { name: r.name, run: root.index });
 }
 
 // ---- what the bench does to the program ----
