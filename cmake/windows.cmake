@@ -102,6 +102,11 @@ enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+# Tests that give the loopback checks a TCP table of their own (Wine names no owners) use a hook
+# that only test builds define: they join those alone.
+if(NOT TESSELYN_TEST_BUILD)
+  list(FILTER TESSELYN_WINDOWS_TESTS EXCLUDE REGEX "/windows/(loopback_owner|loopback_client|http_transfer)_test\\.cpp$")
+endif()
 # The unit tests of the shared code that builds for Windows run here too: the same code must
 # behave the same on both systems. Not here:
 # - resource_kinds, updater_test_settings: their fixtures are POSIX (temporary folders and
