@@ -130,7 +130,10 @@ target_link_options(fake_tool PRIVATE -municode)
 # The second process of the single-instance tests.
 add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
 target_link_libraries(instance_helper PRIVATE tesselyn_native)
-add_dependencies(windows_tests fake_tool instance_helper)
+# A program that supervises the daemon as the real one does, copied by a test beside a daemon stand-in.
+add_executable(supervision_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/supervision_helper.cpp)
+target_link_libraries(supervision_helper PRIVATE tesselyn_native)
+add_dependencies(windows_tests fake_tool instance_helper supervision_helper)
 # One console-tool start through the runner, timed (bench/windows/run.sh).
 add_executable(bench_runner_start ${CMAKE_SOURCE_DIR}/bench/windows/runner_start.cpp)
 target_link_libraries(bench_runner_start PRIVATE tesselyn_native)
@@ -190,16 +193,16 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_http_tests
   TEST_FILTER "${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
-# The program, tesselyn.exe: GUI subsystem (no console window), wide entry point, the icon group
-# and manifest linked in, the libgcrypt DLLs beside it.
-add_executable(tesselyn WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
-target_link_options(tesselyn PRIVATE -municode)
-target_link_libraries(tesselyn PRIVATE tesselyn_native tesselyn_web_assets)
-add_custom_command(TARGET tesselyn POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
+# The program, tesselyn-desktop.exe (tesselyn.exe beside it is the daemon's name): GUI subsystem (no
+# console window), wide entry point, the icon group and manifest linked in, the libgcrypt DLLs beside it.
+add_executable(tesselyn-desktop WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
+target_link_options(tesselyn-desktop PRIVATE -municode)
+target_link_libraries(tesselyn-desktop PRIVATE tesselyn_native tesselyn_web_assets)
+add_custom_command(TARGET tesselyn-desktop POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn-desktop>)
 
 # `msi`: the program's installer, tesselyn-<version>-x86_64.msi (made when asked for).
-tesselyn_add_installer(msi tesselyn ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
+tesselyn_add_installer(msi tesselyn-desktop ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
 
 # Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
 # on a private Xvfb display.
@@ -215,6 +218,6 @@ add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/wit
   ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
 set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)
 # The real program, started by one of them.
-add_dependencies(windows_gui_tests tesselyn)
+add_dependencies(windows_gui_tests tesselyn-desktop)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/program_test.cpp PROPERTIES COMPILE_DEFINITIONS
-  "TESSELYN_PROGRAM_EXE=\"$<TARGET_FILE:tesselyn>\"")
+  "TESSELYN_PROGRAM_EXE=\"$<TARGET_FILE:tesselyn-desktop>\"")
