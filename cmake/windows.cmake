@@ -203,6 +203,12 @@ add_custom_command(TARGET tesselyn-desktop POST_BUILD
 
 # `msi`: the program's installer, tesselyn-<version>-x86_64.msi (made when asked for).
 tesselyn_add_installer(msi tesselyn-desktop ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
+# What that installer holds, in the configuration a user installs (no test hooks); the target msi
+# makes it first. No Wine here: the package and the import tables are read on the build machine.
+if(NOT TESSELYN_TEST_BUILD)
+  add_test(NAME windows_installer_contents COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/installer_contents_test.sh
+    ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi ${CMAKE_OBJDUMP})
+endif()
 
 # Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
 # on a private Xvfb display.
