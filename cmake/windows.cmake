@@ -102,6 +102,11 @@ enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 file(GLOB TESSELYN_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+# Tests that give the loopback checks a TCP table of their own (Wine names no owners) use a hook
+# that only test builds define: they join those alone.
+if(NOT TESSELYN_TEST_BUILD)
+  list(FILTER TESSELYN_WINDOWS_TESTS EXCLUDE REGEX "/windows/(loopback_owner|loopback_client|http_transfer)_test\\.cpp$")
+endif()
 # The unit tests of the shared code that builds for Windows run here too: the same code must
 # behave the same on both systems. Not here:
 # - resource_kinds, updater_test_settings: their fixtures are POSIX (temporary folders and
@@ -125,7 +130,10 @@ target_link_options(fake_tool PRIVATE -municode)
 # The second process of the single-instance tests.
 add_executable(instance_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/instance_helper.cpp)
 target_link_libraries(instance_helper PRIVATE tesselyn_native)
-add_dependencies(windows_tests fake_tool instance_helper)
+# A program that supervises the daemon as the real one does, copied by a test beside a daemon stand-in.
+add_executable(supervision_helper ${CMAKE_SOURCE_DIR}/tests/windows/support/supervision_helper.cpp)
+target_link_libraries(supervision_helper PRIVATE tesselyn_native)
+add_dependencies(windows_tests fake_tool instance_helper supervision_helper)
 # One console-tool start through the runner, timed (bench/windows/run.sh).
 add_executable(bench_runner_start ${CMAKE_SOURCE_DIR}/bench/windows/runner_start.cpp)
 target_link_libraries(bench_runner_start PRIVATE tesselyn_native)
@@ -205,17 +213,23 @@ gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST windows_http_tests
   TEST_FILTER "${TESSELYN_WINDOWS_HTTP_TESTS}" PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
-# The program, tesselyn.exe: GUI subsystem (no console window), wide entry point, the icon group
-# and manifest linked in, the libgcrypt DLLs beside it.
-add_executable(tesselyn WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
-target_link_options(tesselyn PRIVATE -municode)
-target_link_libraries(tesselyn PRIVATE tesselyn_native tesselyn_web_assets)
-add_custom_command(TARGET tesselyn POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn>)
+# The program, tesselyn-desktop.exe (tesselyn.exe beside it is the daemon's name): GUI subsystem (no
+# console window), wide entry point, the icon group and manifest linked in, the libgcrypt DLLs beside it.
+add_executable(tesselyn-desktop WIN32 ${TESSELYN_WINDOWS_ENTRY} $<TARGET_OBJECTS:tesselyn_resources>)
+target_link_options(tesselyn-desktop PRIVATE -municode)
+target_link_libraries(tesselyn-desktop PRIVATE tesselyn_native tesselyn_web_assets)
+add_custom_command(TARGET tesselyn-desktop POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESSELYN_SHIPPED_DLLS} $<TARGET_FILE_DIR:tesselyn-desktop>)
 
 # `msi`: the program's installer, tesselyn-<version>-x86_64.msi (made when asked for).
 set(TESSELYN_MSI ${CMAKE_BINARY_DIR}/tesselyn-${PROJECT_VERSION}-x86_64.msi)
-tesselyn_add_installer(msi tesselyn ${TESSELYN_MSI})
+tesselyn_add_installer(msi tesselyn-desktop ${TESSELYN_MSI})
+# What that installer holds, in the configuration a user installs (no test hooks); the target msi
+# makes it first. No Wine here: the package and the import tables are read on the build machine.
+if(NOT TESSELYN_TEST_BUILD)
+  add_test(NAME windows_installer_contents COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/installer_contents_test.sh
+    ${TESSELYN_MSI} ${CMAKE_OBJDUMP})
+endif()
 
 # Tests that need a desktop (windows, the tray, dialogs): one program of their own, run under Wine
 # on a private Xvfb display.
@@ -231,9 +245,9 @@ add_test(NAME windows_gui_tests COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/wit
   ${CMAKE_SOURCE_DIR}/tests/windows/gui/run_gui_tests.sh $<TARGET_FILE:windows_gui_tests>)
 set_tests_properties(windows_gui_tests PROPERTIES TIMEOUT 240)
 # The real program, started by one of them.
-add_dependencies(windows_gui_tests tesselyn)
+add_dependencies(windows_gui_tests tesselyn-desktop)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/gui/program_test.cpp PROPERTIES COMPILE_DEFINITIONS
-  "TESSELYN_PROGRAM_EXE=\"$<TARGET_FILE:tesselyn>\"")
+  "TESSELYN_PROGRAM_EXE=\"$<TARGET_FILE:tesselyn-desktop>\"")
 
 # The program as a user installs it: installed from its installer into a fresh prefix, then
 # started with a stand-in runtime registered, and with none.
@@ -243,7 +257,7 @@ target_include_directories(windows_program_tests PRIVATE ${CMAKE_SOURCE_DIR}/tes
 add_dependencies(windows_program_tests msi fake_webview2_client_working fake_webview2_client_without_create)
 # The program's file name comes from its target, as the installer names it.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/windows/program/installed_program_test.cpp PROPERTIES
-  COMPILE_DEFINITIONS "${TESSELYN_FAKE_RUNTIME_DEFINITIONS};TESSELYN_PROGRAM_FILE=L\"$<TARGET_FILE_NAME:tesselyn>\"")
+  COMPILE_DEFINITIONS "${TESSELYN_FAKE_RUNTIME_DEFINITIONS};TESSELYN_PROGRAM_FILE=L\"$<TARGET_FILE_NAME:tesselyn-desktop>\"")
 add_test(NAME windows_installed_program COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e-common/with_display.sh
   ${CMAKE_SOURCE_DIR}/tests/windows/program/run_program_tests.sh ${TESSELYN_MSI} $<TARGET_FILE:windows_program_tests>)
 set_tests_properties(windows_installed_program PROPERTIES TIMEOUT 300)

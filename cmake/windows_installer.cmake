@@ -4,7 +4,7 @@
 find_program(TESSELYN_WIXL wixl REQUIRED)
 
 # Adds the target `target`, which builds `output` from the program target `program` (installed as
-# tesselyn.exe) and the DLLs that ship beside it; VERSION defaults to the project's.
+# tesselyn-desktop.exe) and the DLLs that ship beside it; VERSION defaults to the project's.
 function(tesselyn_add_installer target program output)
   cmake_parse_arguments(PARSE_ARGV 3 ARG "" "VERSION" "")
   if(NOT ARG_VERSION)
@@ -15,9 +15,9 @@ function(tesselyn_add_installer target program output)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${files}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${files}/tesselyn.exe
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${files}/tesselyn-desktop.exe
     # Installed without debugging symbols (the build folder's copy keeps them).
-    COMMAND ${CMAKE_STRIP} ${files}/tesselyn.exe
+    COMMAND ${CMAKE_STRIP} ${files}/tesselyn-desktop.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${TESSELYN_SHIPPED_DLLS} ${files}
     COMMAND ${CMAKE_COMMAND} -E chdir ${files} ${TESSELYN_WIXL} -a x64 -D Version=${ARG_VERSION} -o ${output} ${source}
     DEPENDS ${program} ${source} ${TESSELYN_SHIPPED_DLLS}

@@ -4,7 +4,7 @@
 
 #include "build_settings.h"
 #include "config/csp.h"
-#include "platform/backend/png_image.h"
+#include "platform/backend/window_icon.h"
 
 namespace tesselyn::config {
 
@@ -40,11 +40,9 @@ platform::Json updater_settings() {
   return updater;
 }
 
-// The window icon comes from an embedded PNG; a file that does not decode means no icon.
-std::optional<RgbaImage> decode_window_icon() {
-  auto png = platform::asset_bytes(platform::icon_files(), "/128x128.png");
-  if (!png) return std::nullopt;
-  auto pixels = decode_png(*png);
+// The platform's default window icon; none is no failure.
+std::optional<RgbaImage> window_icon() {
+  auto pixels = platform::default_window_icon();
   if (!pixels) return std::nullopt;
   RgbaImage image;
   image.width = pixels->width;
@@ -72,7 +70,7 @@ AppContext build_app_context(platform::EmbeddedAssets assets) {
   c.plugins = platform::Json{{"updater", updater_settings()}};
 
   ctx.assets = std::move(assets);
-  ctx.default_window_icon = decode_window_icon();
+  ctx.default_window_icon = window_icon();
   ctx.package = PackageInfo{"Tesselyn", build::kVersion, "Your local AI, on every device.", "tesselyn-desktop",
                             build::kAuthors};
   return ctx;

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Builds the web application, then the native program that embeds it. Uses ccache when it is
 # there (shared by every checkout below the same folder).
-# Usage: scripts/build.sh [--no-web] [build-dir] [extra cmake arguments...]
+# Usage: scripts/build.sh [--no-web] [--target <name>] [build-dir] [extra cmake arguments...]
 #   --no-web  keeps the web build that is already there (a second native configuration)
+#   --target  builds that target and what it needs, not everything
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 web=1
-if [ "${1:-}" = "--no-web" ]; then web=0; shift; fi
+target=()
+while :; do
+  case "${1:-}" in
+    --no-web) web=0; shift ;;
+    --target) target=(--target "${2:?--target needs a name}"); shift 2 ;;
+    *) break ;;
+  esac
+done
 dir=${1:-$here/build}; shift || true
 ((web)) && (cd "$here/web" && npm run build --silent)
 launcher=()
@@ -15,4 +23,4 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 fi
 cmake -S "$here" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" "${target[@]}"

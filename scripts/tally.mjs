@@ -7,7 +7,8 @@ let passed = 0;
 let failed = 0;
 let missing = [];
 
-for (const [name, suite] of [["ctest.xml", "native"], ["windows.xml", "windows"]]) {
+for (const [name, suite] of [["ctest.xml", "native"], ["windows.xml", "windows"],
+  ["windows-release.xml", "windows installer"]]) {
   const junit = join(dir, name);
   if (!existsSync(junit)) { missing.push(suite); continue; }
   const xml = readFileSync(junit, "utf8");

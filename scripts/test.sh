@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: native unit and end-to-end tests (CTest), web unit tests (Vitest), web
-# browser tests (Playwright on Chromium) and the Windows build's tests (CTest under Wine).
+# browser tests (Playwright on Chromium), the Windows build's tests (CTest under Wine) and the
+# check of the Windows installer a user gets.
 # Installs what is missing first. Tests that need a display start their own Xvfb and D-Bus session.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,15 @@ if "$here/scripts/build.sh" --no-web "$here/build-windows" -DCMAKE_TOOLCHAIN_FIL
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELYN_TEST_BUILD=ON && wine_prefix=$("$here/scripts/wine/prefix.sh"); then
   (cd "$here/build-windows" && WINEPREFIX=$wine_prefix ctest --output-on-failure -j"$(nproc)" \
     --output-junit "$report/windows.xml") || status=1
+else
+  status=1
+fi
+# The configuration a user installs (Release, no test hooks): the program and its installer alone,
+# and what the installer holds.
+if "$here/scripts/build.sh" --no-web --target msi "$here/build-windows-release" \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release -DTESSELYN_TEST_BUILD=OFF; then
+  (cd "$here/build-windows-release" && WINEPREFIX=$wine_prefix ctest --output-on-failure -R '^windows_installer_contents$' \
+    --output-junit "$report/windows-release.xml") || status=1
 else
   status=1
 fi

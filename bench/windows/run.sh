@@ -38,9 +38,9 @@ if [ "${COLD:-1}" = 1 ]; then
 fi
 
 rm -rf "$cold"
-exe=$cached/tesselyn.exe
+exe=$cached/tesselyn-desktop.exe
 x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$exe"
-echo "tesselyn.exe: $(stat -c %s "$exe") bytes, stripped (as installed) $(stat -c %s "$work/stripped.exe") bytes"
+echo "tesselyn-desktop.exe: $(stat -c %s "$exe") bytes, stripped (as installed) $(stat -c %s "$work/stripped.exe") bytes"
 
 started=$(now)
 prefix=$("$here/scripts/wine/prefix.sh")

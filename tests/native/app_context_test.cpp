@@ -28,6 +28,8 @@ TEST(AppContext, HoldsTheProgramsFixedSettings) {
   EXPECT_EQ(ctx.config.plugins["updater"]["endpoints"][0].get<std::string>().rfind("https://", 0), 0u);
 }
 
+// Windows builds take it from the program's icon group instead (tests/windows/gui/window_icon_test.cpp).
+#ifndef _WIN32
 TEST(AppContext, DefaultWindowIconDecodesFromTheEmbeddedPng) {
   const config::AppContext ctx = config::build_app_context(platform::web_assets());
   ASSERT_TRUE(ctx.default_window_icon.has_value());
@@ -38,6 +40,7 @@ TEST(AppContext, DefaultWindowIconDecodesFromTheEmbeddedPng) {
   EXPECT_EQ(icon.rgba[3], 0) << "the rounded corner is transparent";
   EXPECT_EQ(icon.rgba[(64 * 128 + 8) * 4 + 3], 255) << "the tile is opaque";
 }
+#endif
 
 TEST(AppContext, UpdaterKeyPresence) {
   struct Case {

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windows/loopback_owner.h"
 
 namespace windows_test {
 
@@ -143,21 +142,5 @@ inline std::string http_answer(const std::string& status, const std::string& bod
   return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra_headers +
          "Connection: close\r\n\r\n" + body;
 }
-
-// Wine names no owning process in its TCP table: while one of these lives, the listeners on the
-// given ports count as owned by `pid` (this process unless said otherwise).
-class OwnedPorts {
- public:
-  OwnedPorts(std::vector<std::uint16_t> ports, std::uint32_t pid = GetCurrentProcessId()) {
-    tesselyn::platform::set_tcp_table_source([ports, pid] {
-      auto rows = tesselyn::platform::system_tcp_table();
-      for (auto& row : rows)
-        for (auto port : ports)
-          if (row.local_port == port) row.pid = pid;
-      return rows;
-    });
-  }
-  ~OwnedPorts() { tesselyn::platform::set_tcp_table_source(nullptr); }
-};
 
 }  // namespace windows_test

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "hostile_listener.h"
+#include "owned_ports.h"
 #include "platform/backend/http_client.h"
 #include "platform/http_transfer_buffer.h"
 

@@ -23,20 +23,20 @@ old_code=$(product_code "$old") new_code=$(product_code "$new")
 check "the two versions are two products" test -n "$old_code" -a -n "$new_code" -a "$old_code" != "$new_code"
 
 check "the old version installs" msiexec /i "$old"
-for file in tesselyn.exe libgcrypt-20.dll libgpg-error-0.dll; do check "it installs $file" test -f "$folder/$file"; done
+for file in tesselyn-desktop.exe libgcrypt-20.dll libgpg-error-0.dll; do check "it installs $file" test -f "$folder/$file"; done
 check "it adds the start-menu shortcut" shortcuts
 check "it is registered" registered "$old_code"
 
 check "the new version installs over it" msiexec /i "$new"
 check "the new version is registered" registered "$new_code"
 check "the old version is gone" refuses registered "$old_code"
-check "the program is still there" test -f "$folder/tesselyn.exe"
+check "the program is still there" test -f "$folder/tesselyn-desktop.exe"
 
 check "the old version cannot replace the new" refuses msiexec /i "$old"
 check "the new version stays" registered "$new_code"
 
 check "the new version removes itself" msiexec /x "$new"
-check "its files are gone" refuses test -e "$folder/tesselyn.exe"
+check "its files are gone" refuses test -e "$folder/tesselyn-desktop.exe"
 check "its shortcut is gone" refuses shortcuts
 check "it is no longer registered" refuses registered "$new_code"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hostile_listener.h"
+#include "owned_ports.h"
 #include "platform/backend/http_client.h"
 
 namespace {

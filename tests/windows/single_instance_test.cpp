@@ -31,7 +31,7 @@ std::string unique_suffix() {
 
 std::optional<std::string> run_helper(const std::string& suffix, std::vector<std::string> args) {
   args.insert(args.begin(), suffix);
-  return run_hidden_capture(test::beside_test_program(L"instance_helper.exe"), args, 30);
+  return run_hidden_capture(test::beside_test_program(L"instance_helper.exe"), args, 90);
 }
 
 struct Received {
@@ -52,6 +52,11 @@ struct Received {
     std::lock_guard guard(lock);
     return args.size();
   }
+  // Waits until `n` handovers have come (the listener hands them over on its own thread).
+  void wait_for(std::size_t n) {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return args.size() >= n; });
+  }
 };
 
 TEST(SingleInstance, SecondStartHandsItsArgumentsOver) {
@@ -62,21 +67,23 @@ TEST(SingleInstance, SecondStartHandsItsArgumentsOver) {
   ASSERT_EQ(claim_instance(*names, {}, "C:\\", received.receiver()), InstanceRole::first);
 
   const std::vector<std::string> args = {"--hidden", "two words", "quote\"d\\", "Grüße 日本"};
-  EXPECT_EQ(run_helper(suffix, args), "handed_over");
+  ASSERT_EQ(run_helper(suffix, args), "handed_over");
+  received.wait_for(1);
   ASSERT_EQ(received.count(), 1u);
   EXPECT_EQ(received.args[0], args);
   EXPECT_EQ(received.cwds[0], "C:\\helper");
 
   // More than 64 KiB is dropped, and so is a client that stalls; the listener goes on serving.
   for (const std::size_t size : {std::size_t(70 * 1024), std::size_t(10)}) {
-    // One connection at a time: wait while the listener finishes with the one before.
+    // One connection at a time: wait while the listener finishes with the one before (the pipe
+    // is there all along; only its one instance is busy).
     Handle client;
-    for (int attempt = 0; attempt < 20 && !client; ++attempt) {
+    while (!client) {
       client = Handle(CreateFileW(names->pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                                   nullptr));
-      if (!client) WaitNamedPipeW(names->pipe.c_str(), 500);
+      if (!client) ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_BUSY));
+      if (!client) WaitNamedPipeW(names->pipe.c_str(), NMPWAIT_WAIT_FOREVER);
     }
-    ASSERT_TRUE(client);
     const std::string flood = "{\"args\":[\"" + std::string(size, 'a');  // no line end
     DWORD written = 0;
     WriteFile(client.get(), flood.data(), static_cast<DWORD>(flood.size()), &written, nullptr);
@@ -85,7 +92,8 @@ TEST(SingleInstance, SecondStartHandsItsArgumentsOver) {
     EXPECT_FALSE(ReadFile(client.get(), answer, sizeof answer, &read, nullptr) && read > 0);
   }
   EXPECT_EQ(received.count(), 1u);
-  EXPECT_EQ(run_helper(suffix, {"again"}), "handed_over");
+  ASSERT_EQ(run_helper(suffix, {"again"}), "handed_over");
+  received.wait_for(2);
   ASSERT_EQ(received.count(), 2u);
   EXPECT_EQ(received.args[1], std::vector<std::string>{"again"});
 
@@ -100,11 +108,12 @@ TEST(SingleInstance, RestartLetsGoFirstAndKeepsTheArguments) {
   test::TempFolder temp;
   const std::string result = temp.utf8() + "\\restarted.txt";
   // The first copy ends with 0 once it has started the second.
-  EXPECT_TRUE(run_hidden_status(test::beside_test_program(L"instance_helper.exe"),
-                                {"restart", suffix, result, "--hidden", "two words", "end\\"}, 30));
+  ASSERT_TRUE(run_hidden_status(test::beside_test_program(L"instance_helper.exe"),
+                                {"restart", suffix, result, "--hidden", "two words", "end\\"}, 90));
   std::string text;
-  for (int i = 0; i < 100 && text.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The restarted copy writes it when it has claimed the instance (the test's time limit bounds this).
+  while (text.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(std::filesystem::path(*to_wide(result)), std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), {});
   }

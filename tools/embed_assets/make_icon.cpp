@@ -1,10 +1,14 @@
-// Makes the program's icon file for the Windows resources: every size from 16 to 256 pixels,
-// each stored as PNG (which the icon format allows since Windows Vista). Sizes that have no
-// picture of their own are halved from the next larger one with a 2 x 2 average of their
-// premultiplied pixels, so that transparent edges do not darken.
+// Makes the program's icon file for the Windows resources: 16, 24, 32, 48, 64 and 256 pixels,
+// 32 bits a pixel. The 256-pixel picture is stored as PNG (which the icon format allows since
+// Windows Vista), the others as bitmaps with their transparency mask, which every reader of
+// icons takes. Sizes that have no picture of their own are shrunk from the smallest larger one,
+// each pixel the area average of the pixels it covers, premultiplied so that transparent edges
+// do not darken.
 // Usage: make_icon <out.ico> <picture.png>...   (square pictures, any order)
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -44,22 +48,39 @@ std::string encode(const Picture& picture) {
   return bytes;
 }
 
-Picture halve(const Picture& from) {
+// The source pixels each output pixel covers, with the share of each (they add up to `from / to`).
+std::vector<std::vector<std::pair<int, double>>> coverage(int from, int to) {
+  std::vector<std::vector<std::pair<int, double>>> spans(static_cast<std::size_t>(to));
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double begin = i * step, end = (i + 1) * step;
+    for (int j = static_cast<int>(begin); j < from && j < end; ++j) {
+      const double share = std::min<double>(j + 1, end) - std::max<double>(j, begin);
+      if (share > 0) spans[static_cast<std::size_t>(i)].push_back({j, share});
+    }
+  }
+  return spans;
+}
+
+Picture shrink(const Picture& from, int size) {
   Picture out;
-  out.size = from.size / 2;
-  out.rgba.resize(static_cast<std::size_t>(out.size) * out.size * 4);
-  for (int y = 0; y < out.size; ++y)
-    for (int x = 0; x < out.size; ++x) {
-      unsigned sum[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const std::uint8_t* p = &from.rgba[((2 * y + dy) * from.size + 2 * x + dx) * 4];
-          for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
-          sum[3] += p[3];
+  out.size = size;
+  out.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+  const auto spans = coverage(from.size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double sum[4] = {0, 0, 0, 0}, area = 0;
+      for (const auto& [sy, wy] : spans[static_cast<std::size_t>(y)])
+        for (const auto& [sx, wx] : spans[static_cast<std::size_t>(x)]) {
+          const std::uint8_t* p = &from.rgba[(static_cast<std::size_t>(sy) * from.size + sx) * 4];
+          const double w = wy * wx;
+          for (int c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
+          sum[3] += w * p[3];
+          area += w;
         }
-      std::uint8_t* q = &out.rgba[(y * out.size + x) * 4];
-      for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(sum[3] ? (sum[c] + sum[3] / 2) / sum[3] : 0);
-      q[3] = static_cast<std::uint8_t>((sum[3] + 2) / 4);
+      std::uint8_t* q = &out.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(sum[3] > 0 ? std::lround(sum[c] / sum[3]) : 0);
+      q[3] = static_cast<std::uint8_t>(std::lround(sum[3] / area));
     }
   return out;
 }
@@ -73,6 +94,40 @@ void put32(std::string& out, std::uint32_t value) {
   put16(out, value >> 16);
 }
 
+// An icon image as a bitmap: its header (the height counts the colour rows and the mask's), the
+// colour rows bottom up in blue, green, red, alpha, then the mask (1 where fully transparent),
+// each mask row padded to 4 bytes.
+std::string bitmap_image(const Picture& picture) {
+  const int size = picture.size;
+  const std::uint32_t mask_row = static_cast<std::uint32_t>((size + 31) / 32 * 4);
+  const std::uint32_t colour_bytes = static_cast<std::uint32_t>(size) * size * 4;
+  std::string out;
+  put32(out, 40);  // the header's own size
+  put32(out, static_cast<std::uint32_t>(size));
+  put32(out, static_cast<std::uint32_t>(size) * 2);
+  put16(out, 1);   // planes
+  put16(out, 32);  // bits per pixel
+  put32(out, 0);   // uncompressed
+  put32(out, colour_bytes + mask_row * static_cast<std::uint32_t>(size));
+  for (int i = 0; i < 4; ++i) put32(out, 0);  // resolution, colours
+  for (int y = size - 1; y >= 0; --y)
+    for (int x = 0; x < size; ++x) {
+      const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      out += static_cast<char>(p[2]);
+      out += static_cast<char>(p[1]);
+      out += static_cast<char>(p[0]);
+      out += static_cast<char>(p[3]);
+    }
+  for (int y = size - 1; y >= 0; --y) {
+    std::string row(mask_row, '\0');
+    for (int x = 0; x < size; ++x)
+      if (picture.rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] == 0)
+        row[static_cast<std::size_t>(x / 8)] = static_cast<char>(row[static_cast<std::size_t>(x / 8)] | (0x80 >> (x % 8)));
+    out += row;
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +135,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_icon <out.ico> <picture.png>...\n");
     return 2;
   }
-  std::map<int, std::string> pngs;  // size -> PNG bytes
+  std::map<int, std::string> pngs;  // size -> PNG bytes of the given pictures
   std::map<int, Picture> pictures;
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
@@ -91,21 +146,27 @@ int main(int argc, char** argv) {
     pngs[picture.size] = bytes;
     pictures[picture.size] = std::move(picture);
   }
-  for (int size : {16, 32, 64, 128, 256}) {
-    if (pngs.count(size)) continue;
-    auto larger = pictures.find(size * 2);
-    if (larger == pictures.end()) return std::fprintf(stderr, "make_icon: no picture for %d pixels\n", size), 1;
-    pictures[size] = halve(larger->second);
-    pngs[size] = encode(pictures[size]);
-    if (pngs[size].empty()) return std::fprintf(stderr, "make_icon: cannot encode %d pixels\n", size), 1;
+  std::map<int, std::string> images;  // size -> the image as stored in the icon file
+  for (int size : {16, 24, 32, 48, 64, 256}) {
+    if (!pictures.count(size)) {
+      auto larger = pictures.upper_bound(size);
+      if (larger == pictures.end()) return std::fprintf(stderr, "make_icon: no picture for %d pixels\n", size), 1;
+      pictures[size] = shrink(larger->second, size);
+    }
+    if (size < 256) {
+      images[size] = bitmap_image(pictures[size]);
+    } else {
+      images[size] = pngs.count(size) ? pngs[size] : encode(pictures[size]);
+      if (images[size].empty()) return std::fprintf(stderr, "make_icon: cannot encode %d pixels\n", size), 1;
+    }
   }
   // The icon file: a header, one directory entry per picture, then the pictures.
   std::string out;
   put16(out, 0);
   put16(out, 1);  // an icon
-  put16(out, static_cast<unsigned>(pngs.size()));
-  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(pngs.size());
-  for (const auto& [size, bytes] : pngs) {
+  put16(out, static_cast<unsigned>(images.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  for (const auto& [size, bytes] : images) {
     out += static_cast<char>(size >= 256 ? 0 : size);  // 0 stands for 256
     out += static_cast<char>(size >= 256 ? 0 : size);
     out += '\0';  // no palette
@@ -116,7 +177,7 @@ int main(int argc, char** argv) {
     put32(out, offset);
     offset += static_cast<std::uint32_t>(bytes.size());
   }
-  for (const auto& entry : pngs) out += entry.second;
+  for (const auto& entry : images) out += entry.second;
   std::ofstream file(argv[1], std::ios::binary);
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   return file.good() ? 0 : 1;

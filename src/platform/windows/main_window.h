@@ -12,6 +12,7 @@
 #include "platform/windows/com_ref.h"
 #include "platform/windows/webview2.h"
 #include "platform/windows/webview2_runtime.h"
+#include "platform/windows/window_icon.h"
 
 namespace tesselyn::platform {
 
@@ -19,6 +20,7 @@ namespace tesselyn::platform {
 // the window has gone finds this gone too and touches nothing.
 struct WebViewHost {
   HWND window = nullptr;
+  tesselyn::windows::OwnedIcon icon;  // the window's, for as long as the window may show it
   tesselyn::windows::ComRef<webview2::ICoreWebView2Environment> environment;
   tesselyn::windows::ComRef<webview2::ICoreWebView2Controller> controller;
   tesselyn::windows::ComRef<webview2::ICoreWebView2> view;

@@ -19,19 +19,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxHandover = 64 * 1024;
-constexpr auto kHandoverTime = std::chrono::seconds(2);
+// How long a connected second start has to send its arguments, and how long it waits for the first
+// instance to answer: bounds for a peer that stalls, far beyond what a loaded machine needs.
+constexpr auto kSendTime = std::chrono::seconds(5);
+constexpr auto kAnswerTime = std::chrono::seconds(15);
 // How long a second start keeps trying to reach a first instance that is starting or ending.
-constexpr auto kClaimTime = std::chrono::seconds(5);
+constexpr auto kClaimTime = std::chrono::seconds(30);
 
-// Waits for an overlapped transfer until `deadline`; one that is not done by then is cancelled.
-bool finish(HANDLE pipe, OVERLAPPED& overlapped, DWORD& transferred, Clock::time_point deadline) {
+enum class Transfer { done, late, closed, failed };
+
+// Waits for an overlapped transfer until `deadline`; one that is not done by then is cancelled
+// (and counts as late even when it completed meanwhile: its bytes are not used).
+Transfer finish(HANDLE pipe, OVERLAPPED& overlapped, DWORD& transferred, Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   if (WaitForSingleObject(overlapped.hEvent, left > 0 ? static_cast<DWORD>(left) : 0) != WAIT_OBJECT_0) {
     CancelIo(pipe);
     GetOverlappedResult(pipe, &overlapped, &transferred, TRUE);
-    return false;
+    return Transfer::late;
   }
-  return GetOverlappedResult(pipe, &overlapped, &transferred, FALSE);
+  if (GetOverlappedResult(pipe, &overlapped, &transferred, FALSE)) return Transfer::done;
+  const DWORD error = GetLastError();
+  if (error == ERROR_MORE_DATA) return Transfer::done;
+  return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_NO_DATA ? Transfer::closed
+                                                                                                   : Transfer::failed;
 }
 
 bool write_all(HANDLE pipe, const std::string& text, Clock::time_point deadline) {
@@ -44,16 +54,22 @@ bool write_all(HANDLE pipe, const std::string& text, Clock::time_point deadline)
     if (!WriteFile(pipe, text.data() + done, static_cast<DWORD>(text.size() - done), nullptr, &overlapped) &&
         GetLastError() != ERROR_IO_PENDING)
       return false;
-    if (!finish(pipe, overlapped, n, deadline) || n == 0) return false;
+    if (finish(pipe, overlapped, n, deadline) != Transfer::done || n == 0) return false;
     done += n;
   }
   return event && done == text.size();
 }
 
-// Up to a line feed or the end, at most `limit` bytes.
-std::optional<std::string> read_line(HANDLE pipe, std::size_t limit, Clock::time_point deadline) {
+// A line read up to its line feed (without it), or how the reading ended before one came.
+struct Line {
+  Transfer ending = Transfer::failed;  // done: `text` is the line
+  std::string text;
+};
+
+// Up to a line feed, at most `limit` bytes; the other end closing first ends it as closed.
+Line read_line(HANDLE pipe, std::size_t limit, Clock::time_point deadline) {
   Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!event) return std::nullopt;
+  if (!event) return {};
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -62,17 +78,15 @@ std::optional<std::string> read_line(HANDLE pipe, std::size_t limit, Clock::time
     DWORD n = 0;
     if (!ReadFile(pipe, buffer, sizeof buffer, nullptr, &overlapped)) {
       const DWORD error = GetLastError();
-      if (error == ERROR_BROKEN_PIPE) return text;
-      if (error != ERROR_IO_PENDING && error != ERROR_MORE_DATA) return std::nullopt;
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return {Transfer::closed, {}};
+      if (error != ERROR_IO_PENDING && error != ERROR_MORE_DATA) return {};
     }
-    if (!finish(pipe, overlapped, n, deadline)) {
-      if (GetLastError() == ERROR_BROKEN_PIPE) return text;
-      if (GetLastError() != ERROR_MORE_DATA) return std::nullopt;
-    }
+    const Transfer read = finish(pipe, overlapped, n, deadline);
+    if (read != Transfer::done) return {read, {}};
     text.append(buffer, n);
-    if (text.size() > limit) return std::nullopt;
+    if (text.size() > limit) return {};
     const auto end = text.find('\n');
-    if (end != std::string::npos) return text.substr(0, end);
+    if (end != std::string::npos) return {Transfer::done, text.substr(0, end)};
   }
 }
 
@@ -101,31 +115,36 @@ std::string handover_text(const std::vector<std::string>& args, const std::strin
   return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-// The second start's side: true when a running instance of this user took our arguments.
+// The second start's side: whether a running instance of this user has our arguments. Only a
+// closed connection or no connection at all is tried again: an instance that took the message
+// but was slow to answer must not get it twice.
 bool hand_over(const std::wstring& pipe_name, const std::string& message) {
-  const auto deadline = Clock::now() + kHandoverTime;
+  const auto connect_deadline = Clock::now() + kSendTime;
   Handle pipe;
   while (!pipe) {
     // Identification only: a server must never act as us with what we send.
     pipe = Handle(CreateFileW(pipe_name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (pipe) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(connect_deadline - Clock::now()).count();
     if (GetLastError() != ERROR_PIPE_BUSY || left <= 0 || !WaitNamedPipeW(pipe_name.c_str(), static_cast<DWORD>(left)))
       return false;
   }
   ULONG server = 0;
   if (!GetNamedPipeServerProcessId(pipe.get(), &server) || !runs_as_us(server)) return false;
-  return write_all(pipe.get(), message, deadline) && read_line(pipe.get(), 16, deadline).value_or("") == "ok";
+  if (!write_all(pipe.get(), message, Clock::now() + kSendTime)) return false;
+  const Line answer = read_line(pipe.get(), 16, Clock::now() + kAnswerTime);
+  if (answer.ending == Transfer::late) return true;
+  return answer.ending == Transfer::done && answer.text == "ok";
 }
 
 void serve_connection(HANDLE pipe, const HandoverReceiver& receiver) {
-  const auto deadline = Clock::now() + kHandoverTime;
+  const auto deadline = Clock::now() + kSendTime;
   ULONG client = 0;
   if (!GetNamedPipeClientProcessId(pipe, &client) || !runs_as_us(client)) return;
-  const auto line = read_line(pipe, kMaxHandover, deadline);
-  if (!line) return;
-  const auto message = nlohmann::json::parse(*line, nullptr, false);
+  const Line line = read_line(pipe, kMaxHandover, deadline);
+  if (line.ending != Transfer::done) return;
+  const auto message = nlohmann::json::parse(line.text, nullptr, false);
   if (!message.is_object()) return;
   std::vector<std::string> args;
   std::string cwd;
@@ -134,7 +153,7 @@ void serve_connection(HANDLE pipe, const HandoverReceiver& receiver) {
       if (item.is_string()) args.push_back(item.get<std::string>());
   if (auto c = message.find("cwd"); c != message.end() && c->is_string()) cwd = c->get<std::string>();
   receiver(std::move(args), std::move(cwd));
-  write_all(pipe, "ok\n", deadline);
+  write_all(pipe, "ok\n", Clock::now() + kSendTime);
   FlushFileBuffers(pipe);
 }
 

@@ -29,8 +29,9 @@ enum class InstanceRole {
 using HandoverReceiver = std::function<void(std::vector<std::string> args, std::string cwd)>;
 
 // Hands `args` and `cwd` to the running instance, or becomes the first one and passes every later
-// start to `receiver`. A handover larger than 64 KiB or slower than 2 s is dropped. The handles
-// are not inheritable.
+// start to `receiver`. A handover larger than 64 KiB, or whose arguments take longer than 5 s to
+// arrive, is dropped (the second start tries again while the first instance exists); a first
+// instance that took the arguments is never handed them twice. The handles are not inheritable.
 InstanceRole claim_instance(const InstanceNames& names, const std::vector<std::string>& args, const std::string& cwd,
                             HandoverReceiver receiver);
 

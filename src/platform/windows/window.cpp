@@ -7,12 +7,12 @@
 #include "platform/windows/main_window.h"
 #include "platform/windows/native_app.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/window_icon.h"
 
 namespace tesselyn::platform {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"TesselynMainWindow";
-constexpr int kProgramIcon = 32512;  // the program's icon group (resources/tesselyn.rc)
 
 HWND main_hwnd(App& app) {
   return app.native && app.native->view ? app.native->view->window : nullptr;
@@ -61,12 +61,6 @@ bool register_window_class(HINSTANCE instance) {
   klass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   klass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   klass.lpszClassName = kWindowClass;
-  // Without the icon resource (a test program) the system's default icon shows.
-  klass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, 0, 0,
-                                              LR_DEFAULTSIZE | LR_SHARED));
-  klass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                LR_SHARED));
   return RegisterClassExW(&klass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -127,6 +121,14 @@ bool create_main_window(App& app, const config::WindowConfig& config, const WebV
     std::fprintf(stderr, "tesselyn: cannot create the window: %s\n",
                  tesselyn::windows::error_text(GetLastError()).c_str());
     return false;
+  }
+  // The context's icon, in the title bar and the taskbar; without one (a program without the icon
+  // resource) the system's default shows.
+  if (app.context && app.context->default_window_icon) {
+    const auto& icon = *app.context->default_window_icon;
+    host->icon = tesselyn::windows::icon_from_pixels(RgbaPixels{icon.width, icon.height, icon.rgba});
+    for (const WPARAM kind : {ICON_BIG, ICON_SMALL})
+      SendMessageW(host->window, WM_SETICON, kind, reinterpret_cast<LPARAM>(host->icon.get()));
   }
   if (!config.closable)
     EnableMenuItem(GetSystemMenu(host->window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);

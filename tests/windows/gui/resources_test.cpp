@@ -1,6 +1,6 @@
 // The program's resources, linked into this test program as into the program: the icon group
-// the system uses by default, in every size from 16 to 256 pixels, and the manifest that asks
-// for version 6 of the common controls.
+// the system uses by default, with 32-bit pictures of 16, 24, 32, 48, 64 and 256 pixels (any
+// other size scaled from them), and the manifest that asks for version 6 of the common controls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,9 +29,14 @@ TEST(Resources, TheDefaultIconGroupHasEverySize) {
   ASSERT_NE(group, nullptr);
   const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, group)));
   const int count = bytes[4] | (bytes[5] << 8);
-  std::string widths;
-  for (int i = 0; i < count; ++i) widths += std::to_string(bytes[6 + 14 * i] ? bytes[6 + 14 * i] : 256) + " ";
-  EXPECT_EQ(widths, "16 32 64 128 256 ");
+  std::string sizes;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* entry = bytes + 6 + 14 * i;
+    const int width = entry[0] ? entry[0] : 256, height = entry[1] ? entry[1] : 256;
+    const int bits = entry[6] | (entry[7] << 8);
+    sizes += std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bits) + " ";
+  }
+  EXPECT_EQ(sizes, "16x16x32 24x24x32 32x32x32 48x48x32 64x64x32 256x256x32 ");
 }
 
 TEST(Resources, TheManifestAsksForTheCommonControlsVersion6) {

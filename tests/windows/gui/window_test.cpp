@@ -1,4 +1,4 @@
-// The window "main": made from its configuration with the program's icon, its web view made
+// The window "main": made from its configuration with the context's icon, its web view made
 // through the loader (a function of this process standing in for the loader library) with the
 // page's settings and limits before the page loads; closing kept or not; the view following the
 // window's size; failures and late completions leaving the window whole.
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/windows/webview2_loader.h"
 #include "platform/windows/webview2_options.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/window_icon.h"
 
 namespace tesselyn::platform {
 namespace {
@@ -75,6 +77,11 @@ class MainWindow : public test::DesktopTest {
 };
 
 TEST_F(MainWindow, IsMadeFromItsConfigurationWithTheProgramsIcon) {
+  // A context whose icon has four pixels of their own (one see-through, one half so).
+  auto context = std::make_shared<config::AppContext>();
+  context->default_window_icon =
+      config::RgbaImage{2, 2, {200, 10, 20, 255, 0, 0, 0, 0, 30, 40, 250, 128, 90, 160, 60, 255}};
+  app.context = context;
   ASSERT_TRUE(create());
   ASSERT_TRUE(main_window_exists(app));
   wchar_t title[64]{};
@@ -88,11 +95,14 @@ TEST_F(MainWindow, IsMadeFromItsConfigurationWithTheProgramsIcon) {
   const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME) << "resizable";
   EXPECT_TRUE(style & WS_CAPTION) << "decorated";
-  // The class's icon is the program's icon group, as the resources hold it.
-  const HICON program = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(32512), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-  ASSERT_NE(program, nullptr);
-  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd(), GCLP_HICON)), program);
+  // The window's icon is the context's default window icon, pixel for pixel.
+  const HICON shown = reinterpret_cast<HICON>(SendMessageW(hwnd(), WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(hwnd(), WM_GETICON, ICON_SMALL, 0)), shown);
+  const auto& icon = *app.context->default_window_icon;
+  const auto read = tesselyn::windows::icon_pixels(shown, {icon.width, icon.height});
+  ASSERT_TRUE(std::holds_alternative<RgbaPixels>(read)) << std::get<std::string>(read);
+  EXPECT_EQ(std::get<RgbaPixels>(read).rgba, icon.rgba);
   // Centred on the work area.
   RECT frame{}, work{};
   GetWindowRect(hwnd(), &frame);
