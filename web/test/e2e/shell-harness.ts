@@ -18,8 +18,6 @@ const webRoot = fileURLToPath(new URL("../..", import.meta.url));
 export interface ShellHostAnswers {
   /** What `ensure_agent_running` answers; "reject" fails the call. */
   ensure: boolean | "reject";
-  /** How long `ensure_agent_running` takes, in milliseconds. */
-  ensureDelayMs: number;
   crash: string | null;
   /** The path the save dialog answers; null is a cancelled dialog. */
   savePath: string | null;
@@ -85,7 +83,6 @@ function extendHost(answers: ShellHostAnswers): void {
   const realDefine = Object.defineProperty;
   const own: Record<string, (args: Record<string, unknown>) => unknown> = {
     ensure_agent_running: async () => {
-      await new Promise((resolve) => setTimeout(resolve, answers.ensureDelayMs));
       if (answers.ensure === "reject") throw new Error("supervision broke");
       return answers.ensure;
     },
@@ -141,7 +138,7 @@ export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
   }, options.storage ?? {});
   if (options.initScript) await page.addInitScript(options.initScript);
   if (options.webView) {
-    const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, openPath: null, openBytes: [], ...options.answers };
+    const answers: ShellHostAnswers = { ensure: true, crash: null, savePath: null, openPath: null, openBytes: [], ...options.answers };
     const config = { daemonUrl: options.daemonUrl, token: options.token, version: "9.9.9-e2e" };
     // Some TypeScript runners wrap named inner functions in a `__name` helper that the page lacks.
     await page.addInitScript(
