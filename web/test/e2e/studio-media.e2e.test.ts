@@ -6,7 +6,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 import type { StoredFile } from "@/core/records/conversations";
 import {
   CAPABILITY_KIND_IMAGE_GENERATION,
@@ -90,8 +90,10 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   it("plays frames sent last first in their order, plays a WebM clip, and names what it cannot decode", async () => {
     const p = await openStudio([[CAPABILITY_KIND_VIDEO_GENERATION, "video"], [CAPABILITY_KIND_IMAGE_GENERATION, "image"]]);
     await p.getByRole("tab", { name: "Video" }).click();
-    // The frames follow the page's clock, which the test moves one frame at a time.
+    // The frames follow the page's clock, which the test moves one frame at a time. The clock
+    // belongs to the browser's one context: the next tests' pages find it running again.
     await p.clock.install();
+    onTestFinished(() => site.browser.context.clock.resume());
 
     await send(p, "Describe a clip…", "three frames of a kite");
     const book = p.getByAltText("three frames of a kite");

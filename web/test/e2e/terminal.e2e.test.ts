@@ -1,7 +1,7 @@
 // The terminal view with the real xterm.js in Chromium against the stand-in daemon, in both ways
 // the page runs: typing batches, copy and interrupt keys, resizing, reconnects and the end.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 import { decodeSessionSummary } from "@/core/records/sessions";
 import type { Standin } from "../daemon/server";
 import { pageModes, startModeDaemon } from "./modes";
@@ -81,8 +81,10 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     const p = await open();
     await expect.poll(() => requests("resize").length).toBe(1);
     const before = JSON.parse(requests("resize")[0]!.body) as { columns: number; rows: number };
-    // The page's clock stands still through the burst, however slowly the machine draws it.
+    // The page's clock stands still through the burst, however slowly the machine draws it. The
+    // clock belongs to the browser's one context: the next tests' pages find it running again.
     await p.clock.install();
+    onTestFinished(() => site.browser.context.clock.resume());
     await p.clock.pauseAt(Date.now() + 60_000);
     await p.evaluate(async () => {
       const box = document.getElementById("box")!;
