@@ -169,6 +169,7 @@ try {
     throw new Error(`${error.message}; the program printed: ${third.output().slice(-2000)}`);
   });
   assert.match(third.output(), /"layout":true/);
+  // Reporting nothing has no event of its own: a look a while after the layout stands for it.
   await sleep(3_000);
   assert.deepEqual(reports(), []);
   await stop(third.child);

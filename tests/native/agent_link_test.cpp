@@ -127,11 +127,14 @@ TEST_F(DaemonLink, ExitPathSignalsOnceTheRequestHasFinished) {
   ScopedEnv url("TESSELYN_TEST_DAEMON_URL", daemon.base_url());
   EXPECT_EQ(daemon_endpoint().base_url, daemon.base_url());
   auto done = std::make_shared<std::atomic<bool>>(false);
+  const auto started = std::chrono::steady_clock::now();
   std::thread exit_thread(shutdown_and_signal, done);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(done->load()) << "signalled before the daemon answered";
+  // The daemon answers 300 ms after the request reached it: a signal seen sooner came before the
+  // answer. A slow machine only sees it later, never sooner.
+  while (!done->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300))
+      << "signalled before the daemon answered";
   exit_thread.join();
-  EXPECT_TRUE(done->load());
   const auto requests = daemon.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].rfind("POST /api/shutdown ", 0), 0u);

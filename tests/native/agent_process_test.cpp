@@ -26,14 +26,12 @@ using platform::list_processes;
 using platform::ProcessEntry;
 namespace fs = std::filesystem;
 
-// Waits until `file` exists and holds something, for at most five seconds.
+// Waits until `file` exists and holds something, for at most thirty seconds. Its writer moves it
+// into place whole, so what is found is complete.
 std::string wait_for_file(const fs::path& file) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file) && fs::file_size(file) > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the writer finish
-      return read_file(file);
-    }
+    if (fs::exists(file) && fs::file_size(file) > 0) return read_file(file);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return {};

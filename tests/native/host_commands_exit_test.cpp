@@ -17,8 +17,10 @@ TEST(ExitPath, EndsAsSoonAsTheWorkHasFinished) {
         std::this_thread::sleep_for(milliseconds(30));
         done->store(true);
       },
-      50, milliseconds(10)));
-  EXPECT_LT(steady_clock::now() - start, milliseconds(400));
+      3000, milliseconds(10)));
+  // The bound is thirty seconds: ending in a third of it is ending with the work, however slow
+  // the machine.
+  EXPECT_LT(steady_clock::now() - start, seconds(10));
 }
 
 TEST(ExitPath, StopsWaitingForWorkThatHangs) {
@@ -29,9 +31,8 @@ TEST(ExitPath, StopsWaitingForWorkThatHangs) {
         while (!release->load()) std::this_thread::sleep_for(milliseconds(5));
       },
       5, milliseconds(10)));
-  const auto waited = steady_clock::now() - start;
-  EXPECT_GE(waited, milliseconds(50));
-  EXPECT_LT(waited, milliseconds(1000));
+  // Returning at all shows it stopped waiting: the work ends only once released below.
+  EXPECT_GE(steady_clock::now() - start, milliseconds(50));
   release->store(true);  // let the abandoned thread end
 }
 

@@ -31,6 +31,7 @@ const pageScript = `
   before.click();
   const flipped = was === "Turn on" ? "Turn off" : "Turn on";
   await until(() => buttonNamed(flipped, card), "the flipped button");
+  // The applications-menu card may be absent by design, which no event tells: a short look.
   await sleep(200);
   return { was, now: flipped, applicationsMenu: document.body.innerText.includes("Show in the applications menu") };
 `;

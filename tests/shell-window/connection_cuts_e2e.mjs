@@ -16,6 +16,7 @@ try {
       // Irregular gaps: some cuts land while the page reconnects, some while it waits.
       await sleep(20 + (cut % 7) * 15);
     }
+    // That the program outlives the cuts has no event of its own: it is looked at a second later.
     await sleep(1000);
     alive = { code: app.exitCode, signal: app.signalCode };
   });

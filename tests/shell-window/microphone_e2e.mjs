@@ -47,12 +47,23 @@ const pageScript = `
   const camera = await navigator.mediaDevices.getUserMedia({ video: true }).then(
     (stream) => { stream.getTracks().forEach((t) => t.stop()); return "granted"; }, (error) => error.name);
 
+  // The seconds of sound the page's audio processors hand to their handler.
+  let heardSeconds = 0;
+  const create = BaseAudioContext.prototype.createScriptProcessor;
+  BaseAudioContext.prototype.createScriptProcessor = function (...args) {
+    const processor = create.apply(this, args);
+    processor.addEventListener("audioprocess", (event) => {
+      if (processor.onaudioprocess) heardSeconds += event.inputBuffer.duration;
+    });
+    return processor;
+  };
   record.click();
   await waitFor("recording line", () => document.body.innerText.includes("recording — up to 90 s") ||
     document.querySelector('[data-testid="transcription-error"]'));
   const refused = document.querySelector('[data-testid="transcription-error"]');
   if (refused) return { framed, camera, failed: "the microphone was refused: " + refused.textContent };
-  await sleep(1500);
+  // Stopped once the recorder has taken more than a second of sound, however slowly it comes.
+  await waitFor("more than a second of sound", () => heardSeconds > 1.2);
   buttonNamed("Stop and transcribe").click();
   const card = await waitFor("transcription", () => Array.from(document.querySelectorAll('[data-testid="studio-results"] div'))
     .find((d) => d.children.length === 0 && d.textContent.startsWith("heard ")) ||

@@ -255,6 +255,8 @@ async function main() {
     const app = start([], `
       const sleep = (ms) => new Promise((res) => setTimeout(res, ms));
       location.href = "http://127.0.0.1:${port}/top.html";
+      // A refused navigation tells the page nothing: the next attempt comes a while later, so
+      // that it does not cancel this one before the window has decided on it.
       await sleep(1500);
       const popup = window.open("https://example.com/popup");
       const link = document.createElement("a");
@@ -269,7 +271,8 @@ async function main() {
       wide.target = "_blank";
       wide.style.cssText = "position: fixed; inset: 0; z-index: 2147483647; background: white";
       document.body.appendChild(wide);
-      await sleep(200);
+      // Drawn before the click below: two frames later it is on the screen.
+      await new Promise((res) => requestAnimationFrame(() => requestAnimationFrame(res)));
       return { at: location.href, popup, host: typeof window.__TESSELYN_HOST__ };`);
     const r = await result(app);
     assert.deepEqual(r, { at: "tesselyn://localhost/index.html", popup: null, host: "object" });

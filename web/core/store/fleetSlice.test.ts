@@ -8,6 +8,14 @@ import { testStore, useStandinDaemon } from "./storeTesting";
 
 const harness = useStandinDaemon();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
+/** Holds the next GET of a path until released; `arrived` settles once the daemon has it. */
+function holdNext(path: string) {
+  let release!: () => void;
+  const until = new Promise<void>((resolve) => (release = resolve));
+  harness.daemon.script({ method: "GET", path, times: 1, reply: { until } });
+  const arrived = () => vi.waitFor(() => expect(requests()).toContain(`GET ${path}`), { timeout: 30_000, interval: 5 });
+  return { release, arrived };
+}
 const enrol = () => (harness.daemon.state.status = { ...harness.daemon.state.status, enrolled: true });
 
 const capability = (node: string, identifier: string, kind: string, canStop = true): Capability => ({
@@ -74,25 +82,37 @@ describe("refresh", () => {
     const { store } = testStore();
     const fixtures = harness.daemon.state.fixtures;
     const { capabilities, conversations } = fixtures;
-    harness.daemon.script({ method: "GET", path: "/api/status", times: 1, reply: { delayMs: 150 } });
+    const held = holdNext("/api/status");
     const earlier = store.getState().refresh();
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
     Object.assign(fixtures, { capabilities: [], conversations: [] });
     await store.getState().refresh();
     Object.assign(fixtures, { capabilities, conversations });
+    held.release();
     await earlier;
+    expect(requests().filter((r) => r === "GET /api/capabilities")).toHaveLength(2);
     expect(store.getState()).toMatchObject({ capabilities: [], conversations: [] });
   });
 
-  it("devices from the fleet channel are not overwritten by a refresh that was already running", async () => {
+  it("what the event channels bring while a refresh runs is not overwritten by its answers", async () => {
     enrol();
     const { store } = testStore();
-    harness.daemon.script({ method: "GET", path: "/api/status", times: 1, reply: { delayMs: 120 } });
+    const held = holdNext("/api/status");
     const running = store.getState().refresh();
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
+    const fresh = { ...harness.daemon.state.status, daemonVersion: "9.0.0" };
     store.getState().applyFleet([], []);
+    store.getState().applyStatus(fresh);
+    store.getState().applyConversations([]);
+    held.release();
     await running;
-    expect(store.getState()).toMatchObject({ nodes: [], capabilities: [], status: { enrolled: true } });
+    expect(requests()).toEqual(["GET /api/status", "GET /api/conversations", "GET /api/nodes", "GET /api/capabilities"]);
+    expect(store.getState()).toMatchObject({ nodes: [], capabilities: [], conversations: [], status: fresh });
+    // The next refresh takes the daemon's answers again.
+    await store.getState().refresh();
+    expect(store.getState().status?.daemonVersion).toBe(harness.daemon.state.status.daemonVersion);
+    expect(store.getState().conversations.length).toBeGreaterThan(0);
+    expect(store.getState().nodes.length).toBeGreaterThan(0);
   });
 });
 

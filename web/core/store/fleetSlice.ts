@@ -5,7 +5,7 @@ import { apiListConversations } from "@/core/api/conversations";
 import { apiStartNodeSetup, apiStartSetup } from "@/core/api/setup";
 import { apiGetStatus, apiListAllCapabilities, apiListCapabilities, apiListNodes } from "@/core/api/status";
 import type { ConversationSummary } from "@/core/records/conversations";
-import type { Capability, FleetNode, NodeProfile } from "@/core/records/status";
+import type { Capability, FleetNode, NodeProfile, StatusAnswer } from "@/core/records/status";
 import type { NodeManager } from "./nodeManager";
 import { reconcileSelections, type SelectionSlot } from "./selections";
 import { requestSequence } from "./sequence";
@@ -28,6 +28,8 @@ export interface FleetSlice extends StartFlowActions {
   refresh: () => Promise<void>;
   refreshStartable: () => Promise<void>;
   applyFleet: (nodes: FleetNode[], capabilities: Capability[], profiles?: NodeProfile[]) => void;
+  /** This device's status from its event channel. */
+  applyStatus: (status: StatusAnswer) => void;
   applyConversations: (list: ConversationSummary[]) => void;
   toggleNodeManagement: (hostname: string) => void;
 }
@@ -59,8 +61,12 @@ function managerRegistry(get: GetState, deps: StoreDeps): ManagerRegistry {
 function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
   // Two refreshes may overlap; the one asked for later decides, whichever answers last.
   const refreshes = requestSequence();
-  // The fleet channel is fresher than the devices and capabilities a refresh is still fetching.
+  // An event channel is fresher than what a refresh is still fetching: the fleet channel than its
+  // devices and capabilities, the node channel than its status, the conversations channel than
+  // its conversation list.
   const fleetReads = requestSequence();
+  const statusReads = requestSequence();
+  const conversationReads = requestSequence();
   const startables = requestSequence();
   const bumpVersion = () => set({ managedNodeVersion: get().managedNodeVersion + 1 });
 
@@ -81,6 +87,8 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
     refresh: async () => {
       const ticket = refreshes.next();
       const fleetTicket = fleetReads.next();
+      const statusTicket = statusReads.next();
+      const conversationsTicket = conversationReads.next();
       // Without an answer the last status stays and the daemon counts as unreachable.
       const status = await orNull(apiGetStatus);
       const conversations = await listOrEmpty(apiListConversations);
@@ -92,8 +100,8 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
       if (!refreshes.isCurrent(ticket)) return;
       get().reportReachability(status !== null);
       set({
-        ...(status ? { status } : {}),
-        conversations,
+        ...(status && statusReads.isCurrent(statusTicket) ? { status } : {}),
+        ...(conversationReads.isCurrent(conversationsTicket) ? { conversations } : {}),
         ...(fleetReads.isCurrent(fleetTicket)
           ? { ...(nodes ? { nodes } : {}), capabilities, ...reconcileSelections(get(), capabilities) }
           : {}),
@@ -118,7 +126,15 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
       });
     },
 
-    applyConversations: (list: ConversationSummary[]) => set({ conversations: list }),
+    applyStatus: (status: StatusAnswer) => {
+      statusReads.invalidate();
+      set({ status });
+    },
+
+    applyConversations: (list: ConversationSummary[]) => {
+      conversationReads.invalidate();
+      set({ conversations: list });
+    },
 
     toggleNodeManagement: (hostname: string) => {
       if (get().managedNode?.hostname === hostname) {

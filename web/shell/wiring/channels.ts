@@ -32,7 +32,7 @@ export function subscribeFleetChannels(store: AppStore, startPolling: () => void
       const state = store.getState();
       switch (channel) {
         case "node":
-          store.setState({ status: decodeStatusAnswer(payload) });
+          state.applyStatus(decodeStatusAnswer(payload));
           break;
         case "serving":
           store.setState({ runners: asListAt(payload, "runners", decodeRunner) });

@@ -42,6 +42,8 @@ export type ScriptedReply =
   | { hang: true }
   /** Waits, then answers as usual. */
   | { delayMs: number }
+  /** Answers as usual once the test settles the promise: a request held open for as long as a test needs. */
+  | { until: Promise<unknown> }
   /** A hand-written event stream: the texts are written one by one, then the stream ends as told. */
   | { stream: string[]; chunkDelayMs?: number; finish?: "end" | "cut" | "hang" };
 
@@ -124,6 +126,10 @@ async function playScript(response: ServerResponse, reply: ScriptedReply): Promi
   if ("hang" in reply) return true;
   if ("delayMs" in reply) {
     await sleep(reply.delayMs);
+    return false;
+  }
+  if ("until" in reply) {
+    await reply.until.catch(() => undefined);
     return false;
   }
   if ("stream" in reply) {

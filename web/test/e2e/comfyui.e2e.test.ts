@@ -87,14 +87,20 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   it("drops a forward that arrives after the user chose this device again", async () => {
     const p = await openComfyUi();
     await frame(p).waitFor();
-    daemon.script({ method: "POST", path: "/api/tunnels", times: 1, reply: { delayMs: 1500 } });
+    let answerForward!: () => void;
+    daemon.script({ method: "POST", path: "/api/tunnels", times: 1, reply: { until: new Promise<void>((resolve) => (answerForward = resolve)) } });
     await choose(p, "studio");
     await p.getByText("Connecting to ComfyUI…").waitFor();
     await choose(p, "standin (this device)");
     await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 2);
     expect(forwardsAsked()).toHaveLength(1);
-    // The late answer comes 1.5 s after it was asked for; well after that it has changed nothing.
-    await p.waitForTimeout(2500);
+    // The forward is answered only now, after the user chose this device again.
+    const answered = p.waitForResponse((response) => response.url().endsWith("/api/tunnels"));
+    answerForward();
+    await (await answered).finished();
+    // That the page then changes nothing has no event of its own: a short look after the answer
+    // has reached the page stands for it (a fault would show as a changed frame or an alert).
+    await p.waitForTimeout(300);
     expect(await frame(p).getAttribute("src")).toBe(`http://localhost:${comfy.port}`);
     expect(await frameMessages(p)).toBe(2);
     expect(await p.getByRole("alert").count()).toBe(0);

@@ -149,10 +149,23 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     const firstRow = list.getByRole("button", { name: /waiting for you/ });
     await firstRow.focus();
     const farRow = list.getByRole("button", { name: "Far task 0 · tesselyn-site" });
+    // Drawn is not enough (the rows beyond the view are drawn too): the row must be inside its
+    // scroller's view. A wheel turn scrolls after it returns, so each look comes after the last turn
+    // landed or not; turns past the list's end do nothing.
+    const inView = () =>
+      farRow.evaluateAll((rows) =>
+        rows.some((row) => {
+          let scroller = row.parentElement!;
+          while (getComputedStyle(scroller).overflowY !== "auto") scroller = scroller.parentElement!;
+          const [inner, outer] = [row.getBoundingClientRect(), scroller.getBoundingClientRect()];
+          return inner.top >= outer.top && inner.bottom <= outer.bottom;
+        }),
+      );
     const scrollToFarRow = async () => {
       await list.hover();
-      for (let turns = 0; turns < 40 && !(await farRow.isVisible()); turns++) await p.mouse.wheel(0, 900);
-      expect(await farRow.isVisible()).toBe(true);
+      await expect
+        .poll(async () => (await inView()) || void (await p.mouse.wheel(0, 600)), { timeout: 30_000, interval: 50 })
+        .toBe(true);
     };
     await scrollToFarRow();
     // Newest first, each sub-agent under its main session, the oldest last; the other device follows.
@@ -162,7 +175,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
           .filter((n) => Number(n.getAttribute("aria-posinset")) > from)
           .map((n) => n.querySelector("button")?.getAttribute("title") ?? n.textContent),
       items - 13);
-    await expect.poll(lastLabels).toEqual([
+    await expect.poll(lastLabels, { timeout: 30_000 }).toEqual([
       "Far task 10 · tesselyn-site",
       "Main · Far task 8 · tesselyn-site",
       "helper 9 · sub-agent",
@@ -175,7 +188,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     // The keyboard goes on from the focused row, which comes back into view.
     await p.keyboard.press("Tab");
     expect(await p.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("More");
-    await expect.poll(() => firstRow.isVisible()).toBe(true);
+    await expect.poll(() => firstRow.isVisible(), { timeout: 30_000 }).toBe(true);
 
     await scrollToFarRow();
     await farRow.click();

@@ -38,10 +38,7 @@ function scriptedShell() {
     "plugin:updater|download_and_install": async (args) => {
       const channel = args.onEvent as Emit;
       channel.onmessage({ event: "Started", data: { contentLength: 4000 } });
-      for (let i = 0; i < 4; i++) {
-        await new Promise((resolve) => setTimeout(resolve, 20));
-        channel.onmessage({ event: "Progress", data: { chunkLength: 1000 } });
-      }
+      for (let i = 0; i < 4; i++) channel.onmessage({ event: "Progress", data: { chunkLength: 1000 } });
       channel.onmessage({ event: "Finished" });
       return null;
     },

@@ -18,8 +18,6 @@ const webRoot = fileURLToPath(new URL("../..", import.meta.url));
 export interface ShellHostAnswers {
   /** What `ensure_agent_running` answers; "reject" fails the call. */
   ensure: boolean | "reject";
-  /** How long `ensure_agent_running` takes, in milliseconds. */
-  ensureDelayMs: number;
   crash: string | null;
   /** The path the save dialog answers; null is a cancelled dialog. */
   savePath: string | null;
@@ -89,7 +87,6 @@ function extendHost(answers: ShellHostAnswers, tokenFromFile: boolean): void {
   const realDefine = Object.defineProperty;
   const own: Record<string, (args: Record<string, unknown>) => unknown> = {
     ensure_agent_running: async () => {
-      await new Promise((resolve) => setTimeout(resolve, answers.ensureDelayMs));
       if (answers.ensure === "reject") throw new Error("supervision broke");
       return answers.ensure;
     },
@@ -159,7 +156,7 @@ export async function openApp(site: Site, options: OpenOptions): Promise<Page> {
   }, options.storage ?? {});
   if (options.initScript) await page.addInitScript(options.initScript);
   if (options.webView) {
-    const answers: ShellHostAnswers = { ensure: true, ensureDelayMs: 0, crash: null, savePath: null, openPath: null, openBytes: [], ...options.answers };
+    const answers: ShellHostAnswers = { ensure: true, crash: null, savePath: null, openPath: null, openBytes: [], ...options.answers };
     const config = { daemonUrl: options.daemonUrl, token: options.token, version: "9.9.9-e2e" };
     const tokenFile = options.tokenFile;
     if (tokenFile) await page.exposeFunction("__readTokenFile", () => readTokenFile(tokenFile));

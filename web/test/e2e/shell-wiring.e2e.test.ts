@@ -2,6 +2,7 @@
 // actions, the tray push, the polling fallback, problem reports and usage analytics.
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { TrayState } from "@/core/bridge/commands";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { type Standin } from "../daemon/server";
 import { pageModes, startModeDaemon } from "./modes";
@@ -157,22 +158,29 @@ describe("inside the simulated web view", () => {
     const { daemon } = context;
     daemon.state.status = enrolledStatus("1.2.3");
     const page = await open();
-    await page.getByTestId("main-layout").waitFor();
-    await expect.poll(async () => (await callsOf(page, "tray_update")).at(-1)?.args).toMatchObject({
-      state: { reachable: true, version: "1.2.3" },
-    });
-    const before = (await callsOf(page, "tray_update")).length;
+    const pushed = async () => (await callsOf(page, "tray_update")).map((c) => (c.args as { state: TrayState }).state);
+    const shows = (version: string): TrayState => ({ reachable: true, version, runners: [], sessions: ["This device is driving Codex in site"] });
+    // Everything the page loads at start has reached the tray: the status and the running session.
+    await expect.poll(async () => (await pushed()).at(-1), { timeout: 30_000 }).toEqual(shows("1.2.3"));
+    const before = (await pushed()).length;
+
     daemon.state.status = enrolledStatus("1.3.0");
     daemon.events.publish("node", daemon.state.status);
-    await expect.poll(async () => (await callsOf(page, "tray_update")).length).toBe(before + 1);
-    // The same contents again, and changes the tray does not show, send nothing.
+    await expect.poll(async () => (await pushed()).length, { timeout: 30_000 }).toBe(before + 1);
+    // The same contents again and a change the tray does not show send nothing; the events of one
+    // stream arrive in order, so a later change of the version is the mark that they were taken.
     daemon.events.publish("node", daemon.state.status);
     daemon.events.publish("conversations", { conversations: [] });
+    daemon.state.status = enrolledStatus("1.3.1");
+    daemon.events.publish("node", daemon.state.status);
+    await expect.poll(async () => (await pushed()).length, { timeout: 30_000 }).toBeGreaterThanOrEqual(before + 2);
+    // Another screen sends nothing either; going there refreshes the status, which brings the
+    // next version and so the next push.
+    daemon.state.status = enrolledStatus("1.3.2");
     await page.getByTestId("sidebar").getByRole("button", { name: "Chat", exact: true }).click();
-    await page.waitForTimeout(500);
-    const calls = await callsOf(page, "tray_update");
-    expect(calls).toHaveLength(before + 1);
-    expect(calls.at(-1)!.args).toEqual({ state: { reachable: true, version: "1.3.0", runners: expect.any(Array), sessions: expect.any(Array) } });
+    await page.getByTestId("chat-screen").waitFor();
+    await expect.poll(async () => (await pushed()).length, { timeout: 30_000 }).toBeGreaterThanOrEqual(before + 3);
+    expect((await pushed()).slice(before)).toEqual([shows("1.3.0"), shows("1.3.1"), shows("1.3.2")]);
   });
 
   it("reports the native crash record once, at start", async () => {

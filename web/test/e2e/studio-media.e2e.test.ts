@@ -6,7 +6,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 import type { StoredFile } from "@/core/records/conversations";
 import {
   CAPABILITY_KIND_IMAGE_GENERATION,
@@ -15,6 +15,7 @@ import {
   decodeStatusAnswer,
 } from "@/core/records/status";
 import { initialFixtures } from "../daemon/fixtures/index";
+import { frameInterval } from "@/studio/media/FlipBook";
 import { mediaBytes } from "../daemon/fixtures/media";
 import { type Standin } from "../daemon/server";
 import { pageModes, startModeDaemon } from "./modes";
@@ -89,43 +90,54 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   it("plays frames sent last first in their order, plays a WebM clip, and names what it cannot decode", async () => {
     const p = await openStudio([[CAPABILITY_KIND_VIDEO_GENERATION, "video"], [CAPABILITY_KIND_IMAGE_GENERATION, "image"]]);
     await p.getByRole("tab", { name: "Video" }).click();
+    // The frames follow the page's clock, which the test moves one frame at a time. The clock
+    // belongs to the browser's one context: the next tests' pages find it running again.
+    await p.clock.install();
+    onTestFinished(() => site.browser.context.clock.resume());
 
     await send(p, "Describe a clip…", "three frames of a kite");
     const book = p.getByAltText("three frames of a kite");
     await book.waitFor();
     expect(await p.getByText("3 frames · 12 KB").count()).toBe(1);
-    // The pictures shown over a second, told apart by their bytes: frame 0, 1, 2, 0, … in turn.
-    const shown = await book.evaluate(async (image: HTMLImageElement) => {
-      const sources = [image.src];
-      const watch = new MutationObserver(() => sources.push(image.src));
-      watch.observe(image, { attributes: true, attributeFilter: ["src"] });
-      await new Promise((resolve) => setTimeout(resolve, 1_000));
-      watch.disconnect();
-      const bytes = new Map<string, string>();
-      for (const source of new Set(sources)) {
-        // Read with a request of its own: inside the web view the page's fetch is not for its use.
-        const request = new XMLHttpRequest();
-        request.open("GET", source);
-        request.responseType = "arraybuffer";
-        await new Promise((resolve) => {
-          request.onloadend = resolve;
-          request.send();
-        });
-        const buffer = new Uint8Array(request.response as ArrayBuffer);
-        bytes.set(source, btoa(String.fromCharCode(...buffer)));
-      }
-      return sources.map((source) => bytes.get(source)!);
-    });
+    await p.clock.pauseAt(Date.now() + 60_000);
     const frameOf = new Map([0, 1, 2].map((i) => [Buffer.from(mediaBytes(`frame-${i}.png`)).toString("base64"), i]));
-    const order = shown.map((bytes) => frameOf.get(bytes));
-    expect(order.length).toBeGreaterThan(6);
-    order.forEach((frame, i) => expect(frame).toBe((order[0]! + i) % 3));
-    // A click stops it under the play mark.
+    // The picture shown, told apart by its bytes. Read with a request of its own: inside the web
+    // view the page's fetch is not for its use.
+    const shownFrame = async () =>
+      frameOf.get(
+        await book.evaluate(async (image: HTMLImageElement) => {
+          const request = new XMLHttpRequest();
+          request.open("GET", image.src);
+          request.responseType = "arraybuffer";
+          await new Promise((resolve) => {
+            request.onloadend = resolve;
+            request.send();
+          });
+          return btoa(String.fromCharCode(...new Uint8Array(request.response as ArrayBuffer)));
+        }),
+      );
+    /** Moves the clock by one frame and waits until the picture changed: the frame then shown. */
+    const nextFrame = async () => {
+      const before = await book.getAttribute("src");
+      await p.clock.runFor(Math.ceil(frameInterval));
+      await expect.poll(() => book.getAttribute("src"), { timeout: 30_000 }).not.toBe(before);
+      return shownFrame();
+    };
+    // Frame 0, 1, 2, 0, … in turn, each for a sixteenth of a second.
+    const first = await shownFrame();
+    const order = [first];
+    for (let step = 0; step < 7; step++) order.push(await nextFrame());
+    order.forEach((frame, i) => expect(frame).toBe((first! + i) % 3));
+    // A click stops it under the play mark: a second of the clock moves nothing, and a click
+    // resumes it with the frame after the one it stopped on.
     await book.click();
     await p.getByTestId("play-mark").waitFor();
-    const stoppedAt = await book.getAttribute("src");
-    await p.waitForTimeout(300);
-    expect(await book.getAttribute("src")).toBe(stoppedAt);
+    const stoppedAt = await shownFrame();
+    await p.clock.runFor(1_000);
+    await book.click();
+    await p.getByTestId("play-mark").waitFor({ state: "detached" });
+    expect(await nextFrame()).toBe((stoppedAt! + 1) % 3);
+    await p.clock.resume();
 
     await send(p, "Describe a clip…", "a boat at dawn");
     const video = p.getByLabel("a boat at dawn");

@@ -1,7 +1,7 @@
 // The terminal view with the real xterm.js in Chromium against the stand-in daemon, in both ways
 // the page runs: typing batches, copy and interrupt keys, resizing, reconnects and the end.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 import { decodeSessionSummary } from "@/core/records/sessions";
 import type { Standin } from "../daemon/server";
 import { pageModes, startModeDaemon } from "./modes";
@@ -81,14 +81,31 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     const p = await open();
     await expect.poll(() => requests("resize").length).toBe(1);
     const before = JSON.parse(requests("resize")[0]!.body) as { columns: number; rows: number };
+    // The page's clock stands still through the burst, however slowly the machine draws it. The
+    // clock belongs to the browser's one context: the next tests' pages find it running again.
+    await p.clock.install();
+    onTestFinished(() => site.browser.context.clock.resume());
+    await p.clock.pauseAt(Date.now() + 60_000);
     await p.evaluate(async () => {
       const box = document.getElementById("box")!;
       for (let width = 700; width >= 500; width -= 20) {
+        // Each width is seen by the terminal's resize observer before the next is set: an observer
+        // made later is told after it, in the same step.
+        const seen = new Promise<void>((resolve) => {
+          const watch = new ResizeObserver(() => {
+            watch.disconnect();
+            resolve();
+          });
+          watch.observe(box);
+        });
         box.style.width = `${width}px`;
-        await new Promise((resolve) => requestAnimationFrame(resolve));
+        await seen;
       }
     });
-    await new Promise((resolve) => setTimeout(resolve, 400));
+    expect(requests("resize")).toHaveLength(1);
+    // Every change has been seen: whatever timers they left run now.
+    await p.clock.runFor(1_000);
+    await expect.poll(() => requests("resize").length, { timeout: 30_000 }).toBeGreaterThanOrEqual(2);
     expect(requests("resize")).toHaveLength(2);
     const after = JSON.parse(requests("resize")[1]!.body) as { columns: number; rows: number };
     expect(after.columns).toBeLessThan(before.columns);

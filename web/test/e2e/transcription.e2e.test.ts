@@ -32,18 +32,35 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await page?.close();
   });
 
+  /** Runs in the page: counts the seconds of sound its audio processors hand to a handler. */
+  function countHeard() {
+    const heard = window as unknown as { __heardSeconds: number };
+    heard.__heardSeconds = 0;
+    const create = BaseAudioContext.prototype.createScriptProcessor;
+    BaseAudioContext.prototype.createScriptProcessor = function (...args: Parameters<typeof create>) {
+      const processor = create.apply(this, args);
+      processor.addEventListener("audioprocess", (event) => {
+        if (processor.onaudioprocess) heard.__heardSeconds += event.inputBuffer.duration;
+      });
+      return processor;
+    };
+  }
+
   it("records the microphone and sends the take as 16 kHz mono WAV", async () => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
     const chat = daemon.state.fixtures.capabilities[0]!;
     daemon.state.fixtures.capabilities.push({ ...chat, identifier: "whisper-small", kind: CAPABILITY_KIND_SPEECH_TO_TEXT, modality: "speechToText" });
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN }));
+    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: `(${countHeard})()` }));
     await p.getByTestId("sidebar").getByRole("button", { name: "Tesselyn media" }).click();
     await p.getByRole("tab", { name: "Transcribe" }).click();
     await p.getByText("Listening with whisper-small · standin").waitFor();
 
     await p.getByRole("button", { name: "Record" }).click();
     await p.getByText("recording — up to 90 s").waitFor();
-    await p.waitForTimeout(1_500);
+    // Stopped once the recorder has taken more than a second of sound, however slowly it comes.
+    await expect
+      .poll(() => p.evaluate(() => (window as unknown as { __heardSeconds: number }).__heardSeconds), { timeout: 30_000 })
+      .toBeGreaterThan(1.2);
     await p.getByRole("button", { name: "Stop and transcribe" }).click();
 
     const text = await p.getByText(/^heard \d+\.\d+ s of 16000 Hz mono 16-bit audio with whisper-small$/).textContent();
