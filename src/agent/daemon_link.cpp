@@ -50,6 +50,8 @@ bool request_daemon_shutdown(const DaemonEndpoint& endpoint) {
 void shutdown_and_signal(const std::shared_ptr<std::atomic<bool>>& done) {
   request_daemon_shutdown();
   done->store(true);
+  // Whoever waits on the flag itself is woken, rather than having to look again and again.
+  done->notify_all();
 }
 
 }  // namespace tesselyn::agent

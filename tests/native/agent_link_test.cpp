@@ -131,7 +131,7 @@ TEST_F(DaemonLink, ExitPathSignalsOnceTheRequestHasFinished) {
   std::thread exit_thread(shutdown_and_signal, done);
   // The daemon answers 300 ms after the request reached it: a signal seen sooner came before the
   // answer. A slow machine only sees it later, never sooner.
-  while (!done->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  done->wait(false);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300))
       << "signalled before the daemon answered";
   exit_thread.join();

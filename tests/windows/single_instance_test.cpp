@@ -13,6 +13,7 @@
 #include "platform/backend/environment.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
+#include "instance_helper_event.h"
 #include "test_support.h"
 
 namespace tesselyn::windows {
@@ -107,16 +108,16 @@ TEST(SingleInstance, RestartLetsGoFirstAndKeepsTheArguments) {
   const std::string suffix = unique_suffix();
   test::TempFolder temp;
   const std::string result = temp.utf8() + "\\restarted.txt";
+  // The restarted copy sets it once it has claimed the instance and written its file whole.
+  Handle written(CreateEventW(nullptr, TRUE, FALSE, written_event_name(suffix).c_str()));
+  ASSERT_TRUE(written);
   // The first copy ends with 0 once it has started the second.
   ASSERT_TRUE(run_hidden_status(test::beside_test_program(L"instance_helper.exe"),
                                 {"restart", suffix, result, "--hidden", "two words", "end\\"}, 90));
-  std::string text;
-  // The restarted copy writes it when it has claimed the instance (the test's time limit bounds this).
-  while (text.empty()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(std::filesystem::path(*to_wide(result)), std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  // A bound far beyond any machine's start: the event is what is waited for.
+  ASSERT_EQ(WaitForSingleObject(written.get(), 120'000), WAIT_OBJECT_0);
+  std::ifstream in(std::filesystem::path(*to_wide(result)), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(text, "first\n--hidden\ntwo words\nend\\");
 }
 

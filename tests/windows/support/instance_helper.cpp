@@ -3,7 +3,7 @@
 //                                and prints what it became ("first", "handed_over", "alone")
 //   restart <suffix> <file> args...  claims the instance and restarts itself; the restarted copy
 //                                claims it again and writes what it became and its arguments
-//                                to the file
+//                                to the file, then sets the event written_event_name(suffix)
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "platform/backend/processes.h"
 #include "platform/windows/single_instance_claim.h"
 #include "platform/windows/wide_text.h"
+#include "instance_helper_event.h"
 
 namespace {
 
@@ -41,9 +42,16 @@ int restart(const std::vector<std::string>& args) {
     return 4;
   }
   const auto role = claim(suffix, {});
-  std::ofstream out(std::filesystem::path(*windows::to_wide(args[2])), std::ios::binary);
-  out << role_text(role);
-  for (std::size_t i = 3; i < args.size(); ++i) out << '\n' << args[i];
+  {
+    std::ofstream out(std::filesystem::path(*windows::to_wide(args[2])), std::ios::binary);
+    out << role_text(role);
+    for (std::size_t i = 3; i < args.size(); ++i) out << '\n' << args[i];
+  }
+  // The file is whole: the test waits for this event rather than looking at the file again and again.
+  if (HANDLE written = OpenEventW(EVENT_MODIFY_STATE, FALSE, written_event_name(suffix).c_str())) {
+    SetEvent(written);
+    CloseHandle(written);
+  }
   windows::release_single_instance();
   return 0;
 }
