@@ -16,8 +16,14 @@ const { home, env } = privateHome("tesselyn-bench-bridge-");
 
 // The daemon's port answers one large body and nothing else.
 const big = Buffer.alloc(size, 7);
+// The page marks when each phase starts, on the same clock as strace's timestamps.
+const marks = [];
 const server = createServer((req, res) => {
-  if (req.url === "/big") {
+  if (req.url.startsWith("/mark/")) {
+    marks.push({ phase: req.url.slice(6), at: Date.now() / 1000 });
+    res.writeHead(204);
+    res.end();
+  } else if (req.url === "/big") {
     res.writeHead(200, { "content-type": "application/octet-stream", "content-length": String(size) });
     res.end(big);
   } else {
@@ -29,12 +35,19 @@ await new Promise((resolve) => server.listen(36121, "127.0.0.1", resolve));
 
 const script = `
   const h = window.__TESSELYN_HOST__;
+  const mark = async (phase) => {
+    const rid = await h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
+      url: "http://127.0.0.1:36121/mark/" + phase, headers: [], data: null } });
+    await h.invoke("plugin:http|fetch_send", { rid });
+  };
   const rounds = [];
   for (let i = 0; i < ${rounds}; i++) {
     const round = {};
+    await mark("call");
     let t = performance.now();
     await h.invoke("installed_as_appimage", {}, { body: new Uint8Array(${size}) });
     round.callMs = Math.round(performance.now() - t);
+    await mark("answer");
     t = performance.now();
     const rid = await h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
       url: "http://127.0.0.1:36121/big", headers: [], data: null } });
@@ -51,6 +64,7 @@ const script = `
     round.pieces = pieces;
     rounds.push(round);
   }
+  await mark("end");
   return rounds;`;
 const scriptPath = join(home, "script.js");
 writeFileSync(scriptPath, script);
@@ -75,15 +89,27 @@ server.close();
 if (!result.startsWith("TESSELYN-TEST-RESULT ")) throw new Error(result);
 const figures = JSON.parse(result.slice("TESSELYN-TEST-RESULT ".length));
 
-// Lines: "<start> poll(...) = n <duration>"; the first few, before the page loaded, are start-up.
+if (process.env.BENCH_PERF) {
+  console.log(`the main thread's call stacks are in ${process.env.BENCH_PERF}`);
+  process.exit(0);
+}
+
+// Lines: "<start> poll(...) = n <duration>". Only the gaps while a phase of the page's script
+// runs count: start-up (loading the page) is not what is measured here.
 const polls = readFileSync(trace, "utf8").split("\n")
   .map((l) => l.match(/^(\d+\.\d+) p?poll\(.*<(\d+\.\d+)>$/))
   .filter(Boolean)
   .map((m) => ({ start: Number(m[1]), end: Number(m[1]) + Number(m[2]) }));
-const gaps = [];
-for (let i = 1; i < polls.length; i++) gaps.push((polls[i].start - polls[i - 1].end) * 1000);
-gaps.sort((a, b) => b - a);
-console.log(`rounds of a ${size >> 20} MiB call and a ${size >> 20} MiB answer read through the bridge:`);
+const gaps = { call: [], answer: [] };
+for (let i = 1; i < polls.length; i++) {
+  const at = polls[i - 1].end;
+  const phase = marks.filter((m) => m.at <= at).at(-1)?.phase;
+  if (phase in gaps) gaps[phase].push((polls[i].start - at) * 1000);
+}
+const longest = (list) => list.sort((a, b) => b - a).slice(0, 5).map((g) => g.toFixed(1)).join(", ");
+const [load] = readFileSync("/proc/loadavg", "utf8").split(" ");
+console.log(`rounds of a ${size >> 20} MiB call and a ${size >> 20} MiB answer read through the bridge (load ${load}):`);
 for (const r of figures) console.log(`  call ${r.callMs} ms, answer ${r.answerMs} ms (${r.bytes} bytes in ${r.pieces} pieces)`);
-console.log(`main thread: ${polls.length} waits; longest stalls ${gaps.slice(0, 5).map((g) => g.toFixed(1)).join(", ")} ms (goal: under 50 ms)`);
+for (const phase of Object.keys(gaps))
+  console.log(`main thread while the ${phase}s run: ${gaps[phase].length} waits; longest stalls ${longest(gaps[phase])} ms (goal: under 50 ms)`);
 process.exit(0);

@@ -202,7 +202,12 @@ void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, 
   if (!id) return;
   BridgeIntake& intake = intake_of(app);
   if (auto piece = body_piece_of(text)) {
-    if (starts_with_key(text, app.bridge_key)) take_piece(app, intake, *id, *piece);
+    if (!starts_with_key(text, app.bridge_key)) return;
+    take_piece(app, intake, *id, piece->base64);
+    // Taken even when refused: the call that follows carries the refusal.
+    const std::uint64_t page = current_page(app);
+    deliver_in_turns(app, page, std::make_shared<std::vector<std::string>>(
+                                    prepare_page_answer(piece->ack, answer_text(piece->ack, ok(true)))));
     return;
   }
   Arrival call{std::move(text), *id, top_frame_app_origin, current_page(app), std::nullopt};

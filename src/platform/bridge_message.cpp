@@ -153,17 +153,21 @@ std::vector<std::string> answer_delivery_scripts(std::uint64_t id, std::string_v
   return scripts;
 }
 
-std::optional<std::string_view> body_piece_of(std::string_view text) {
-  static constexpr std::string_view piece = ",\"piece\":\"", close = "\"}";
+std::optional<BodyPiece> body_piece_of(std::string_view text) {
+  static constexpr std::string_view ack = ",\"ack\":", piece = ",\"piece\":\"", close = "\"}";
   if (!call_id_of(text) || !text.ends_with(close)) return std::nullopt;
   const std::size_t id_at = text.find(",\"id\":");
-  const std::size_t at = text.find_first_not_of("0123456789", id_at + 6);
-  if (at == std::string_view::npos || text.substr(at, piece.size()) != piece ||
-      at + piece.size() > text.size() - close.size())
-    return std::nullopt;
+  std::size_t at = text.find_first_not_of("0123456789", id_at + 6);
+  if (at == std::string_view::npos || text.substr(at, ack.size()) != ack) return std::nullopt;
+  const char* first = text.data() + at + ack.size();
+  std::uint64_t ack_id = 0;
+  auto [end, error] = std::from_chars(first, text.data() + text.size(), ack_id);
+  if (error != std::errc() || end == first || ack_id == 0 || ack_id > (std::uint64_t{1} << 53)) return std::nullopt;
+  at = static_cast<std::size_t>(end - text.data());
+  if (text.substr(at, piece.size()) != piece || at + piece.size() > text.size() - close.size()) return std::nullopt;
   const std::string_view bytes = text.substr(at + piece.size(), text.size() - at - piece.size() - close.size());
   if (bytes.find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
-  return bytes;
+  return BodyPiece{ack_id, bytes};
 }
 
 std::optional<std::uint32_t> channel_id_of(const Json& argument) {

@@ -46,9 +46,15 @@ std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view t
 std::optional<std::uint64_t> call_id_of(std::string_view text);
 
 // A piece of a large call's body, which the page sends before the call itself so that no one
-// message is large: {"key":"<secret>","id":<n>,"piece":"<base64>"}. The Base64 text, or nothing
-// when the message is not a piece.
-std::optional<std::string_view> body_piece_of(std::string_view text);
+// message is large: {"key":"<secret>","id":<n>,"ack":<m>,"piece":"<base64>"}. The page sends the
+// next piece once the host has answered `ack`, so that the pieces reach the main loop one turn at
+// a time rather than all in one.
+struct BodyPiece {
+  std::uint64_t ack;
+  std::string_view base64;
+};
+// The piece, or nothing when the message is not one.
+std::optional<BodyPiece> body_piece_of(std::string_view text);
 
 // Whether the call begins with the page's secret, as the page's side writes it.
 bool starts_with_key(std::string_view text, std::string_view key);

@@ -31,7 +31,8 @@ constexpr const char* kScript = R"js((() => {
   const pending = new Map();
   const partial = new Map();
   // Larger bodies go ahead of their call in pieces of this many bytes (a multiple of three, so
-  // that each piece is Base64 of its own): no one message holds the host's main thread long.
+  // that each piece is Base64 of its own), each after the host took the one before: no one
+  // message, and no burst of them, holds the host's main thread long.
   const PIECE = 786432;
   let nextChannel = 1, nextCall = 1;
 
@@ -64,6 +65,23 @@ constexpr const char* kScript = R"js((() => {
     toJSON() { return this.rid; }
   }
 
+  // While a body goes out in pieces, later calls wait behind it: the host sees calls in the
+  // order they were made.
+  let sending = null;
+
+  function answered(id) {
+    return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+  }
+
+  async function sendPieces(id, bytes) {
+    for (let at = 0; at < bytes.length; at += PIECE) {
+      const ack = nextCall++;
+      const taken = answered(ack);
+      post(stringify({ key: KEY, id, ack, piece: toBase64(bytes.subarray(at, at + PIECE)) }));
+      await taken;
+    }
+  }
+
   // Each call carries an id right after the key; the host answers it by a message of its own.
   function invoke(cmd, args, options) {
     const id = nextCall++;
@@ -74,11 +92,29 @@ constexpr const char* kScript = R"js((() => {
         const bytes = body === undefined || body === null ? null : body instanceof Uint8Array ? body : new Uint8Array(body);
         if (bytes && bytes.length <= PIECE) call.body = toBase64(bytes);
         const message = stringify(call);
-        pending.set(id, { resolve, reject });
-        if (bytes && bytes.length > PIECE)
-          for (let at = 0; at < bytes.length; at += PIECE)
-            post(stringify({ key: KEY, id, piece: toBase64(bytes.subarray(at, at + PIECE)) }));
-        post(message);
+        const inPieces = bytes && bytes.length > PIECE;
+        if (!inPieces && !sending) {
+          pending.set(id, { resolve, reject });
+          post(message);
+          return;
+        }
+        // A copy: the caller may change its buffer once invoke has returned.
+        const later = inPieces ? bytes.slice() : null;
+        const turn = (sending || Promise.resolve())
+          .then(() => (later ? sendPieces(id, later) : undefined))
+          .then(() => {
+            try {
+              pending.set(id, { resolve, reject });
+              post(message);
+            } catch (e) {
+              pending.delete(id);
+              reject(e instanceof Error ? e : new Error(String(e)));
+            }
+          }, reject);
+        sending = turn;
+        turn.then(() => {
+          if (sending === turn) sending = null;
+        });
       } catch (e) {
         pending.delete(id);
         reject(e instanceof Error ? e : new Error(String(e)));

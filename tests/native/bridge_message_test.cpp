@@ -152,20 +152,26 @@ TEST(BridgeMessage, ALongAnswerGoesInPiecesCutBetweenCharacters) {
 TEST(BridgeMessage, BodyPiecesAreReadOnlyInTheirOneShape) {
   struct Case {
     std::string text;
-    std::optional<std::string> piece;
+    std::optional<std::uint64_t> ack;
+    std::string piece;
   } cases[] = {
-      {R"({"key":"k","id":4,"piece":"QUJD"})", "QUJD"},
-      {R"({"key":"k","id":4,"piece":""})", ""},
-      {R"({"key":"k","id":4,"piece":"QU\"JD"})", std::nullopt},
-      {R"({"key":"k","id":4,"piece":"QUJD","cmd":"x"})", std::nullopt},
-      {R"({"key":"k","id":4,"cmd":"x","args":{"piece":"QUJD"}})", std::nullopt},
-      {R"({"key":"k","piece":"QUJD"})", std::nullopt},
-      {R"({"key":"k","id":4,"piece":"QUJD")", std::nullopt},
-      {R"({"key":"k","id":4,"piece":5})", std::nullopt},
+      {R"({"key":"k","id":4,"ack":5,"piece":"QUJD"})", 5, "QUJD"},
+      {R"({"key":"k","id":4,"ack":5,"piece":""})", 5, ""},
+      {R"({"key":"k","id":4,"piece":"QUJD"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":0,"piece":"QUJD"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":-5,"piece":"QUJD"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":9007199254740993,"piece":"QUJD"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":5,"piece":"QU\"JD"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":5,"piece":"QUJD","cmd":"x"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"cmd":"x","args":{"ack":5,"piece":"QUJD"}})", std::nullopt, ""},
+      {R"({"key":"k","ack":5,"piece":"QUJD"})", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":5,"piece":"QUJD")", std::nullopt, ""},
+      {R"({"key":"k","id":4,"ack":5,"piece":5})", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     auto piece = body_piece_of(c.text);
-    EXPECT_EQ(piece ? std::optional<std::string>(*piece) : std::nullopt, c.piece) << c.text;
+    EXPECT_EQ(piece ? std::optional<std::uint64_t>(piece->ack) : std::nullopt, c.ack) << c.text;
+    if (piece) EXPECT_EQ(std::string(piece->base64), c.piece) << c.text;
   }
 }
 

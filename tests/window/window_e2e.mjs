@@ -53,6 +53,20 @@ const server = createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const port = server.address().port;
 
+// In the bridge scenario, which has a network of its own, the daemon's port says what body it got.
+const daemonPort = createServer((req, res) => {
+  const chunks = [];
+  req.on("data", (chunk) => chunks.push(chunk));
+  req.on("end", () => {
+    const body = Buffer.concat(chunks);
+    let pattern = true;
+    for (let i = 0; i < body.length; i++) if (body[i] !== ((i * 7) & 255)) { pattern = false; break; }
+    res.writeHead(200, { "content-type": "application/json" });
+    res.end(JSON.stringify({ length: body.length, pattern }));
+  });
+});
+if (scenario === "bridge") await new Promise((resolve) => daemonPort.listen(36121, "127.0.0.1", resolve));
+
 const children = [];
 function start(args, script, extraEnv = {}) {
   const scriptPath = join(home, `script-${children.length}.js`);
@@ -169,6 +183,24 @@ const bridgeChecks = `
   // A body larger than a piece goes ahead of its call in pieces; an answer longer than a piece
   // comes in pieces cut between characters (the token file holds two- and four-byte ones).
   r.piecedBody = await settle(h.invoke("installed_as_appimage", {}, { body: new Uint8Array(2500001) }));
+  // Such a body arrives whole, although the caller changes its buffer at once, and a call made
+  // right behind it is still taken after it (handles are numbered in the order calls are taken).
+  const bytes = new Uint8Array(2500001).map((_, i) => (i * 7) & 255);
+  const post = h.invoke("plugin:http|fetch", { clientConfig: { method: "POST",
+    url: "http://127.0.0.1:36121/api/echo", headers: [], data: null } }, { body: bytes });
+  bytes.fill(0);
+  const behindPost = h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
+    url: "http://127.0.0.1:36121/api/status", headers: [], data: null } });
+  const [postRid, behindRid] = await Promise.all([post, behindPost]);
+  await h.invoke("plugin:http|fetch_send", { rid: postRid });
+  let echoed = "";
+  for (;;) {
+    const piece = await h.invoke("plugin:http|fetch_read_body", { rid: postRid });
+    if (!piece.length) break;
+    echoed += new TextDecoder().decode(piece);
+  }
+  r.piecedEcho = JSON.parse(echoed);
+  r.piecedOrder = behindRid > postRid;
   const token = await h.invoke("agent_control_token");
   r.piecedAnswer = token === "\u00e9\ud834\udd1ex".repeat(300000);
   const framed = new Promise((res) => window.addEventListener("message", (e) => res(e.data), { once: true }));
@@ -242,6 +274,7 @@ async function main() {
     assert.deepEqual(r.parallel, Array(20).fill(r.dark.ok), "parallel calls each got their own answer");
     assert.deepEqual(r.large, Array(6).fill({ ok: false }));
     assert.deepEqual([r.piecedBody, r.piecedAnswer], [{ ok: false }, true]);
+    assert.deepEqual([r.piecedEcho, r.piecedOrder], [{ length: 2500001, pattern: true }, true]);
     assert.equal(r.frame.hasHost, false, "the framed page saw the host global");
     assert.deepEqual(r.frame.results, ["no answer", "no answer", "no answer"]);
     assert.deepEqual(r.stillServing, { ok: false });
@@ -412,6 +445,7 @@ try {
 } finally {
   for (const c of children) if (!c.exit) c.child.kill("SIGKILL");
   server.close();
+  daemonPort.close();
   try {
     rmSync(home, { recursive: true, force: true, maxRetries: 5 });
   } catch {
