@@ -4,7 +4,7 @@
 // program when it ends by itself, and prints the figures. Exits 1 when anything crashed.
 // Usage: node soak.mjs --program P --out DIR --tray-host T [--minutes M] [--cuts N]
 //          [--restarts N] [--sample-seconds S] [--warmup-seconds W] [--step-ms MS]
-//          [--click-seconds S] [--seed N] [--idle] [--under-gdb]
+//          [--click-seconds S] [--seed N] [--idle [--idle-on network|chat]] [--under-gdb]
 import { spawn, spawnSync } from "node:child_process";
 import { appendFileSync, closeSync, copyFileSync, existsSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
@@ -32,6 +32,7 @@ const { values: o } = parseArgs({
     "click-seconds": { type: "string", default: "15" },
     seed: { type: "string", default: "1" },
     idle: { type: "boolean", default: false },
+    "idle-on": { type: "string", default: "network" },
     "under-gdb": { type: "boolean", default: false },
     "keep-cores": { type: "string", default: "5" },
   },
@@ -301,6 +302,16 @@ await sleep(warmupMs);
 shot("warm");
 
 if (idle) {
+  // The network map moves its packets on every frame while it shows; a chat with nothing coming
+  // in is the still screen.
+  const idleScreens = { network: [71, 64], chat: [95, 204] };
+  const idleOn = idleScreens[o["idle-on"]];
+  if (!idleOn) throw new Error(`--idle-on takes ${Object.keys(idleScreens).join(" or ")}`);
+  const [window] = visibleWindows();
+  if (window) spawnSync("xdotool", ["mousemove", "--window", window, String(idleOn[0]), String(idleOn[1]), "click", "1"]);
+  note(`idle on the ${o["idle-on"]} screen`);
+  await sleep(Math.max(10_000, sampleMs * 2));
+  shot("idle-screen");
   const phaseMs = minutes * 60_000;
   phase = "visible";
   const visibleFrom = now();
