@@ -143,12 +143,23 @@ describe("UseModelWithAgentDialog", () => {
     expect(screen.getByRole("button", { name: "Done" })).toBeTruthy();
   });
 
-  it("names the models that would work when the daemon refuses the model", async () => {
-    fixtures().directory.models = fixtures().directory.models.slice(0, 2);
+  it.each([
+    { change: "Model", to: "qwen3:8b" },
+    { change: "Agent", to: "claude" },
+  ])("names the models that would work when the daemon refuses the model, until another $change is chosen", async ({ change, to }) => {
+    // The directory says tiny works with the agent; the daemon finds it lacks the agent's dialect.
+    const [first, second] = fixtures().directory.models;
+    fixtures().directory.models = [first!, second!, { ...first!, name: "tiny", dialects: ["openai-chat"] }];
+    await useAppStore.getState().loadModels();
     render(<UseModelWithAgentDialog initialAgent="codex" initialModel="tiny" onClose={() => undefined} />);
-    fireEvent.click(await screen.findByRole("button", { name: "Get the commands" }));
+    const get = await screen.findByRole("button", { name: "Get the commands" });
+    await waitFor(() => expect((get as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(get);
     await screen.findByText("tiny cannot serve Codex CLI");
     expect(screen.getByText("Works: qwen3:8b, studio/gemma3:27b")).toBeTruthy();
+    fireEvent.change(screen.getByLabelText(change), { target: { value: to } });
+    expect(screen.queryByText("tiny cannot serve Codex CLI")).toBeNull();
+    expect(screen.queryByText(/^Works:/)).toBeNull();
   });
 
   it("says when nothing serves the agent, and that an agent not installed still gets commands", async () => {
