@@ -1,14 +1,15 @@
-import { memo, useLayoutEffect } from "react";
+import { memo, useLayoutEffect, useState } from "react";
 import { Loader2Icon } from "lucide-react";
 import { cn } from "@/core/ui/cn";
 import { bodyShown, timingText, type GatewayAnswer } from "./answer";
-import { textPieces } from "./textPieces";
+import { growingTextPieces } from "./textPieces";
 
 export type AnswerView = "text" | "body" | "headers";
 
 /** A long text as blocks that stay as they are while it grows (see textPieces). */
 function GrowingText({ text }: { text: string }) {
-  return textPieces(text).map((piece, index) => <div key={index}>{piece}</div>);
+  const [cut] = useState(growingTextPieces);
+  return cut(text).map((piece, index) => <div key={index}>{piece}</div>);
 }
 
 function StreamedText({ answer }: { answer: GatewayAnswer }) {
