@@ -86,6 +86,25 @@ describe("the agents screen", () => {
     expect(requests("POST", "/api/integrations/claude/install").map((r) => JSON.parse(r.body))).toEqual([{ part: "agent" }]);
   });
 
+  it("follows an install by loading while the agents channel is down", async () => {
+    render(<AgentsScreen />);
+    const claude = await card("claude");
+    await waitFor(() => expect(harness.daemon.events.openCount()).toBe(1));
+    // The channel is live once a payload came (here one that renames an agent); then it breaks
+    // and every reconnection fails.
+    const renamed = fixtures().integrations.map((i) => (i.identifier === "codex" ? { ...i, displayName: "Codex, live" } : i));
+    harness.daemon.events.publish("agents", { integrations: renamed });
+    await (await card("codex")).findByText("Codex, live");
+    harness.daemon.script({ path: "/api/events", reply: { status: 503, body: "restarting" } });
+    harness.daemon.events.cutAll();
+    await waitFor(() => expect(requests("GET", "/api/events?channels=agents").length).toBeGreaterThan(1));
+    fireEvent.click(await claude.findByRole("button", { name: "Install" }));
+    const dialog = within(await screen.findByRole("dialog"));
+    fireEvent.click(dialog.getByRole("button", { name: "Run install" }));
+    await dialog.findByText("Installed.", undefined, { timeout: 8_000 });
+    expect(requests("GET", "/api/integrations").length).toBeGreaterThanOrEqual(3);
+  });
+
   it("without the channel reloads every 1,500 ms while a job runs, one load at a time, and stops after", async () => {
     noChannel();
     fixtures().integrations[1]!.installJob = decodeInstallJob({ phase: "running", step: 1, stepCount: 3 });
