@@ -1,7 +1,8 @@
 // A 4 MB streamed answer (20,000 events at 2,000 a second) shown in the playground in Chromium,
-// against the stand-in daemon. Prints the page's main-thread time per second near the start and
-// at the end of the stream: reading only the events that arrived since the last redraw keeps the
-// two close, where reading the whole body again would grow with it.
+// against the stand-in daemon, in its "Text" view and in its "Events" view (the raw events).
+// Prints the page's main-thread time per second near the start and at the end of the stream:
+// reading only the events that arrived since the last redraw, and drawing the text as blocks that
+// stay as they are, keep the two close, where redoing the whole body would grow with it.
 import type { CDPSession, Page } from "playwright-core";
 import { idleRate, measuredSession, rateFigures, rates, sampleUntil } from "../lib/mainThread.mts";
 import { decodeStatusAnswer } from "@/core/records/status";
@@ -64,9 +65,12 @@ async function bareReading(page: Page, cdp: CDPSession) {
   return rates(await sampleUntil(cdp, reading), lastEventSentAt);
 }
 
-async function playground(page: Page, cdp: CDPSession) {
+type View = "Text" | "Events";
+
+async function playground(page: Page, cdp: CDPSession, view: View) {
   await page.getByRole("button", { name: "Send" }).click();
   await page.getByLabel("Receiving").waitFor();
+  if (view === "Events") await page.getByRole("button", { name: "Events" }).click();
   // A plain query every 250 ms: a role query would compute accessible names over the whole
   // page on the page's own thread and be counted as the playground's work.
   const finished = page.waitForFunction(() => document.querySelector('[aria-label="Receiving"]') === null, null, {
@@ -82,18 +86,23 @@ const site = await openSite();
 const daemon = await startStandin({ port: 0, token: "bench-token", requireToken: "never", routes: [longStream] });
 daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.0.0", hostname: "bench", accountName: "bench" });
 try {
-  for (const webView of [false, true]) {
+  for (const [webView, view] of [
+    [false, "Text"],
+    [false, "Events"],
+    [true, "Text"],
+    [true, "Events"],
+  ] as const) {
     const page = await openApp(site, { webView, daemonUrl: daemon.url, token: "bench-token" });
     await page.getByTestId("sidebar").getByRole("button", { name: /^Settings/ }).click();
     await page.getByRole("navigation", { name: "Settings" }).getByRole("button", { name: "Playground", exact: true }).click();
     await page.getByRole("button", { name: "Send" }).waitFor();
     const cdp = await measuredSession(page);
     const idle = await idleRate(cdp);
-    const shown = await playground(page, cdp);
+    const shown = await playground(page, cdp, view);
     // Inside the web view the page's own fetch is closed; reading goes through the shell.
-    const bare = webView ? null : await bareReading(page, cdp);
+    const bare = webView || view !== "Text" ? null : await bareReading(page, cdp);
     const mode = webView ? "simulated web view" : "plain browser";
-    console.log(`playground, ${mode}: ${EVENTS} events, ${((EVENTS * event(0).length) / 1e6).toFixed(1)} MB at ${PER_SECOND}/s`);
+    console.log(`playground, ${mode}, ${view} view: ${EVENTS} events, ${((EVENTS * event(0).length) / 1e6).toFixed(1)} MB at ${PER_SECOND}/s`);
     console.log(`  main thread idle: ${idle.toFixed(0)} ms/s`);
     if (bare) console.log(`  bare fetch reading the stream: ${rateFigures(bare)}`);
     console.log(

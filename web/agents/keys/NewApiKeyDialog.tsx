@@ -10,6 +10,7 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
 import { ChoiceSelect } from "../shared/ChoiceSelect";
+import { revokeUnseenKey, useStillShown } from "../shared/unseenKeys";
 import { scopeEntries, toggleScope } from "./scopes";
 
 const noModel = "none";
@@ -20,7 +21,8 @@ export function defaultModelChoices(models: readonly { name: string; state: stri
 }
 
 // Creates a key and shows its secret once. The secret lives only in this dialog's state, which
-// unmounting drops: closing the dialog in any way forgets it.
+// unmounting drops: closing the dialog in any way forgets it. It cannot close while the key is
+// being made, and a key that arrives after it went anyway is revoked.
 export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
   const directory = useAppStore((state) => state.modelDirectory);
   const [label, setLabel] = useState("");
@@ -29,8 +31,14 @@ export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
   const [failure, setFailure] = useState<string | null>(null);
   const [creating, setCreating] = useState(false);
   const [secret, setSecret] = useState<string | null>(null);
+  const stillShown = useStillShown();
   const choices = defaultModelChoices(directory?.models ?? []);
+  // A model that stopped serving is no longer offered: the select shows "None", and so it sends.
+  const shownModel = choices.includes(defaultModel) ? defaultModel : noModel;
   const canCreate = label.trim() !== "" && scopes.length > 0 && !creating;
+  const close = () => {
+    if (!creating) onClose();
+  };
 
   async function create() {
     setFailure(null);
@@ -39,20 +47,21 @@ export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
       const created = await apiCreateGatewayKey({
         label,
         scopes,
-        ...(defaultModel === noModel ? {} : { defaultModel }),
+        ...(shownModel === noModel ? {} : { defaultModel: shownModel }),
       });
+      if (!stillShown()) return void revokeUnseenKey(created.key.identifier);
       setSecret(created.secret);
       void useAppStore.getState().loadGatewayKeys();
     } catch (error) {
-      setFailure(errorMessageOr(error, "could not create the key"));
+      if (stillShown()) setFailure(errorMessageOr(error, "could not create the key"));
     } finally {
-      setCreating(false);
+      if (stillShown()) setCreating(false);
     }
   }
 
   return (
-    <Dialog open onOpenChange={(open) => !open && onClose()}>
-      <DialogContent className="sm:max-w-[30rem]">
+    <Dialog open onOpenChange={(open) => !open && close()}>
+      <DialogContent className="sm:max-w-[30rem]" showCloseButton={!creating}>
         {secret === null ? (
           <>
             <DialogHeader>
@@ -87,7 +96,7 @@ export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
             </div>
             <div className="flex flex-col gap-2">
               <Label>Default model</Label>
-              <ChoiceSelect label="Default model" value={defaultModel} onChange={setDefaultModel} className="font-mono text-xs">
+              <ChoiceSelect label="Default model" value={shownModel} onChange={setDefaultModel} className="font-mono text-xs">
                 <option value={noModel}>None — the tool names the model</option>
                 {choices.map((name) => (
                   <option key={name} value={name}>
@@ -106,7 +115,7 @@ export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
             )}
             {failure && <p className="text-xs text-red">{failure}</p>}
             <DialogFooter>
-              <Button variant="outline" onClick={onClose}>
+              <Button variant="outline" disabled={creating} onClick={close}>
                 Cancel
               </Button>
               <Button disabled={!canCreate} onClick={() => void create()}>

@@ -104,4 +104,56 @@ describe("the playground", () => {
       globalThis.fetch = realFetch;
     }
   });
+
+  it("shows text that arrives just after a redraw while the stream then pauses", async () => {
+    const piece = (text: string) => `data: {"choices":[{"delta":{"content":"${text}"}}]}\n\n`;
+    harness.daemon.script({
+      path: "/v1/chat/completions",
+      reply: { stream: [piece("first "), piece("second"), piece(" third")], chunkDelayMs: 30, finish: "hang" },
+    });
+    await openWithModels();
+    fireEvent.click(button("Send"));
+    await waitFor(() => expect(view()).toBe("first second third"));
+    expect(screen.getByLabelText("Receiving")).toBeTruthy();
+  });
+
+  it("the events view keeps what it drew as more events arrive, showing them all", async () => {
+    const event = (n: number) => `data: {"choices":[{"delta":{"content":"token ${String(n).padStart(4, "0")} "}}]}\n\n`;
+    const batch = (from: number) => Array.from({ length: 200 }, (_, i) => event(from + i)).join("");
+    // The second batch comes well after the first, so that the view is looked at in between.
+    harness.daemon.script({ path: "/v1/chat/completions", reply: { stream: [batch(0), batch(200)], chunkDelayMs: 500, finish: "hang" } });
+    await openWithModels();
+    fireEvent.click(button("Send"));
+    await waitFor(() => expect(view()).toContain("token 0199"));
+    fireEvent.click(button("Events"));
+    const shown = screen.getByTestId("answer-view");
+    expect(shown.childElementCount).toBeGreaterThan(2);
+    const firstBlock = shown.firstElementChild!;
+    const firstText = firstBlock.firstChild;
+    await waitFor(() => expect(view()).toContain("token 0399"));
+    expect(view()).toBe(batch(0) + batch(200));
+    expect(shown.firstElementChild).toBe(firstBlock);
+    expect(firstBlock.firstChild).toBe(firstText);
+  });
+
+  it("has no Stream switch for embeddings", async () => {
+    await openWithModels();
+    expect(screen.getByRole("switch", { name: "Stream" })).toBeTruthy();
+    fireEvent.change(screen.getByLabelText("Endpoint"), { target: { value: "openai-embeddings" } });
+    expect(JSON.parse(bodyField().value).input).toBe("The quick brown fox jumps over the lazy dog.");
+    expect(screen.queryByRole("switch", { name: "Stream" })).toBeNull();
+  });
+
+  it("keeps a model the body names that nothing serves selectable, marked as not serving", async () => {
+    await openWithModels();
+    fireEvent.change(bodyField(), { target: { value: '{"model":"nobody","messages":[]}' } });
+    const models = screen.getByLabelText("Model") as HTMLSelectElement;
+    expect(models.value).toBe("nobody");
+    const option = models.selectedOptions[0]!;
+    expect(option.textContent).toBe("nobody · not serving this API now");
+    expect(option.disabled).toBe(false);
+    fireEvent.change(models, { target: { value: "qwen3:8b" } });
+    expect(JSON.parse(bodyField().value).model).toBe("qwen3:8b");
+    expect([...models.options].map((o) => o.value)).not.toContain("nobody");
+  });
 });

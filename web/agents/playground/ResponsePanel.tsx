@@ -1,14 +1,15 @@
-import { memo, useEffect } from "react";
+import { memo, useLayoutEffect, useState } from "react";
 import { Loader2Icon } from "lucide-react";
 import { cn } from "@/core/ui/cn";
 import { bodyShown, timingText, type GatewayAnswer } from "./answer";
-import { textPieces } from "./textPieces";
+import { growingTextPieces } from "./textPieces";
 
 export type AnswerView = "text" | "body" | "headers";
 
 /** A long text as blocks that stay as they are while it grows (see textPieces). */
 function GrowingText({ text }: { text: string }) {
-  return textPieces(text).map((piece, index) => <div key={index}>{piece}</div>);
+  const [cut] = useState(growingTextPieces);
+  return cut(text).map((piece, index) => <div key={index}>{piece}</div>);
 }
 
 function StreamedText({ answer }: { answer: GatewayAnswer }) {
@@ -35,13 +36,18 @@ export const ResponsePanel = memo(function ResponsePanel({
   answer: GatewayAnswer | null;
   view: AnswerView;
   onView: (view: AnswerView) => void;
-  /** Called once an answer has been drawn. */
-  onDrawn: () => void;
+  /** Called once an answer has been drawn, with the time spent waiting for the frame. */
+  onDrawn: (waited: number) => void;
 }) {
-  useEffect(() => {
-    // After the next frame is painted: the time until then counts as drawing the answer.
+  useLayoutEffect(() => {
+    // Once the next frame is painted. The time from the change to the commit and from the frame's
+    // start to the paint counts as drawing; the wait for the frame between them does not.
+    const committed = performance.now();
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => (timer = setTimeout(onDrawn, 0)));
+    const frame = requestAnimationFrame(() => {
+      const waited = performance.now() - committed;
+      timer = setTimeout(() => onDrawn(waited), 0);
+    });
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
@@ -101,7 +107,7 @@ export const ResponsePanel = memo(function ResponsePanel({
             {view === "headers" &&
               answer.headers.map((header) => `${header.name}: ${header.value}`).join("\n")}
             {view === "text" && answer.streamed && <StreamedText answer={answer} />}
-            {(view === "body" || (view === "text" && !answer.streamed)) && bodyShown(answer)}
+            {(view === "body" || (view === "text" && !answer.streamed)) && <GrowingText text={bodyShown(answer)} />}
           </pre>
           {/* The spinner's place stays when it goes, so the end of an answer moves nothing on the page. */}
           <span className="block size-4">

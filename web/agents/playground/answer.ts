@@ -50,9 +50,12 @@ export function timingText(answer: GatewayAnswer): string {
   return pieces.join(" · ");
 }
 
-/** The body as shown: events as they came, JSON re-indented, anything else as it is. */
-export function bodyShown(answer: Pick<GatewayAnswer, "body" | "streamed">): string {
-  if (answer.streamed) return answer.body;
+/**
+ * The body as shown: events as they came, JSON re-indented once whole, anything else as it is.
+ * While a body arrives it is shown as it came, not parsed again at every redraw.
+ */
+export function bodyShown(answer: Pick<GatewayAnswer, "body" | "streamed" | "state">): string {
+  if (answer.streamed || answer.state === "running") return answer.body;
   try {
     return JSON.stringify(JSON.parse(answer.body), null, 2);
   } catch {

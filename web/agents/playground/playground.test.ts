@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { decodeGatewayModel } from "@/core/records/gateway";
 import { bodyShown, formatDuration, runningAnswer, timingText } from "./answer";
+import { nextRedrawAt } from "./redrawPace";
 import { modelShown, readBody, withKey } from "./body";
 import { buildCurl } from "./curl";
 import { chosenModel, endpointHeaders, endpointOf, exampleBody, offeredModels, playgroundEndpoints } from "./endpoints";
@@ -204,9 +205,23 @@ describe("the answer's timing line", () => {
     expect(timingText({ ...answer, streamed: false, state: "done", bytes: 0 })).toBe("2.50 s");
   });
 
-  it("re-indents a JSON body, and leaves events and other text as they came", () => {
-    expect(bodyShown({ body: '{"a":1}', streamed: false })).toBe('{\n  "a": 1\n}');
-    expect(bodyShown({ body: '{"a":1}', streamed: true })).toBe('{"a":1}');
-    expect(bodyShown({ body: "plain", streamed: false })).toBe("plain");
+  it.each([
+    { body: '{"a":1}', streamed: false, state: "done", shown: '{\n  "a": 1\n}' },
+    { body: '{"a":1}', streamed: false, state: "failed", shown: '{\n  "a": 1\n}' },
+    { body: '{"a":1}', streamed: false, state: "running", shown: '{"a":1}' },
+    { body: '{"a":1}', streamed: true, state: "done", shown: '{"a":1}' },
+    { body: "plain", streamed: false, state: "done", shown: "plain" },
+  ] as const)("a $state body $body (streamed: $streamed) shows as $shown", ({ shown, ...answer }) => {
+    expect(bodyShown(answer)).toBe(shown);
+  });
+
+  it.each([
+    { cost: 0, wait: 100 },
+    { cost: 8, wait: 100 },
+    { cost: 30, wait: 300 },
+    { cost: 100, wait: 1_000 },
+    { cost: 5_000, wait: 1_000 },
+  ])("a redraw that took $cost ms waits $wait ms before the next", ({ cost, wait }) => {
+    expect(nextRedrawAt(2_000, cost)).toBe(2_000 + wait);
   });
 });

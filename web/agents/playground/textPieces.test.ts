@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { textPieces } from "./textPieces";
+import { growingTextPieces } from "./textPieces";
+
+const textPieces = (text: string) => growingTextPieces()(text);
 
 const words = (count: number, lineEvery = 0) =>
   Array.from({ length: count }, (_, i) => `word${i}${lineEvery && i % lineEvery === lineEvery - 1 ? "\n" : " "}`).join("");
@@ -30,5 +32,18 @@ describe("textPieces", () => {
   it("ends a block after a line feed or a blank, never inside a word", () => {
     for (const piece of textPieces(words(3_000)).slice(0, -1)) expect(piece.endsWith(" ")).toBe(true);
     for (const piece of textPieces(words(3_000, 40)).slice(0, -1)) expect(piece.endsWith("\n")).toBe(true);
+  });
+
+  it("cuts a growing text as it would cut it whole, and a new text from its start", () => {
+    const cut = growingTextPieces();
+    const text = words(4_000, 57) + words(2_000);
+    for (let length = 0; length <= text.length; length += 1_499) {
+      expect(cut(text.slice(0, length))).toEqual(textPieces(text.slice(0, length)));
+    }
+    expect(cut(text)).toEqual(textPieces(text));
+    const other = `other ${text}`;
+    expect(cut(other)).toEqual(textPieces(other));
+    expect(cut("short")).toEqual(["short"]);
+    expect(cut("")).toEqual([""]);
   });
 });

@@ -15,15 +15,27 @@ function blockEnd(text: string, start: number): number | null {
   return blank > start ? blank + 1 : start + LONGEST;
 }
 
-export function textPieces(text: string): string[] {
-  const pieces: string[] = [];
-  let start = 0;
-  for (;;) {
-    const end = blockEnd(text, start);
-    if (end === null) break;
-    pieces.push(text.slice(start, end));
-    start = end;
-  }
-  if (start < text.length || pieces.length === 0) pieces.push(text.slice(start));
-  return pieces;
+/**
+ * A cutter for a text that grows while it is shown: the blocks settled for the text it grew from
+ * are kept and only the rest is cut again, so a redraw of a long answer costs what arrived since.
+ * A text that does not continue the last one (a new answer) is cut from its start.
+ */
+export function growingTextPieces(): (text: string) => string[] {
+  let source = "";
+  let settled: string[] = [];
+  let settledEnd = 0;
+  return (text) => {
+    if (!text.startsWith(source)) {
+      settled = [];
+      settledEnd = 0;
+    }
+    source = text;
+    for (;;) {
+      const end = blockEnd(text, settledEnd);
+      if (end === null) break;
+      settled.push(text.slice(settledEnd, end));
+      settledEnd = end;
+    }
+    return settledEnd < text.length || settled.length === 0 ? [...settled, text.slice(settledEnd)] : [...settled];
+  };
 }

@@ -1,24 +1,24 @@
 // Sends one playground request through the daemon transport and follows its answer. The shown
-// answer is brought up to date at most every 100 ms while the body arrives, and less often when
-// drawing it takes long (a long text costs more to lay out), so that drawing never takes more than
-// a tenth of the time; only the text that arrived since is read for events.
+// answer is brought up to date while the body arrives, paced by redrawPace; text that arrives
+// between two redraws is shown by a redraw at the end of the wait, not left hidden until the next
+// piece. Only the text that arrived since the last redraw is read for events.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { authorizedFetch } from "@/core/transport/authorizedFetch";
 import { daemonBaseUrl } from "@/core/transport/daemon";
 import { noAnswerText, runningAnswer, type GatewayAnswer } from "./answer";
 import { endpointHeaders, type PlaygroundEndpoint } from "./endpoints";
 import { createStreamTextExtractor } from "./extractStreamText";
-
-export const REDRAW_MS = 100;
-/** Drawing may take one part in this many of the time while an answer streams. */
-const DRAW_SHARE = 10;
+import { nextRedrawAt, REDRAW_MS } from "./redrawPace";
 
 export interface GatewayCall {
   answer: GatewayAnswer | null;
   send: (endpoint: PlaygroundEndpoint, body: string) => void;
   stop: () => void;
-  /** The answer's view calls this once the answer it was given has been drawn. */
-  drawn: () => void;
+  /**
+   * The answer's view calls this once the answer it was given has been drawn, with the time in
+   * that span that went to waiting for the frame rather than to drawing.
+   */
+  drawn: (waited: number) => void;
 }
 
 export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall {
@@ -62,6 +62,25 @@ export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall
       return { body: current.body + fresh, bytes, ...(found ?? {}) };
     };
 
+    // A redraw now, or one at the end of the wait when the last came too recently. The wait is
+    // looked at again when the timer fires, since a drawing that took long may have widened it.
+    let trailing: ReturnType<typeof setTimeout> | null = null;
+    const redraw = () => {
+      trailing = null;
+      if (chunks.length === 0 || running.current !== controller) return;
+      const now = performance.now();
+      if (now < pace.current.nextAt) {
+        trailing = setTimeout(redraw, pace.current.nextAt - now);
+        return;
+      }
+      pace.current = { askedAt: now, nextAt: now + REDRAW_MS };
+      show(catchUp(false));
+    };
+    const settle = () => {
+      if (trailing !== null) clearTimeout(trailing);
+      trailing = null;
+    };
+
     const run = async () => {
       try {
         const headers = Object.fromEntries(endpointHeaders(endpoint).map((h) => [h.name, h.value]));
@@ -84,15 +103,13 @@ export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall
           if (current.firstByteMilliseconds === null) show({ firstByteMilliseconds: elapsed() });
           bytes += value.byteLength;
           chunks.push(decoder.decode(value, { stream: true }));
-          const now = performance.now();
-          if (now >= pace.current.nextAt) {
-            pace.current = { askedAt: now, nextAt: now + REDRAW_MS };
-            show(catchUp(false));
-          }
+          if (trailing === null) redraw();
         }
+        settle();
         chunks.push(decoder.decode());
         show({ ...catchUp(true), state: "done", totalMilliseconds: elapsed() });
       } catch (error) {
+        settle();
         const arrived = catchUp(true);
         if (stoppedByUser.current) show({ ...arrived, state: "stopped", totalMilliseconds: elapsed() });
         else {
@@ -113,11 +130,11 @@ export function useGatewayCall(onHead: (streamed: boolean) => void): GatewayCall
   }, []);
 
   // Other renders (the head, a change of view) are not redraws of the text and are not counted.
-  const drawn = useCallback(() => {
+  const drawn = useCallback((waited: number) => {
     const { askedAt, nextAt } = pace.current;
     if (askedAt === null) return;
-    const cost = performance.now() - askedAt;
-    pace.current = { askedAt: null, nextAt: Math.max(nextAt, askedAt + cost * DRAW_SHARE) };
+    const cost = Math.max(0, performance.now() - askedAt - waited);
+    pace.current = { askedAt: null, nextAt: Math.max(nextAt, nextRedrawAt(askedAt, cost)) };
   }, []);
 
   return { answer, send, stop, drawn };

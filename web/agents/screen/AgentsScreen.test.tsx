@@ -86,6 +86,25 @@ describe("the agents screen", () => {
     expect(requests("POST", "/api/integrations/claude/install").map((r) => JSON.parse(r.body))).toEqual([{ part: "agent" }]);
   });
 
+  it("follows an install by loading while the agents channel is down", async () => {
+    render(<AgentsScreen />);
+    const claude = await card("claude");
+    await waitFor(() => expect(harness.daemon.events.openCount()).toBe(1));
+    // The channel is live once a payload came (here one that renames an agent); then it breaks
+    // and every reconnection fails.
+    const renamed = fixtures().integrations.map((i) => (i.identifier === "codex" ? { ...i, displayName: "Codex, live" } : i));
+    harness.daemon.events.publish("agents", { integrations: renamed });
+    await (await card("codex")).findByText("Codex, live");
+    harness.daemon.script({ path: "/api/events", reply: { status: 503, body: "restarting" } });
+    harness.daemon.events.cutAll();
+    await waitFor(() => expect(requests("GET", "/api/events?channels=agents").length).toBeGreaterThan(1));
+    fireEvent.click(await claude.findByRole("button", { name: "Install" }));
+    const dialog = within(await screen.findByRole("dialog"));
+    fireEvent.click(dialog.getByRole("button", { name: "Run install" }));
+    await dialog.findByText("Installed.", undefined, { timeout: 8_000 });
+    expect(requests("GET", "/api/integrations").length).toBeGreaterThanOrEqual(3);
+  });
+
   it("without the channel reloads every 1,500 ms while a job runs, one load at a time, and stops after", async () => {
     noChannel();
     fixtures().integrations[1]!.installJob = decodeInstallJob({ phase: "running", step: 1, stepCount: 3 });
@@ -143,12 +162,23 @@ describe("UseModelWithAgentDialog", () => {
     expect(screen.getByRole("button", { name: "Done" })).toBeTruthy();
   });
 
-  it("names the models that would work when the daemon refuses the model", async () => {
-    fixtures().directory.models = fixtures().directory.models.slice(0, 2);
+  it.each([
+    { change: "Model", to: "qwen3:8b" },
+    { change: "Agent", to: "claude" },
+  ])("names the models that would work when the daemon refuses the model, until another $change is chosen", async ({ change, to }) => {
+    // The directory says tiny works with the agent; the daemon finds it lacks the agent's dialect.
+    const [first, second] = fixtures().directory.models;
+    fixtures().directory.models = [first!, second!, { ...first!, name: "tiny", dialects: ["openai-chat"] }];
+    await useAppStore.getState().loadModels();
     render(<UseModelWithAgentDialog initialAgent="codex" initialModel="tiny" onClose={() => undefined} />);
-    fireEvent.click(await screen.findByRole("button", { name: "Get the commands" }));
+    const get = await screen.findByRole("button", { name: "Get the commands" });
+    await waitFor(() => expect((get as HTMLButtonElement).disabled).toBe(false));
+    fireEvent.click(get);
     await screen.findByText("tiny cannot serve Codex CLI");
     expect(screen.getByText("Works: qwen3:8b, studio/gemma3:27b")).toBeTruthy();
+    fireEvent.change(screen.getByLabelText(change), { target: { value: to } });
+    expect(screen.queryByText("tiny cannot serve Codex CLI")).toBeNull();
+    expect(screen.queryByText(/^Works:/)).toBeNull();
   });
 
   it("says when nothing serves the agent, and that an agent not installed still gets commands", async () => {

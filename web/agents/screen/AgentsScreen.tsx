@@ -22,7 +22,10 @@ type Open =
   | { kind: "editor"; agent: string }
   | null;
 
-/** The agents channel while the screen shows: live until the daemon says it has no such channel. */
+/**
+ * The agents channel while the screen shows: live from its first payload until it drops or the
+ * daemon says it has no such channel; a reconnection's snapshot makes it live again.
+ */
 function useAgentsChannel(): boolean {
   const [live, setLive] = useState(false);
   useEffect(() => {
@@ -32,6 +35,7 @@ function useAgentsChannel(): boolean {
         setLive(true);
       },
       () => setLive(false),
+      (reachable) => reachable || setLive(false),
     );
     return () => subscription.stop();
   }, []);

@@ -7,7 +7,7 @@ import { Alert, AlertDescription } from "@/core/ui/alert";
 import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Label } from "@/core/ui/label";
-import { ChoiceSelect } from "../shared/ChoiceSelect";
+import { ChoiceSelect, offeredChoice } from "../shared/ChoiceSelect";
 import { editedSince, editorModels } from "./agentModels";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 
@@ -28,13 +28,18 @@ export function EditorSetupDialog({ integration, onClose }: EditorSetupDialogPro
   const [result, setResult] = useState<EditorConfigAnswer | null>(null);
   if (!editor) return null;
   const offered = editorModels(models, integration);
-  const disabled = running || model === "";
+  // The applied model may no longer be served: then nothing is chosen, and nothing is sent.
+  const shownModel = offeredChoice(
+    model,
+    offered.map((entry) => entry.name),
+  );
+  const disabled = running || shownModel === "";
 
   async function write(force: boolean) {
     setRunning(true);
     setFailure(null);
     try {
-      setResult(await apiWriteEditorConfig(integration.identifier, model, force));
+      setResult(await apiWriteEditorConfig(integration.identifier, shownModel, force));
       setConflict(false);
       void useAppStore.getState().loadIntegrations();
     } catch (error) {
@@ -63,7 +68,7 @@ export function EditorSetupDialog({ integration, onClose }: EditorSetupDialogPro
             {offered.length === 0 ? (
               <p className="text-xs text-text-muted">Nothing your devices serve right now speaks its dialect.</p>
             ) : (
-              <ChoiceSelect label="Model" placeholder="Choose a model" value={model} onChange={setModel} className="font-mono text-xs">
+              <ChoiceSelect label="Model" placeholder="Choose a model" value={shownModel} onChange={setModel} className="font-mono text-xs">
                 {offered.map((entry) => (
                   <option key={entry.name} value={entry.name}>
                     {entry.name}

@@ -1,11 +1,20 @@
 import type { ReactNode } from "react";
 import { cn } from "@/core/ui/cn";
 
+/**
+ * The value a select shows and its screen sends: the state when one of the values offered is it,
+ * else empty (the placeholder), so that a state the list no longer holds is never sent unseen.
+ */
+export const offeredChoice = (value: string, offered: readonly string[]): string => (offered.includes(value) ? value : "");
+
 export interface ChoiceSelectProps {
   label: string;
   value: string;
   onChange: (value: string) => void;
-  /** Shown, and not choosable, while the value is empty. */
+  /**
+   * Shown, and not choosable, while the value is empty. A select given a value that none of its
+   * options holds would show its first option instead: pass the value through `offeredChoice`.
+   */
   placeholder?: string;
   disabled?: boolean;
   className?: string;

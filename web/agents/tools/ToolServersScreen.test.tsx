@@ -96,6 +96,25 @@ describe("the Tools screen", () => {
     await (await card("notes")).findByText(/^Ready/);
   });
 
+  it("reloads every 1,500 ms while an install runs and the channel is down", async () => {
+    render(<ToolServersScreen />);
+    const notes = await card("notes");
+    await waitFor(() => expect(harness.daemon.events.openCount()).toBe(1));
+    // The channel is live: the list it carries (here without the other devices' servers) shows.
+    const list = (await (await fetch(`${harness.daemon.url}/api/tool-servers`)).json()) as Record<string, unknown>;
+    harness.daemon.events.publish("toolServers", { ...list, fleetToolServers: [] });
+    await waitFor(() => expect(screen.queryByText("Shared by your other devices")).toBeNull());
+    // The stream breaks and every reconnection fails: only loads can follow the job now.
+    harness.daemon.script({ path: "/api/events", reply: { status: 503, body: "restarting" } });
+    harness.daemon.events.cutAll();
+    await waitFor(() => expect(harness.daemon.log.filter((r) => r.path.startsWith("/api/events")).length).toBeGreaterThan(1));
+    fireEvent.click(notes.getByRole("button", { name: "Install" }));
+    const dialog = within(await screen.findByRole("dialog"));
+    fireEvent.click(dialog.getByRole("button", { name: "Run install" }));
+    await dialog.findByText("Installed.", undefined, { timeout: 8_000 });
+    expect(lists()).toBeGreaterThanOrEqual(3);
+  });
+
   it("follows the channel: a change the daemon publishes shows without a reload", async () => {
     render(<ToolServersScreen />);
     await card("filesystem");

@@ -1,6 +1,7 @@
 // The Tools screen's list: loaded when shown and after each change, followed on the
 // "toolServers" channel, and reloaded every 1,500 ms while an install runs and the channel is
-// not there. An answer overtaken by a newer load or by the channel is dropped.
+// not there, or is down until it reconnects. An answer overtaken by a newer load or by the
+// channel is dropped.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { loadAvailable, type Availability } from "@/core/api/availability";
 import { apiListToolServers } from "@/core/api/toolServers";
@@ -43,6 +44,8 @@ export function useToolServers(): ToolServerList {
         setLive(true);
       },
       () => setLive(false),
+      // Its snapshot makes it live again once it reconnects.
+      (reachable) => reachable || setLive(false),
     );
     return () => subscription.stop();
   }, [loads]);

@@ -10,7 +10,8 @@ import { Button } from "@/core/ui/button";
 import { CopyField } from "@/core/ui/copy";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Label } from "@/core/ui/label";
-import { ChoiceSelect } from "../shared/ChoiceSelect";
+import { ChoiceSelect, offeredChoice } from "../shared/ChoiceSelect";
+import { revokeUnseenKey, useStillShown } from "../shared/unseenKeys";
 import { launchModels } from "../screen/agentModels";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 
@@ -35,7 +36,8 @@ function failureOf(error: unknown): Failure {
 
 // Asks the daemon for the commands that start an agent against a model through this device's
 // gateway. Each plan comes with a new key whose secret is in its export line: the plan lives only
-// in this dialog's state, so closing it forgets the key.
+// in this dialog's state, so closing it forgets the key. It cannot close while the plan is being
+// made, and a plan that arrives after it went anyway has its key revoked.
 export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", onClose }: UseModelWithAgentDialogProps) {
   const integrations = useAppStore((state) => state.integrations);
   const models = useDirectoryModels();
@@ -43,32 +45,55 @@ export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", 
   const [model, setModel] = useState(initialModel);
   const [running, setRunning] = useState(false);
   const [failure, setFailure] = useState<Failure | null>(null);
-  const [plan, setPlan] = useState<LaunchPlan | null>(null);
+  // The plan with the agent it was made for: the lists may change under it afterwards.
+  const [plan, setPlan] = useState<{ made: LaunchPlan; agent: string } | null>(null);
+  const stillShown = useStillShown();
 
   useEffect(() => {
     const store = useAppStore.getState();
     if (store.integrationsAvailability !== "ready") void store.loadIntegrations();
   }, []);
 
-  const agent = integrations.find((entry) => entry.identifier === agentId) ?? null;
+  // What the selects show is what is sent: an agent or model the lists do not hold is neither.
+  const shownAgent = offeredChoice(
+    agentId,
+    integrations.map((entry) => entry.identifier),
+  );
+  const agent = integrations.find((entry) => entry.identifier === shownAgent) ?? null;
   const offered = agent ? launchModels(models, agent) : [];
-  const ready = agentId !== "" && model !== "" && !running;
+  const shownModel = offeredChoice(
+    model,
+    offered.map((entry) => entry.name),
+  );
+  const ready = shownAgent !== "" && shownModel !== "" && !running;
+  const close = () => {
+    if (!running) onClose();
+  };
+
+  // A failure and the models it names answer the agent and model asked for, not the next ones.
+  const choose = (nextAgent: string, nextModel: string) => {
+    setAgentId(nextAgent);
+    setModel(nextModel);
+    setFailure(null);
+  };
 
   async function getCommands() {
     setRunning(true);
     setFailure(null);
     try {
-      setPlan(await apiGetLaunchPlan(agentId, model));
+      const made = await apiGetLaunchPlan(shownAgent, shownModel);
+      if (stillShown()) setPlan({ made, agent: shownAgent });
+      else void revokeUnseenKey(made.keyIdentifier);
     } catch (error) {
-      setFailure(failureOf(error));
+      if (stillShown()) setFailure(failureOf(error));
     } finally {
-      setRunning(false);
+      if (stillShown()) setRunning(false);
     }
   }
 
   return (
-    <Dialog open onOpenChange={(open) => !open && onClose()}>
-      <DialogContent className="sm:max-w-[34rem]">
+    <Dialog open onOpenChange={(open) => !open && close()}>
+      <DialogContent className="sm:max-w-[34rem]" showCloseButton={!running}>
         <DialogHeader>
           <DialogTitle>Use a model with an agent</DialogTitle>
           <DialogDescription>
@@ -82,11 +107,8 @@ export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", 
               <ChoiceSelect
                 label="Agent"
                 placeholder="Choose an agent"
-                value={agentId}
-                onChange={(value) => {
-                  setAgentId(value);
-                  setModel("");
-                }}
+                value={shownAgent}
+                onChange={(value) => choose(value, "")}
               >
                 {integrations.map((entry) => (
                   <option key={entry.identifier} value={entry.identifier}>
@@ -100,10 +122,10 @@ export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", 
               <Label>Model</Label>
               <ChoiceSelect
                 label="Model"
-                placeholder={agentId === "" ? "Choose an agent first" : "Choose a model"}
-                value={model}
-                onChange={setModel}
-                disabled={agentId === ""}
+                placeholder={shownAgent === "" ? "Choose an agent first" : "Choose a model"}
+                value={shownModel}
+                onChange={(value) => choose(shownAgent, value)}
+                disabled={shownAgent === ""}
                 className="font-mono text-xs"
               >
                 {offered.map((entry) => (
@@ -112,9 +134,9 @@ export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", 
                   </option>
                 ))}
               </ChoiceSelect>
-              {agentId !== "" && offered.length === 0 && (
+              {agent && offered.length === 0 && (
                 <p className="text-xs text-text-muted">
-                  No model serving on your fleet speaks what {agent?.displayName || "this agent"} needs yet.
+                  No model serving on your fleet speaks what {agent.displayName || "this agent"} needs yet.
                 </p>
               )}
               {agent && !agent.installed && (
@@ -138,19 +160,19 @@ export function UseModelWithAgentDialog({ initialAgent = "", initialModel = "", 
         ) : (
           <div className="flex flex-col gap-3">
             <p className="text-[13px]">Paste these into a terminal. The first line is the key — shown this once.</p>
-            <CopyField value={plan.exportLine} multiline />
-            <CopyField value={plan.shellCommand} multiline />
+            <CopyField value={plan.made.exportLine} multiline />
+            <CopyField value={plan.made.shellCommand} multiline />
             <p className="text-xs text-text-muted">
               Or in one step:{" "}
               <span className="font-mono">
-                tesselyn launch {agentId} -model {model}
+                tesselyn launch {plan.agent} -model {plan.made.model}
               </span>
               . The key is listed under Settings › API keys, where it can be revoked.
             </p>
           </div>
         )}
         <DialogFooter>
-          <Button variant="outline" onClick={onClose}>
+          <Button variant="outline" disabled={running} onClick={close}>
             {plan === null ? "Cancel" : "Done"}
           </Button>
           {plan === null && (

@@ -6,9 +6,12 @@ import { subscribeEvents, type EventSubscription } from "./eventStream";
 export function subscribeAgents(
   onAgents: (integrations: Integration[]) => void,
   onUnsupported: () => void,
+  /** True each time the stream connects, false each time it drops or cannot connect. */
+  onReachability?: (reachable: boolean) => void,
 ): EventSubscription {
   return subscribeEvents(["agents"], {
     onChannel: (_channel, payload) => onAgents(asListAt(payload, "integrations", decodeIntegration)),
     onUnsupported,
+    ...(onReachability ? { onReachability } : {}),
   });
 }

@@ -11,6 +11,7 @@ import {
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
 import { AccessCard, SmallSelect } from "./AccessCard";
+import { offers } from "./choices";
 import { grantChange, grantDetails, grantSubjectName, subjectOptions } from "./grantSubjects";
 
 const privacyOptions: readonly { value: MachinePrivacy; label: string }[] = [
@@ -33,8 +34,13 @@ export function DeviceSharingCard({ device, spaces, change }: Props) {
   const [expiry, setExpiry] = useState("");
   const [assigned, setAssigned] = useState(device.assignedUserId ?? "");
   const [privacy, setPrivacy] = useState<MachinePrivacy>(device.privacy ?? "open");
+  const assignees = space ? [{ value: "", label: "nobody" }, ...space.members.map((m) => ({ value: m.userId, label: m.name }))] : [];
+  // A select shows no choice for a value it does not offer (a member who left, a privacy this
+  // page does not know, a subject gone after a reload): such a value is never sent.
+  const subjectChosen = offers(options, subject);
+  const machineChosen = offers(assignees, assigned) && offers(privacyOptions, privacy);
   const grant = () => {
-    const body = grantChange(device.nodeId, { subject, preset, folder, expiry });
+    const body = subjectChosen ? grantChange(device.nodeId, { subject, preset, folder, expiry }) : null;
     if (body) change(body);
   };
 
@@ -49,13 +55,14 @@ export function DeviceSharingCard({ device, spaces, change }: Props) {
           <SmallSelect
             label="Assigned to"
             value={assigned}
-            options={[{ value: "", label: "nobody" }, ...space.members.map((m) => ({ value: m.userId, label: m.name }))]}
+            options={assignees}
             onChange={setAssigned}
           />
           <SmallSelect label="Who may reach it" value={privacy} options={privacyOptions} onChange={setPrivacy} />
           <Button
             size="sm"
             variant="outline"
+            disabled={!machineChosen}
             onClick={() =>
               change({ action: "machine", spaceId: space.spaceId, nodeId: device.nodeId, assignedUserId: assigned || null, privacy })
             }
@@ -102,7 +109,7 @@ export function DeviceSharingCard({ device, spaces, change }: Props) {
             value={expiry}
             onChange={(event) => setExpiry(event.target.value)}
           />
-          <Button size="sm" className="sm:col-span-2" disabled={subject === ""} onClick={grant}>
+          <Button size="sm" className="sm:col-span-2" disabled={!subjectChosen} onClick={grant}>
             {device.personal ? "Share" : "Give"}
           </Button>
         </div>

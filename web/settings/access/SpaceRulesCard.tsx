@@ -4,6 +4,7 @@ import { accessRolePresets, type AccessChange, type AccessSpace } from "@/core/r
 import { Button } from "@/core/ui/button";
 import { Checkbox } from "@/core/ui/checkbox";
 import { AccessCard, SmallSelect } from "./AccessCard";
+import { offers } from "./choices";
 
 const memberPresets = accessRolePresets.filter((preset) => preset.value !== "admin");
 
@@ -25,8 +26,10 @@ export function SpaceRulesCard({ space, change }: { space: AccessSpace; change: 
         Members may share their own devices with the whole space
       </label>
       <div>
+        {/* A preset members cannot start as ("admin", or one this page does not know) is not offered, so not sent. */}
         <Button
           size="sm"
+          disabled={!offers(memberPresets, preset)}
           onClick={() =>
             change({ action: "rules", spaceId: space.spaceId, defaultPreset: preset, membersMayShare: mayShare })
           }

@@ -2,6 +2,7 @@
 import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import type { AccessFixtures } from "@/test/daemon/routes/access";
 import { accessFixtures, initialAccess } from "@/test/daemon/routes/access";
 import { useStandin } from "@/test/daemon/useStandin";
 import { SpacesAccessSection } from "./SpacesAccessSection";
@@ -41,6 +42,92 @@ describe("spaces on this device", () => {
     expect(row.textContent).toContain("1 machine");
     await userEvent.click(within(row).getByRole("checkbox"));
     expect(await screen.findByText("ask your admin")).toBeTruthy();
+  });
+});
+
+describe("spaces on this device, given odd entries", () => {
+  it("a refusal whose sessions hold entries that are not objects names only the sessions", async () => {
+    standin().script({
+      method: "PUT",
+      path: "/api/spaces-in-use",
+      times: 1,
+      reply: { status: 409, contentType: "application/json", body: JSON.stringify({ openSessions: [null, 3, "s", { title: "Ship it", agent: "codex", node: "build-01" }] }) },
+    });
+    render(<SpacesAccessSection />);
+    const row = (await screen.findByText("Acme", { selector: "span" })).closest("label")!;
+    await userEvent.click(within(row).getByRole("checkbox"));
+    const dialog = await screen.findByRole("dialog");
+    expect(dialog.textContent).toContain("disconnects 1 open session (Ship it on build-01)");
+  });
+});
+
+const card = async (title: string) =>
+  (await screen.findByText(title, { selector: "[data-slot=card-title]" })).closest("[data-slot=card]") as HTMLElement;
+
+interface UnofferedCase {
+  name: string;
+  arrange: (fixtures: AccessFixtures) => void;
+  card: string;
+  select: string;
+  choose: string;
+  sends: unknown;
+}
+
+const unoffered: UnofferedCase[] = [
+  {
+    name: "a machine assigned to someone no longer in its space",
+    arrange: (f) => void (f.devices[1]!.assignedUserId = "u-gone"),
+    card: "build-01",
+    select: "Assigned to",
+    choose: "u-bo",
+    sends: { action: "machine", spaceId: "acme", nodeId: "n-build", assignedUserId: "u-bo", privacy: "open" },
+  },
+  {
+    name: "a machine whose privacy this page does not know",
+    arrange: (f) => void ((f.devices[1] as { privacy: string }).privacy = "team"),
+    card: "build-01",
+    select: "Who may reach it",
+    choose: "private",
+    sends: { action: "machine", spaceId: "acme", nodeId: "n-build", assignedUserId: null, privacy: "private" },
+  },
+  {
+    name: "a space whose members start as admin",
+    arrange: (f) => void (f.spaces[0]!.rules.defaultPreset = "admin"),
+    card: "What members of Acme can do",
+    select: "Members start as",
+    choose: "operator",
+    sends: { action: "rules", spaceId: "acme", defaultPreset: "operator", membersMayShare: true },
+  },
+];
+
+describe("selects holding a value they do not offer", () => {
+  it.each(unoffered)("$name: Save sends nothing until a value is chosen", async ({ arrange, card: title, select, choose, sends }) => {
+    arrange(accessFixtures(standin()));
+    render(<SpacesAccessSection />);
+    const shown = await card(title);
+    const save = within(shown).getAllByRole("button", { name: "Save" })[0] as HTMLButtonElement;
+    expect(save.disabled).toBe(true);
+    await userEvent.click(save);
+    await userEvent.selectOptions(within(shown).getByLabelText(select), choose);
+    expect(save.disabled).toBe(false);
+    await userEvent.click(save);
+    await waitFor(() => expect(sent("POST", "/api/access")).toEqual([sends]));
+  });
+
+  it("a person chosen to share with who leaves every space is not sent after the reload", async () => {
+    render(<SpacesAccessSection />);
+    const laptop = await card("laptop");
+    await userEvent.selectOptions(within(laptop).getByLabelText("Share with"), "person:u-bo");
+    const share = within(laptop).getByRole("button", { name: "Share" }) as HTMLButtonElement;
+    expect(share.disabled).toBe(false);
+    // Bo leaves; saving the space's rules reloads the overview.
+    const acme = accessFixtures(standin()).spaces[0]!;
+    acme.members = acme.members.filter((member) => member.userId !== "u-bo");
+    await userEvent.click(within(await card("What members of Acme can do")).getByRole("button", { name: "Save" }));
+    await waitFor(() => expect([...(within(laptop).getByLabelText("Share with") as HTMLSelectElement).options].map((o) => o.value)).not.toContain("person:u-bo"));
+    expect(share.disabled).toBe(true);
+    await userEvent.click(share);
+    expect(sent("POST", "/api/access").map((body) => (body as { action: string }).action)).toEqual(["rules"]);
   });
 });
 

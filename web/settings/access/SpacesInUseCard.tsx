@@ -7,6 +7,7 @@ import { requestSequence } from "@/core/store/sequence";
 import { Checkbox } from "@/core/ui/checkbox";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
 import { AccessCard, ErrorLine } from "./AccessCard";
+import { objectEntries } from "./choices";
 
 const spaceName = (space: SpaceInUse) => space.name || space.user;
 const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? "" : "s"}`;
@@ -48,9 +49,10 @@ export function SpacesInUseCard() {
         if (loads.isCurrent(ticket)) setSpaces(list);
       } catch (failure) {
         if (failure instanceof AccessRequestError && failure.status === 409 && !confirm) {
+          // The refusal's body is read as it came: only its object entries name sessions.
           const body = failure.body as { openSessions?: unknown };
-          const sessions = Array.isArray(body?.openSessions) ? (body.openSessions as OpenSpaceSession[]) : space.openSessions;
-          setPending({ space, sessions: sessions ?? [] });
+          const listed = Array.isArray(body?.openSessions) ? body.openSessions : space.openSessions;
+          setPending({ space, sessions: objectEntries<OpenSpaceSession>(listed) });
           return;
         }
         throw failure;

@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it } from "vitest";
 import { useStandinDaemon } from "@/core/store/storeTesting";
 import { FeedbackForm } from "./FeedbackForm";
-import { canSend, outcomeLine } from "./feedbackForm";
+import { canSend, editedDetails, outcomeLine } from "./feedbackForm";
 
 const harness = useStandinDaemon();
 afterEach(cleanup);
@@ -17,7 +17,23 @@ describe("what can be sent and what the answer reads", () => {
     ["report", "", " it froze ", true],
     ["feature", " ", "details", false],
     ["feature", "Dark tray", "", true],
+    ["report", "", "x".repeat(2_000), true],
+    ["report", "", ` ${"x".repeat(2_000)} `, true],
+    ["report", "", "x".repeat(2_001), false],
+    ["feature", "Dark tray", "x".repeat(4_000), true],
+    ["feature", "Dark tray", "x".repeat(4_001), false],
   ] as const)("a %s titled %j with details %j can be sent: %s", (kind, title, details, can) => expect(canSend(kind, title, details)).toBe(can));
+
+  const long = "y".repeat(3_000);
+  it.each([
+    { kind: "report", before: "ab", typed: "abc", want: "abc" },
+    { kind: "report", before: "x".repeat(1_999), typed: "x".repeat(2_005), want: "x".repeat(2_000) },
+    { kind: "report", before: long, typed: `${long}z`, want: long },
+    { kind: "report", before: long, typed: long.slice(1), want: long.slice(1) },
+    { kind: "feature", before: long, typed: `${long}z`, want: `${long}z` },
+  ] as const)("a $kind edited from $before.length to $typed.length characters keeps $want.length", ({ kind, before, typed, want }) =>
+    expect(editedDetails(kind, before, typed)).toBe(want),
+  );
 
   it.each([
     [{ sent: true }, "Sent — thank you."],
@@ -74,5 +90,21 @@ describe("the feedback form", () => {
     expect((screen.getByLabelText("What you would like") as HTMLInputElement).value).toBe("");
     expect((screen.getByLabelText("More about it") as HTMLTextAreaElement).value).toBe("as markdown");
     await waitFor(() => expect(received().at(-1)!.body).toMatchObject({ title: "Export chats", body: "" }));
+  });
+
+  it("a feature's long details switched to a report stay whole and cannot go as a report until shortened", async () => {
+    render(<FeedbackForm />);
+    await userEvent.click(screen.getByRole("tab", { name: "Something is missing" }));
+    fireEvent.change(screen.getByLabelText("More about it"), { target: { value: "z".repeat(3_500) } });
+    await userEvent.click(screen.getByRole("tab", { name: "Something is wrong" }));
+    const details = screen.getByLabelText("What went wrong") as HTMLTextAreaElement;
+    expect(details.value).toHaveLength(3_500);
+    screen.getByText("A report takes at most 2,000 characters: 1,500 too many.");
+    expect(send().disabled).toBe(true);
+    fireEvent.change(details, { target: { value: "z".repeat(2_000) } });
+    expect(screen.queryByText(/takes at most/)).toBeNull();
+    await userEvent.click(send());
+    await screen.findByText("Sent — thank you.");
+    expect(received().map((r) => (r.body as { text: string }).text.length)).toEqual([2_000]);
   });
 });

@@ -5,7 +5,7 @@ import { apiReportProblem, apiSendFeedback } from "@/core/api/reporting";
 import { TitledSectionCard } from "@/models/widgets/TitledSectionCard";
 import { useAppVersion } from "@/shell/problems/appVersion";
 import { cn } from "@/core/ui/cn";
-import { canSend, detailsLimit, outcomeLine, TITLE_LIMIT, type FeedbackKind } from "./feedbackForm";
+import { canSend, detailsLimit, detailsOver, editedDetails, outcomeLine, overLimitLine, TITLE_LIMIT, type FeedbackKind } from "./feedbackForm";
 
 const kinds: readonly { kind: FeedbackKind; label: string }[] = [
   { kind: "report", label: "Something is wrong" },
@@ -79,9 +79,10 @@ export function FeedbackForm() {
           placeholder={report ? "What were you doing, and what happened instead?" : "What were you trying to do? (optional)"}
           maxLength={detailsLimit(kind)}
           value={details}
-          onChange={(event) => setDetails(event.target.value.slice(0, detailsLimit(kind)))}
+          onChange={(event) => setDetails(editedDetails(kind, details, event.target.value))}
           className="min-h-20 w-full resize-y rounded-md border border-border bg-transparent px-3 py-2 text-[13px]"
         />
+        {detailsOver(kind, details) > 0 && <div className="text-xs text-red">{overLimitLine(kind, details)}</div>}
         <div className="mt-2 flex items-center gap-3">
           <button type="button" className="button emphasized" disabled={sending || !canSend(kind, title, details)} onClick={() => void send()}>
             {sending ? "Sending…" : "Send"}

@@ -17,7 +17,16 @@ export function GuestAccountField({ value, onSave }: { value: string; onSave: (a
           value={text}
           onChange={(event) => setText(event.target.value)}
         />
-        <Button variant="outline" disabled={text === value} onClick={() => onSave(text.trim())}>
+        {/* Blanks around the name are not a change, and the field shows what was saved. */}
+        <Button
+          variant="outline"
+          disabled={text.trim() === value}
+          onClick={() => {
+            const account = text.trim();
+            setText(account);
+            onSave(account);
+          }}
+        >
           Save
         </Button>
       </div>

@@ -67,6 +67,31 @@ describe("sessions on this device", () => {
   });
 });
 
+describe("the guest account", () => {
+  it.each([
+    { typed: "  runner ", saved: "runner" },
+    { typed: "   ", saved: undefined },
+  ])("saving $typed sends $saved, shows what was saved and leaves Save off", async ({ typed, saved }) => {
+    harness.daemon.state.fixtures.policy.guestAccount = "guest";
+    const card = await shown();
+    const input = within(card).getByLabelText(/Run other people’s sessions as this account/) as HTMLInputElement;
+    const save = within(card).getByRole("button", { name: "Save" }) as HTMLButtonElement;
+    await waitFor(() => expect(input.value).toBe("guest"));
+    expect(save.disabled).toBe(true);
+    await userEvent.clear(input);
+    await userEvent.type(input, " guest  ");
+    expect(save.disabled).toBe(true);
+    await userEvent.clear(input);
+    await userEvent.type(input, typed);
+    await userEvent.click(save);
+    await waitFor(() => expect(policyPuts()).toHaveLength(1));
+    expect(policyPuts()[0]!.guestAccount).toBe(saved);
+    expect(input.value).toBe(saved ?? "");
+    await waitFor(() => expect(useAppStore.getState().sessions?.policy.guestAccount).toBe(saved));
+    expect(save.disabled).toBe(true);
+  });
+});
+
 describe("policy edits", () => {
   const policy = { enabled: true, agents: ["codex", "shell", "codex"], guestAccount: "guest" } as unknown as SessionPolicy;
   it("an empty guest account removes the key; another sets it", () => {

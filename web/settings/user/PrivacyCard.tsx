@@ -1,4 +1,4 @@
-// What this computer shares with the makers; a refused change puts the switches back.
+// What this computer shares with the makers; a refused change puts its switch back.
 import { useEffect, useState } from "react";
 import { apiGetPrivacy, apiSetPrivacy } from "@/core/api/reporting";
 import type { PrivacySettings } from "@/core/records/reporting";
@@ -39,13 +39,14 @@ export function PrivacyCard() {
   if (!settings) return null;
   const change = async (key: keyof PrivacySettings, value: boolean) => {
     setError(null);
-    const before = settings;
-    setSettings({ ...settings, [key]: value });
+    // Only the switch that failed goes back: the other may have changed meanwhile.
+    const before = settings[key];
+    setSettings((now) => now && { ...now, [key]: value });
     try {
       const answer = await apiSetPrivacy({ [key]: value });
       if (isJsonObject(answer)) setSettings(answer);
     } catch (failure) {
-      setSettings(before);
+      setSettings((now) => now && { ...now, [key]: before });
       setError(errorText(failure));
     }
   };

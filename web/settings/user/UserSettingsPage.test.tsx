@@ -42,6 +42,25 @@ describe("the user settings page in a plain browser", () => {
     expect(JSON.parse(harness.daemon.log.find((entry) => entry.method === "PUT")!.body)).toEqual({ shareUsageStatistics: false });
   });
 
+  it("a failed privacy change puts back only its own switch, keeping the other's change made meanwhile", async () => {
+    // The first change gets no answer until the connection breaks; the second is saved meanwhile.
+    harness.daemon.script({ method: "PUT", path: "/api/privacy", times: 1, reply: { hang: true } });
+    render(<UserSettingsPage />);
+    const share = await screen.findByRole("switch", { name: "Share usage statistics" });
+    const reports = screen.getByRole("switch", { name: "Send problem reports automatically" });
+    expect([share.getAttribute("aria-checked"), reports.getAttribute("aria-checked")]).toEqual(["true", "false"]);
+    await userEvent.click(share);
+    await waitFor(() => expect(harness.daemon.log.filter((entry) => entry.method === "PUT")).toHaveLength(1));
+    await userEvent.click(reports);
+    await waitFor(() => expect(harness.daemon.state.fixtures.privacy.sendProblemReports).toBe(true));
+    harness.daemon.dropConnections();
+    // The transport's own words for the broken connection, in red under the switches.
+    const switches = share.parentElement!.parentElement!;
+    await waitFor(() => expect(switches.querySelector(".text-red")?.textContent).toBeTruthy());
+    expect(share.getAttribute("aria-checked")).toBe("true");
+    expect(reports.getAttribute("aria-checked")).toBe("true");
+  });
+
   it("Remove everything then Cancel sends nothing; a refused disconnect clears the choice and says why", async () => {
     harness.daemon.script({ method: "POST", path: /^\/api\/reset/, reply: { status: 409, body: '{"error":"sessions are running"}', contentType: "application/json" } });
     render(<UserSettingsPage />);
@@ -49,6 +68,7 @@ describe("the user settings page in a plain browser", () => {
     expect(screen.getByText(/deletes all local data/)).toBeTruthy();
     await userEvent.click(screen.getByRole("button", { name: "Cancel" }));
     expect(screen.getByRole("button", { name: "Disconnect this device" })).toBeTruthy();
+    expect(harness.daemon.log.filter((entry) => entry.method !== "GET")).toEqual([]);
     await userEvent.click(screen.getByRole("button", { name: "Disconnect this device" }));
     await userEvent.click(screen.getByRole("button", { name: "Yes, disconnect" }));
     expect(await screen.findByText(/sessions are running/)).toBeTruthy();

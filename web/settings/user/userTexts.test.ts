@@ -8,6 +8,8 @@ describe("relay figures", () => {
     [0, "0.0 MB"],
     [1_234_567, "1.2 MB"],
     [999_949_999, "999.9 MB"],
+    [999_950_000, "1.00 GB"],
+    [999_999_999, "1.00 GB"],
     [1_000_000_000, "1.00 GB"],
     [1_500_000_000, "1.50 GB"],
   ])("%i bytes read %j", (bytes, text) => expect(relayCardSize(bytes)).toBe(text));

@@ -4,10 +4,13 @@ import type { RelayUsage } from "@/core/records/reporting";
 import type { NodeUpdate } from "@/core/records/status";
 import type { UpdateState } from "@/shell/updates/pageUpdater";
 
-/** Decimal units: gigabytes with two decimals from 1,000 MB on, else megabytes with one. */
+/**
+ * Decimal units: gigabytes with two decimals from 1,000 MB on, else megabytes with one. The
+ * choice follows the megabytes as written, so 999.96 MB, which would read "1000.0 MB", is 1.00 GB.
+ */
 export function relayCardSize(bytes: number): string {
-  const megabytes = bytes / 1e6;
-  return megabytes >= 1000 ? `${(bytes / 1e9).toFixed(2)} GB` : `${megabytes.toFixed(1)} MB`;
+  const megabytes = (bytes / 1e6).toFixed(1);
+  return Number(megabytes) >= 1000 ? `${(bytes / 1e9).toFixed(2)} GB` : `${megabytes} MB`;
 }
 
 export function relayHeadline(usage: RelayUsage): string {

@@ -143,4 +143,31 @@ describe("adding by hand", () => {
       custom: { displayName: "Remote", transport: { type: "http", url: "https://mcp.example.com/mcp", headers: { Authorization: "Bearer a:b" } } },
     });
   });
+
+  it("shows every note and warning of a scan, the same text twice included, across scans", async () => {
+    const scans = [
+      { notes: ["VS Code is not installed here.", "VS Code is not installed here."], warnings: ["reads ~/.ssh", "reads ~/.ssh"] },
+      { notes: ["Cursor's file is unreadable.", "VS Code is not installed here.", "Cursor's file is unreadable."], warnings: ["reads ~/.ssh", "sends telemetry", "reads ~/.ssh"] },
+    ];
+    const candidate = { ...tools().candidates[0]!, identifier: "cursor/linear", name: "linear" };
+    const errors = vi.spyOn(console, "error");
+    open();
+    tab("Import");
+    for (const [index, scan] of scans.entries()) {
+      harness.daemon.script({
+        method: "POST",
+        path: "/api/tool-servers/import/scan",
+        times: 1,
+        reply: { status: 200, contentType: "application/json", body: JSON.stringify({ notes: scan.notes, candidates: [{ ...candidate, warnings: scan.warnings }] }) },
+      });
+      fireEvent.click(button(index === 0 ? "Scan this device" : "Scan again"));
+      await waitFor(() => expect(screen.queryAllByText(scan.notes[0]!)).toHaveLength(scan.notes.filter((n) => n === scan.notes[0]).length));
+      for (const text of [...scan.notes, ...scan.warnings]) {
+        const want = [...scan.notes, ...scan.warnings].filter((t) => t === text).length;
+        expect(screen.getAllByText(text)).toHaveLength(want);
+      }
+    }
+    expect(errors.mock.calls.filter((call) => String(call[0]).includes("same key"))).toEqual([]);
+    errors.mockRestore();
+  });
 });

@@ -56,8 +56,9 @@ function CandidateRow({
           {launch}
         </p>
         {packageText && <p className="text-[11px] text-text-muted">{packageText}</p>}
-        {candidate.warnings.map((warning) => (
-          <p key={warning} className="text-xs text-amber">
+        {/* Texts may repeat: a line is known by its place. */}
+        {candidate.warnings.map((warning, index) => (
+          <p key={index} className="text-xs text-amber">
             {warning}
           </p>
         ))}
@@ -127,8 +128,9 @@ export function ImportTab({ onAdded }: { onAdded: () => void }) {
         {scan ? "Scan again" : "Scan this device"}
       </Button>
       {failure && <p className="text-xs text-red">{failure}</p>}
-      {scan?.notes.map((note) => (
-        <p key={note} className="text-xs text-text-muted">
+      {/* Texts may repeat: a line is known by its place. */}
+      {scan?.notes.map((note, index) => (
+        <p key={index} className="text-xs text-text-muted">
           {note}
         </p>
       ))}
