@@ -36,21 +36,23 @@ describe("generated file cache", () => {
 });
 
 describe("useArtifactFile", () => {
-  it("is null until the file arrives, and null again while another address loads", async () => {
+  it("has nothing until the file arrives, and nothing again while another address loads", async () => {
     const { load } = cacheWith();
     const { result, rerender } = renderHook(({ url }) => useArtifactFile(artifact(url), load), { initialProps: { url: "/one" } });
-    expect(result.current).toBeNull();
-    await waitFor(() => expect(result.current?.artifact.url).toBe("/one"));
+    expect(result.current).toEqual({ file: null, failure: null });
+    await waitFor(() => expect(result.current.file?.artifact.url).toBe("/one"));
     rerender({ url: "/two" });
-    expect(result.current).toBeNull();
-    await waitFor(() => expect(result.current?.artifact.url).toBe("/two"));
+    expect(result.current).toEqual({ file: null, failure: null });
+    await waitFor(() => expect(result.current.file?.artifact.url).toBe("/two"));
   });
 
-  it("stays null when the fetch fails, and drops a file that arrives after the view went away", async () => {
+  it("says why a fetch failed, forgets it for another address, and drops a file that arrives after the view went away", async () => {
     const failing = cacheWith(1);
-    const { result } = renderHook(() => useArtifactFile(artifact("/broken"), failing.load));
-    await act(async () => await Promise.resolve());
-    expect(result.current).toBeNull();
+    const { result, rerender } = renderHook(({ url }) => useArtifactFile(artifact(url), failing.load), { initialProps: { url: "/broken" } });
+    await waitFor(() => expect(result.current).toEqual({ file: null, failure: "agent answered 502 on /broken" }));
+    rerender({ url: "/fine" });
+    expect(result.current).toEqual({ file: null, failure: null });
+    await waitFor(() => expect(result.current.file?.artifact.url).toBe("/fine"));
 
     let deliver!: () => void;
     const slow = artifactFileCache(
@@ -61,7 +63,7 @@ describe("useArtifactFile", () => {
     const errors = vi.spyOn(console, "error");
     view.unmount();
     await act(async () => deliver());
-    expect(view.result.current).toBeNull();
+    expect(view.result.current).toEqual({ file: null, failure: null });
     expect(errors).not.toHaveBeenCalled();
   });
 });

@@ -3,6 +3,7 @@
 
 import { useEffect, useState } from "react";
 import { apiGetArtifactBlob } from "@/core/api/conversations";
+import { errorMessageOr } from "@/core/display/errors";
 import type { BinaryAnswer } from "@/core/transport/apiClients";
 import type { Artifact } from "@/core/records/conversations";
 
@@ -37,21 +38,31 @@ export function artifactFileCache(
 /** The page's one cache. */
 export const loadArtifactFile: LoadArtifactFile = artifactFileCache();
 
-/** The artifact's file once fetched; null before, after a failure, and again when the address changes. */
-export function useArtifactFile(artifact: Artifact, load: LoadArtifactFile = loadArtifactFile): GeneratedFile | null {
-  const [shown, setShown] = useState<{ url: string; file: GeneratedFile } | null>(null);
+/** An artifact's file as a view sees it: not there yet, there, or refused with the reason. */
+export type ArtifactFileState =
+  | { file: null; failure: null }
+  | { file: GeneratedFile; failure: null }
+  | { file: null; failure: string };
+
+const notYet: ArtifactFileState = { file: null, failure: null };
+
+/** The artifact's file once fetched, or why it could not be; nothing again while another address loads. */
+export function useArtifactFile(artifact: Artifact, load: LoadArtifactFile = loadArtifactFile): ArtifactFileState {
+  const [shown, setShown] = useState<{ url: string; state: ArtifactFileState } | null>(null);
   useEffect(() => {
     let live = true;
     load(artifact).then(
       (file) => {
-        if (live) setShown({ url: artifact.url, file });
+        if (live) setShown({ url: artifact.url, state: { file, failure: null } });
       },
-      () => undefined,
+      (failure: unknown) => {
+        if (live) setShown({ url: artifact.url, state: { file: null, failure: errorMessageOr(failure, "the file could not be fetched") } });
+      },
     );
     return () => {
       live = false;
     };
     // The address alone decides which file this is; a new artifact object for it changes nothing.
   }, [artifact.url, load]);
-  return shown?.url === artifact.url ? shown.file : null;
+  return shown?.url === artifact.url ? shown.state : notYet;
 }

@@ -17,9 +17,11 @@ import {
   forwardAddress,
   frameableAddress,
   noOverview,
+  silentText,
   THIS_DEVICE,
   type ComfyPlace,
 } from "./comfyPlaces";
+import { useFrameReach } from "./useFrameReach";
 
 /** The address of the chosen place: this device's at once, another's once its forward is open. */
 function useComfyAddress(chosen: ComfyPlace | null) {
@@ -88,12 +90,18 @@ export function ComfyUiPanel() {
   const places = useMemo(() => comfyPlaces(runtimes, overview ?? noOverview, hostname), [runtimes, overview, hostname]);
   const chosen = places.find((place) => place.node === picked) ?? places[0] ?? null;
   const { address, error } = useComfyAddress(overview === null ? null : chosen);
+  // Only an address the frame may show is asked about.
+  const { reach, frameKey, frameLoaded } = useFrameReach(frameableAddress(address) ? address : "");
 
   if (overview === null) return <div className="px-7 text-[13px] text-text-muted">Looking for ComfyUI on your devices…</div>;
   if (chosen === null) return <NoComfyUi />;
 
   const framed = address !== "" && frameableAddress(address);
-  const shownError = error || (address !== "" && !framed ? cannotFrameText(address) : "");
+  let shownError = error;
+  if (shownError === "" && address !== "") {
+    if (!framed) shownError = cannotFrameText(address);
+    else if (reach === "silent") shownError = silentText(address);
+  }
   return (
     <div className="flex min-h-0 flex-1 flex-col" data-testid="comfyui-panel">
       <div className="flex items-center gap-3 px-7 pb-3">
@@ -115,7 +123,15 @@ export function ComfyUiPanel() {
         {shownError !== "" && <span className="text-[12px] text-[#F87171]" role="alert">{shownError}</span>}
       </div>
       <div className="relative min-h-0 flex-1 border-t border-border">
-        {framed && <iframe key={address} title="ComfyUI" src={address} className="absolute inset-0 size-full border-0 bg-background" />}
+        {framed && (
+          <iframe
+            key={frameKey}
+            title="ComfyUI"
+            src={address}
+            onLoad={frameLoaded}
+            className="absolute inset-0 size-full border-0 bg-background"
+          />
+        )}
         {address === "" && error === "" && (
           <div className="flex h-full items-center justify-center gap-1 text-[13px] text-text-muted">
             <Spinner /> Connecting to ComfyUI…

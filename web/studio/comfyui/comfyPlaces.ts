@@ -46,3 +46,5 @@ export function frameableAddress(address: string): boolean {
 }
 
 export const cannotFrameText = (address: string) => `this window cannot show ComfyUI at ${address}`;
+
+export const silentText = (address: string) => `ComfyUI does not answer at ${address} — it shows here once it does`;

@@ -13,7 +13,8 @@ const smallButton = "rounded-[6px] px-1.5 py-0.5 text-[12px] text-text-muted hov
 const asArtifact = (file: StoredFile): Artifact => ({ index: 0, ...file });
 
 function Preview({ file }: { file: StoredFile }) {
-  const loaded = useArtifactFile(asArtifact(file));
+  const { file: loaded, failure } = useArtifactFile(asArtifact(file));
+  if (failure !== null) return <div className="text-[12px] text-text-faint" role="status">could not load the preview — {failure}</div>;
   if (!loaded) return <div className="text-[12px] text-text-faint">loading…</div>;
   if (file.mediaType === "model/gltf-binary") return <GlbViewer bytes={loaded.blob} />;
   if (file.mediaType.startsWith("video/")) {

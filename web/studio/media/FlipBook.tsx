@@ -1,25 +1,27 @@
 // Pictures played one after another as a clip, 16 a second and from the start again after the
-// last; a click stops or resumes them.
-import { useEffect, useState } from "react";
+// last; a click stops or resumes them. Pictures the window cannot decode drop out of the clip.
+import { useEffect, useState, type ReactNode } from "react";
 import { WithPlayMark, type StoppedLook } from "./PlayMark";
 
 export const frameInterval = 1000 / 16;
 
 export function FlipBook({
-  frames,
+  frames: given,
   label,
   className,
   look = "plain",
-  onUndecodable,
+  whenNoneDecodes,
 }: {
   /** The pictures' addresses, in their order. */
   frames: readonly string[];
   label: string;
   className: string;
   look?: StoppedLook;
-  /** Called with a frame's address when the window cannot decode it. */
-  onUndecodable?: (frame: string) => void;
+  /** Shown in place of the clip once the window has failed to decode every picture. */
+  whenNoneDecodes: ReactNode;
 }) {
+  const [undecodable, setUndecodable] = useState<ReadonlySet<string>>(new Set());
+  const frames = given.filter((frame) => !undecodable.has(frame));
   const [shown, setShown] = useState(0);
   const [paused, setPaused] = useState(false);
   useEffect(() => {
@@ -27,7 +29,8 @@ export function FlipBook({
     const timer = setInterval(() => setShown((i) => (i + 1) % frames.length), frameInterval);
     return () => clearInterval(timer);
   }, [paused, frames.length]);
-  const frame = frames[shown % frames.length];
+  if (frames.length === 0) return whenNoneDecodes;
+  const frame = frames[shown % frames.length]!;
   return (
     <WithPlayMark look={look} stopped={paused}>
       <img
@@ -37,7 +40,7 @@ export function FlipBook({
         data-testid="flip-book"
         data-paused={paused || undefined}
         onClick={() => setPaused((p) => !p)}
-        onError={() => frame !== undefined && onUndecodable?.(frame)}
+        onError={() => setUndecodable((known) => new Set(known).add(frame))}
       />
     </WithPlayMark>
   );

@@ -11,19 +11,18 @@ import { clipForm, clipLine, undecodableClip } from "./clipForms";
 const clipLook = "mx-auto block max-h-[480px] max-w-full rounded-[8px]";
 
 export function ClipCard({ prompt, files }: { prompt: string; files: readonly GeneratedFile[] }) {
-  // Files the window failed to decode: frames drop out of the flip-book, a video gives way to the notice.
-  const [undecodable, setUndecodable] = useState<ReadonlySet<string>>(new Set());
-  const markUndecodable = (url: string) => setUndecodable((known) => new Set(known).add(url));
+  // A video the window failed to decode gives way to the notice, as a flip-book does once no frame is left.
+  const [videoUndecodable, setVideoUndecodable] = useState(false);
   const artifacts = files.map((file) => file.artifact);
   const form = clipForm(artifacts);
-  const frames = files.map((file) => file.url).filter((url) => !undecodable.has(url));
   const video = files[0];
+  const notice = <div className="text-[13px] text-text-muted">{undecodableClip}</div>;
 
-  let media = <div className="text-[13px] text-text-muted">{undecodableClip}</div>;
-  if (form === "video" && video && !undecodable.has(video.url)) {
-    media = <LoopingVideo src={video.url} label={prompt} className={clipLook} look="playMark" onUndecodable={() => markUndecodable(video.url)} />;
-  } else if (form === "frames" && frames.length > 0) {
-    media = <FlipBook frames={frames} label={prompt} className={clipLook} look="playMark" onUndecodable={markUndecodable} />;
+  let media = notice;
+  if (form === "video" && video && !videoUndecodable) {
+    media = <LoopingVideo src={video.url} label={prompt} className={clipLook} look="playMark" onUndecodable={() => setVideoUndecodable(true)} />;
+  } else if (form === "frames") {
+    media = <FlipBook frames={files.map((file) => file.url)} label={prompt} className={clipLook} look="playMark" whenNoneDecodes={notice} />;
   }
 
   return (

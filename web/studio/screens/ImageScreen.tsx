@@ -4,7 +4,7 @@ import { useAppStore } from "@/core/store";
 import { ComposerField } from "@/core/ui/composer-field";
 import { QualityPicker } from "@/core/ui/quality-picker";
 import { ImageCard } from "./ImageCard";
-import { MediaScreenShell, SendRow, useMediaSender } from "./MediaScreenShell";
+import { MediaScreenShell, resultKey, SendRow, useMediaSender } from "./MediaScreenShell";
 import { studioScreenValues } from "./studioScreens";
 
 const values = studioScreenValues.image;
@@ -21,7 +21,7 @@ export function ImageScreen() {
     <MediaScreenShell
       values={values}
       results={images.map((image, position) => (
-        <ImageCard key={`${image.file.artifact.url}#${position}`} prompt={image.prompt} file={image.file} />
+        <ImageCard key={resultKey(image.file.artifact.url, position, images.length)} prompt={image.prompt} file={image.file} />
       ))}
       inputs={
         <>

@@ -13,6 +13,11 @@ import {
 } from "@/studio/layout/studioParts";
 import { idleSubline, type StudioScreenValues } from "./studioScreens";
 
+/** A result card's key: its address with its place counted from the oldest result. Lists are
+ * newest first, so a place counted from the top would give every earlier card a new key, and a
+ * new mount (a video restarting, a viewer building its model again), with each new result. */
+export const resultKey = (address: string, position: number, count: number) => `${address}#${count - 1 - position}`;
+
 /** Whether the fleet has a model of the screen's kind: inputs work only then. */
 export const useHasKind = (kind: string) => useAppStore((s) => s.capabilities.some((c) => c.kind === kind));
 

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { useAppStore } from "@/core/store";
 import { ComposerField } from "@/core/ui/composer-field";
 import { useAudioStopsOnLeave } from "@/studio/audio/sharedAudio";
-import { MediaScreenShell, SendRow, useMediaSender } from "./MediaScreenShell";
+import { MediaScreenShell, resultKey, SendRow, useMediaSender } from "./MediaScreenShell";
 import { studioScreenValues } from "./studioScreens";
 import { TrackCard } from "./TrackCard";
 
@@ -21,7 +21,7 @@ export function MusicScreen() {
     <MediaScreenShell
       values={values}
       results={tracks.map((track, position) => (
-        <TrackCard key={`${track.file.artifact.url}#${position}`} prompt={track.prompt} file={track.file} lyrics={track.lyrics} />
+        <TrackCard key={resultKey(track.file.artifact.url, position, tracks.length)} prompt={track.prompt} file={track.file} lyrics={track.lyrics} />
       ))}
       inputs={
         <>

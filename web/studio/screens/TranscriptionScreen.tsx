@@ -8,7 +8,7 @@ import { bytesToBase64 } from "@/core/ui/base64";
 import { cn } from "@/core/ui/cn";
 import { pickFile } from "@/core/ui/files";
 import { MicrophoneRecorder, microphoneFailureText, RECORDING_LIMIT_SECONDS } from "@/studio/recorder/microphoneRecorder";
-import { MediaScreenShell, useHasKind } from "./MediaScreenShell";
+import { MediaScreenShell, resultKey, useHasKind } from "./MediaScreenShell";
 import { studioScreenValues } from "./studioScreens";
 import { TranscriptionCard } from "./TranscriptionCard";
 
@@ -92,7 +92,7 @@ export function TranscriptionScreen({ recorder: given }: { recorder?: Microphone
     <MediaScreenShell
       values={values}
       results={transcriptions.map((entry, position) => (
-        <TranscriptionCard key={`${position}-${entry.sourceLabel}`} label={entry.sourceLabel} text={entry.text} />
+        <TranscriptionCard key={resultKey(entry.sourceLabel, position, transcriptions.length)} label={entry.sourceLabel} text={entry.text} />
       ))}
       inputs={
         <>

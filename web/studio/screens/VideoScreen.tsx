@@ -4,7 +4,7 @@ import { useAppStore } from "@/core/store";
 import { ComposerField } from "@/core/ui/composer-field";
 import { QualityPicker } from "@/core/ui/quality-picker";
 import { ClipCard } from "./ClipCard";
-import { MediaScreenShell, SendRow, useMediaSender } from "./MediaScreenShell";
+import { MediaScreenShell, resultKey, SendRow, useMediaSender } from "./MediaScreenShell";
 import { studioScreenValues } from "./studioScreens";
 
 const values = studioScreenValues.video;
@@ -21,7 +21,7 @@ export function VideoScreen() {
     <MediaScreenShell
       values={values}
       results={clips.map((clip, position) => (
-        <ClipCard key={`${clip.files[0]?.artifact.url ?? ""}#${position}`} prompt={clip.prompt} files={clip.files} />
+        <ClipCard key={resultKey(clip.files[0]?.artifact.url ?? "", position, clips.length)} prompt={clip.prompt} files={clip.files} />
       ))}
       inputs={
         <>

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { useAppStore } from "@/core/store";
 import { ComposerField } from "@/core/ui/composer-field";
 import { useAudioStopsOnLeave } from "@/studio/audio/sharedAudio";
-import { MediaScreenShell, SendRow, useMediaSender } from "./MediaScreenShell";
+import { MediaScreenShell, resultKey, SendRow, useMediaSender } from "./MediaScreenShell";
 import { studioScreenValues } from "./studioScreens";
 import { TrackCard } from "./TrackCard";
 import { useChosenVoice } from "./voiceChoice";
@@ -25,7 +25,7 @@ export function VoiceScreen() {
     <MediaScreenShell
       values={values}
       results={speech.map((spoken, position) => (
-        <TrackCard key={`${spoken.file.artifact.url}#${position}`} prompt={spoken.prompt} file={spoken.file} voice={spoken.voice} />
+        <TrackCard key={resultKey(spoken.file.artifact.url, position, speech.length)} prompt={spoken.prompt} file={spoken.file} voice={spoken.voice} />
       ))}
       inputs={
         <SendRow label="Speak" sender={sender}>

@@ -1,10 +1,11 @@
 // A photo of an object lifted into a textured 3D model by a 3D model of the fleet.
 import { useState } from "react";
+import { errorMessageOr } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
 import { bytesToBase64 } from "@/core/ui/base64";
-import { pickFile } from "@/core/ui/files";
+import { pickFile, type PickedFile } from "@/core/ui/files";
 import { StudioSendButton } from "@/studio/layout/studioParts";
-import { MediaScreenShell, useHasKind } from "@/studio/screens/MediaScreenShell";
+import { MediaScreenShell, resultKey, useHasKind } from "@/studio/screens/MediaScreenShell";
 import { studioScreenValues } from "@/studio/screens/studioScreens";
 import { ModelCard } from "./ModelCard";
 import { prepareLiftPhoto, type PreparedPhoto } from "./prepareLiftPhoto";
@@ -21,7 +22,14 @@ export function ThreeDimensionalScreen() {
   const canSend = enabled && photo !== null && !slot.generating && slot.selected !== null;
 
   const choose = async () => {
-    const picked = await pickFile("Choose a photo", "Images", ["png", "jpg", "jpeg", "webp"]);
+    let picked: PickedFile | null;
+    try {
+      picked = await pickFile("Choose a photo", "Images", ["png", "jpg", "jpeg", "webp"]);
+    } catch (refusal) {
+      // The host may refuse to read the file it offered (moved, unreadable, too big for the bridge).
+      setNote(errorMessageOr(refusal, "could not read the photo"));
+      return;
+    }
     if (picked === null) return;
     const prepared = await prepareLiftPhoto(picked.name, picked.bytes);
     if (prepared === null) {
@@ -39,7 +47,7 @@ export function ThreeDimensionalScreen() {
     <MediaScreenShell
       values={values}
       results={models.map((model, position) => (
-        <ModelCard key={`${model.file.artifact.url}#${position}`} model={model} />
+        <ModelCard key={resultKey(model.file.artifact.url, position, models.length)} model={model} />
       ))}
       inputs={
         <>

@@ -18,18 +18,33 @@ export interface ComfyPage {
   close(): Promise<void>;
 }
 
-export async function startComfyPage(): Promise<ComfyPage> {
+/** A loopback port that nothing listens on now: one the system just handed out and took back. */
+export async function silentLoopbackPort(): Promise<number> {
+  const probe = createServer();
+  await new Promise<void>((resolve) => probe.listen(0, "127.0.0.1", resolve));
+  const { port } = probe.address() as AddressInfo;
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+}
+
+/** Serves the page on the port given, or on any free one. */
+export async function startComfyPage(port = 0): Promise<ComfyPage> {
   const served: string[] = [];
   const server = createServer((request, response) => {
     served.push(request.url ?? "/");
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end(page);
   });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise<void>((resolve) => server.listen(port, "127.0.0.1", resolve));
   return {
     port: (server.address() as AddressInfo).port,
     served,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
+    close: () =>
+      new Promise((resolve) => {
+        server.close(() => resolve());
+        // A browser keeps its connections for reuse; they would hold the close for ever.
+        server.closeAllConnections();
+      }),
   };
 }
 

@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { startComfyPage, offerComfyUi, type ComfyPage } from "../daemon/comfyPage";
+import { offerComfyUi, silentLoopbackPort, startComfyPage, type ComfyPage } from "../daemon/comfyPage";
 import { initialFixtures } from "../daemon/fixtures/index";
 import { type Standin } from "../daemon/server";
 import { pageModes, startModeDaemon } from "./modes";
@@ -24,9 +24,24 @@ afterAll(async () => {
   await comfy?.close();
 });
 
-// The framed page reports itself with a message: the only sign of it that crosses origins.
-const recordFrameMessages = `window.__frameMessages = []; addEventListener("message", (e) => window.__frameMessages.push(e.data));`;
-const frameMessages = (p: Page) => p.evaluate(() => (window as unknown as { __frameMessages: { port: string }[] }).__frameMessages.length);
+// The framed page reports itself with a message: the only sign of it that crosses origins. Every
+// frame the page ever makes is noted too, even one that is gone again at once.
+const recordFrameMessages = `window.__frameMessages = []; addEventListener("message", (e) => window.__frameMessages.push(e.data));
+window.__frameSources = [];
+const noted = new WeakSet();
+new MutationObserver((changes) => {
+  for (const change of changes) for (const node of change.addedNodes) {
+    if (!(node instanceof Element)) continue;
+    for (const frame of [node, ...node.querySelectorAll("iframe")]) {
+      if (frame.tagName !== "IFRAME" || noted.has(frame)) continue;
+      noted.add(frame);
+      window.__frameSources.push(frame.getAttribute("src"));
+    }
+  }
+}).observe(document, { childList: true, subtree: true });`;
+const frameSources = (p: Page) => p.evaluate(() => (window as unknown as { __frameSources: string[] }).__frameSources);
+const shownFrames = (p: Page, count: number) =>
+  p.waitForFunction((n) => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === n, count);
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
@@ -62,12 +77,12 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     const p = await openComfyUi();
     await p.getByRole("combobox", { name: "Device" }).getByText("standin (this device)").waitFor();
     expect(await frame(p).getAttribute("src")).toBe(`http://localhost:${comfy.port}`);
-    await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 1);
+    await shownFrames(p, 1);
     expect(forwardsAsked()).toEqual([]);
 
     await choose(p, "studio");
     await p.locator(`iframe[title="ComfyUI"][src="http://127.0.0.1:${comfy.port}"]`).waitFor();
-    await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 2);
+    await shownFrames(p, 2);
     expect(forwardsAsked()).toEqual([{ node: "studio", forwardable: "runtime:comfyui" }]);
     // The forward is left open for the daemon to close when idle.
     expect(daemon.log.filter((r) => r.path === "/api/tunnels/close")).toEqual([]);
@@ -92,17 +107,19 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await choose(p, "studio");
     await p.getByText("Connecting to ComfyUI…").waitFor();
     await choose(p, "standin (this device)");
-    await p.waitForFunction(() => (window as unknown as { __frameMessages: unknown[] }).__frameMessages.length === 2);
+    await shownFrames(p, 2);
     expect(forwardsAsked()).toHaveLength(1);
     // The forward is answered only now, after the user chose this device again.
     const answered = p.waitForResponse((response) => response.url().endsWith("/api/tunnels"));
     answerForward();
     await (await answered).finished();
-    // That the page then changes nothing has no event of its own: a short look after the answer
-    // has reached the page stands for it (a fault would show as a changed frame or an alert).
-    await p.waitForTimeout(300);
-    expect(await frame(p).getAttribute("src")).toBe(`http://localhost:${comfy.port}`);
-    expect(await frameMessages(p)).toBe(2);
+    // That the page then changes nothing has no event of its own; a later forward does: once its
+    // frame shows, the late answer has long been handled, and any frame it made was noted.
+    const again = `http://127.0.0.1:${comfy.port}/?again`;
+    daemon.script({ method: "POST", path: "/api/tunnels", times: 1, reply: { status: 200, contentType: "application/json", body: JSON.stringify({ url: again, localPort: 0 }) } });
+    await choose(p, "studio");
+    await shownFrames(p, 3);
+    expect(await frameSources(p)).toEqual([`http://localhost:${comfy.port}`, `http://localhost:${comfy.port}`, again]);
     expect(await p.getByRole("alert").count()).toBe(0);
   });
 
@@ -128,5 +145,39 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await p.getByText(/^None of your devices runs ComfyUI yet\./).waitFor();
     await p.getByRole("button", { name: "Open Runtimes" }).click();
     await p.locator('main[data-screen="runners"]').waitFor();
+  });
+});
+
+// Only in a plain browser: the simulated web view is Chromium, whose frame loads an error page
+// where nothing answers and so cannot tell; the unit tests of the frame's reach cover the web views.
+describe("in a plain browser, an address where nothing answers", () => {
+  let daemon: Standin;
+  let page: Page | undefined;
+  let late: ComfyPage | undefined;
+  beforeAll(async () => {
+    daemon = await startModeDaemon(TOKEN, false);
+  });
+  afterAll(async () => {
+    await page?.close();
+    await late?.close();
+    await daemon.close();
+  });
+
+  it("is named beside the device select, and the frame shows ComfyUI once it comes up", async () => {
+    const port = await silentLoopbackPort();
+    daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
+    offerComfyUi(daemon.state, port);
+    const p = (page = await openApp(site, { webView: false, daemonUrl: daemon.url, token: TOKEN, initScript: recordFrameMessages }));
+    await p.getByTestId("sidebar").getByRole("button", { name: "ComfyUI" }).click();
+    const alert = p.getByRole("alert");
+    await alert.waitFor();
+    expect(await alert.textContent()).toBe(`ComfyUI does not answer at http://localhost:${port} — it shows here once it does`);
+    expect(await p.locator('iframe[title="ComfyUI"]').count()).toBe(1);
+    expect(await p.getByRole("button", { name: "Open in browser" }).isEnabled()).toBe(true);
+
+    late = await startComfyPage(port);
+    await shownFrames(p, 1);
+    await alert.waitFor({ state: "detached" });
+    expect(late.served.length).toBeGreaterThan(0);
   });
 });
