@@ -45,9 +45,10 @@ const openMenu = (name: string) => {
 };
 
 describe("the sessions menu", () => {
-  it("clears ended sessions one after the other and stays open with each device's failure", async () => {
+  it("clears ended sessions one after the other, stays open with each device's failure, and retries only those", async () => {
+    let atlasOffline = true;
     const forgetSession = vi.fn(async (ref: { node: string; identifier: string }) => {
-      if (ref.identifier === "e2") throw new ApiError("atlas is offline", 502, {});
+      if (ref.identifier === "e2" && atlasOffline) throw new ApiError("atlas is offline", 502, {});
     });
     useAppStore.setState({ forgetSession });
     render(<SessionsMenu />);
@@ -57,7 +58,12 @@ describe("the sessions menu", () => {
     fireEvent.click(screen.getByRole("button", { name: "Clear" }));
     expect(await screen.findByText("atlas: atlas is offline")).toBeTruthy();
     expect(forgetSession.mock.calls.map(([ref]) => ref.identifier)).toEqual(["e1", "e2"]);
-    expect(screen.getByText("Clear 2 ended sessions?")).toBeTruthy();
+    // The session already forgotten is not asked for again.
+    expect(screen.getByText("Clear 1 ended session?")).toBeTruthy();
+    atlasOffline = false;
+    fireEvent.click(screen.getByRole("button", { name: "Clear" }));
+    await waitFor(() => expect(screen.queryByText("Clear 1 ended session?")).toBeNull());
+    expect(forgetSession.mock.calls.map(([ref]) => ref.identifier)).toEqual(["e1", "e2", "e2"]);
   });
 
   it("sets the grouping, and offers no new session without a device that accepts one", async () => {
