@@ -25,7 +25,7 @@ export function SessionScreen() {
       ) : (
         <>
           {/* A header of its own per session: no failure or GitHub state of the last one carries over. */}
-          <SessionHeader key={bodyKey} sessionRef={sessionRef} opened={opened} family={family} facts={noFacts} />
+          <SessionHeader key={`header:${bodyKey}`} sessionRef={sessionRef} opened={opened} family={family} facts={noFacts} />
           {family.length > 1 && <FamilyTabs family={family} current={sessionRef.identifier} />}
           {opened.session?.kind === "terminal" && (
             <TerminalView key={bodyKey} node={sessionRef.node} identifier={sessionRef.identifier} />

@@ -43,13 +43,16 @@ export function lazyUpdaterOperations(
   load: () => Promise<AppUpdater>,
   onLoadFailure: (failure: unknown) => void,
 ): UpdaterOperations {
-  let loading: Promise<AppUpdater> | null = null;
-  const withUpdater = (use: (updater: AppUpdater) => unknown) => {
-    const attempt = (loading ??= load());
-    attempt.then(use, (failure: unknown) => {
-      if (loading === attempt) loading = null;
+  // The fetch under way or done, or null when none is (or the last one failed).
+  let loading: Promise<AppUpdater | null> | null = null;
+  const fetchUpdater = () =>
+    load().catch((failure: unknown) => {
+      loading = null;
       onLoadFailure(failure);
+      return null;
     });
+  const withUpdater = (use: (updater: AppUpdater) => unknown) => {
+    void (loading ??= fetchUpdater()).then((updater) => updater && use(updater));
   };
   return {
     start: () => withUpdater((updater) => updater.startAutomatic()),
