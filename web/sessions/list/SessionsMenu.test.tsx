@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/core/transport/errors";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
+import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { ListLayoutContext, type ListLayout } from "@/core/ui/windowed-list";
 import { InlineRenameField } from "./InlineRenameField";
@@ -93,6 +94,24 @@ describe("the sidebar's session list", () => {
     expect(screen.getAllByRole("button", { current: "page" }).map((b) => b.textContent)).toEqual([rows[1]]);
     fireEvent.click(screen.getAllByRole("button", { name: /waiting for you/ })[0]!);
     expect(useAppStore.getState()).toMatchObject({ screen: "session", openSession: { node: "local", identifier: "r1" } });
+  });
+
+  it.each([
+    { listedAs: "desk", opened: "local" },
+    { listedAs: "local", opened: "desk" },
+    { listedAs: "desk", opened: "desk" },
+  ])("marks the open session when this device is listed as $listedAs and opened as $opened", ({ listedAs, opened }) => {
+    const here = decodeSessionsAnswer({
+      devices: [
+        { node: listedAs, thisDevice: true, online: true, sessions: [{ identifier: "e1", agent: "codex", state: "killed", workspace: "/w/site" }] },
+        { node: "atlas", online: true, sessions: [{ identifier: "e1", agent: "codex", state: "killed", workspace: "/w/other" }] },
+      ],
+    });
+    useAppStore.setState({ sessions: here, status: decodeStatusAnswer({ hostname: "desk" }), screen: "session", openSession: { node: opened, identifier: "e1" } });
+    render(<SessionList />);
+    const marked = screen.getAllByRole("button", { current: "page" });
+    expect(marked).toHaveLength(1);
+    expect(marked[0]!.textContent).toContain("site");
   });
 
   it("says where sessions will appear when there are none", () => {
