@@ -12,10 +12,12 @@ import { pageOutbox, reportProblem } from "./problems/reportProblem";
 import { pageUpdaterOperations, startUpdateChecks } from "./updates/updateChecks";
 import { pagePollDeps } from "./wiring/polls";
 import { startUp } from "./wiring/startUp";
+import { refuseStrayFileDrops } from "./wiring/strayDrops";
 import "./styles.css";
 
 installProblemHooks({ store: useAppStore, outbox: pageOutbox(), report: reportProblem });
 startAnalytics(useAppStore, createAnalyticsQueue(apiPostAnalytics));
+refuseStrayFileDrops(window);
 
 function startBackgroundWork() {
   startUp(useAppStore, pagePollDeps());

@@ -14,6 +14,7 @@ import {
   apiStopNodeRunner,
   apiStopRunner,
 } from "@/core/api/models";
+import { errorMessageOr } from "@/core/display/errors";
 import { modalityLabel } from "@/core/display/vocabulary";
 import type { Downloads, InstalledModels } from "@/core/records/downloads";
 import type { Runner, SetupAnswer } from "@/core/records/setup";
@@ -34,7 +35,8 @@ export interface SetupSlice {
   /** The model last asked for per modality; a failed set-up offers it again. */
   chosenSetupModels: Record<string, string>;
   catalogRefreshing: boolean;
-  refreshSetup: () => Promise<void>;
+  /** `onError` hears why this device's set-up could not be read (the other reads stay quiet). */
+  refreshSetup: (onError?: OnError) => Promise<void>;
   refreshModels: () => Promise<void>;
   refreshModelCatalog: () => Promise<void>;
   /** `onError` hears a start the device refuses, in the client's words. */
@@ -51,11 +53,12 @@ export interface SetupSlice {
   deleteModel: (modality: string, fileName: string, onError?: OnError) => Promise<void>;
 }
 
-/** The answer, or null when the request failed. */
-export async function orNull<T>(request: () => Promise<T>): Promise<T | null> {
+/** The answer, or null when the request failed (`failed` hears why). */
+export async function orNull<T>(request: () => Promise<T>, failed?: (error: unknown) => void): Promise<T | null> {
   try {
     return await request();
-  } catch {
+  } catch (error) {
+    failed?.(error);
     return null;
   }
 }
@@ -102,13 +105,15 @@ export const setupSlice: SliceCreator<SetupSlice> = (set, get, deps) => {
     chosenSetupModels: {},
     catalogRefreshing: false,
 
-    refreshSetup: async () => {
+    refreshSetup: async (onError) => {
       const ticket = setupReads.next();
-      const setup = await orNull(apiGetSetup);
+      let failure: unknown = null;
+      const setup = await orNull(apiGetSetup, (error) => (failure = error));
       const downloads = await orNull(apiGetDownloads);
       const runners = await orNull(apiGetRunners);
       if (!setupReads.isCurrent(ticket)) return;
       set({ setup, downloads: downloads ?? get().downloads, runners: runners ?? [] });
+      if (setup === null) report(onError, errorMessageOr(failure, "could not read this computer's set-up"));
     },
 
     refreshModels: async () => {

@@ -92,14 +92,25 @@ describe("picking inside the web view", () => {
     expect(bridge.readFile).not.toHaveBeenCalled();
   });
 
-  it("pickFiles reads every chosen path", async () => {
+  it("pickFiles reads each chosen path when asked, and one unreadable file fails alone", async () => {
     const contents: Record<string, number[]> = { "/p/a.txt": [1], "/p/b.txt": [2, 3] };
-    bridge.openDialog.mockResolvedValue(["/p/a.txt", "/p/b.txt"]);
-    bridge.readFile.mockImplementation(async (path) => new Uint8Array(contents[path]!));
+    bridge.openDialog.mockResolvedValue(["/p/a.txt", "/p/locked.txt", "/p/b.txt"]);
+    bridge.readFile.mockImplementation(async (path) => {
+      if (!contents[path]) throw new Error("permission denied");
+      return new Uint8Array(contents[path]);
+    });
     const picked = await pickFiles("Attach files");
-    expect(picked.map((file) => [file.name, Array.from(file.bytes)])).toEqual([
-      ["a.txt", [1]],
-      ["b.txt", [2, 3]],
+    expect(bridge.readFile).not.toHaveBeenCalled();
+    expect(picked.map((file) => [file.name, file.size])).toEqual([
+      ["a.txt", null],
+      ["locked.txt", null],
+      ["b.txt", null],
+    ]);
+    const read = await Promise.allSettled(picked.map((file) => file.read()));
+    expect(read.map((result) => (result.status === "fulfilled" ? Array.from(result.value) : String(result.reason)))).toEqual([
+      [1],
+      "Error: permission denied",
+      [2, 3],
     ]);
     expect(bridge.openDialog).toHaveBeenCalledWith({ title: "Attach files", multiple: true, directory: false });
   });
@@ -146,9 +157,14 @@ describe("picking in a plain browser", () => {
     await expect(pickFiles("t")).resolves.toEqual([]);
   });
 
-  it("pickFiles returns every chosen file and pickFolder nothing", async () => {
-    answerInput([new File(["a"], "a.txt"), new File(["b"], "b.txt")]);
-    expect((await pickFiles("t")).map((file) => file.name)).toEqual(["a.txt", "b.txt"]);
+  it("pickFiles returns every chosen file with its size before reading it, and pickFolder nothing", async () => {
+    answerInput([new File(["a"], "a.txt"), new File(["bcd"], "b.txt")]);
+    const picked = await pickFiles("t");
+    expect(picked.map((file) => [file.name, file.size])).toEqual([
+      ["a.txt", 1],
+      ["b.txt", 3],
+    ]);
+    expect(new TextDecoder().decode(await picked[1]!.read())).toBe("bcd");
     await expect(pickFolder("t")).resolves.toBeNull();
   });
 });

@@ -67,15 +67,25 @@ export async function pickFile(title: string, filterName: string, extensions: st
   return readPicked(chosen);
 }
 
-export async function pickFiles(title: string): Promise<PickedFile[]> {
+/**
+ * A picked file, read only when asked: one that cannot be read fails alone, and one that is too
+ * large can be refused by its size (known in a plain browser; null in the window) before reading.
+ */
+export interface FileToRead {
+  name: string;
+  size: number | null;
+  read: () => Promise<Uint8Array>;
+}
+
+export async function pickFiles(title: string): Promise<FileToRead[]> {
   if (!inWebView()) {
     const files = await chooseInBrowser("", true);
-    return Promise.all(files.map(async (file) => ({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) })));
+    return files.map((file) => ({ name: file.name, size: file.size, read: async () => new Uint8Array(await file.arrayBuffer()) }));
   }
   const chosen = await openDialog({ title, multiple: true, directory: false });
   if (chosen === null) return [];
   const paths = Array.isArray(chosen) ? chosen : [chosen];
-  return Promise.all(paths.map(readPicked));
+  return paths.map((path) => ({ name: fileNameOf(path), size: null, read: () => readFile(path) }));
 }
 
 export async function pickFolder(title: string): Promise<string | null> {

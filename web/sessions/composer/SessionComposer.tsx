@@ -11,7 +11,7 @@ import { pickFiles } from "@/core/ui/files";
 import { Spinner } from "@/core/ui/spinner";
 import { binarySize, type Transcript } from "@/sessions/transcript";
 import { useTranscriptContext } from "@/sessions/view/TranscriptContext";
-import { prepareAttachment, type Attachment, type IncomingFile } from "./prepareAttachment";
+import { browserFile, prepareAttachment, type Attachment, type IncomingFile } from "./prepareAttachment";
 import { canvasCodec, type ImageCodec } from "./shrinkImage";
 import { SlashCommandPalette } from "./SlashCommandPalette";
 import { useSlashCommands } from "./useSlashCommands";
@@ -32,6 +32,7 @@ export interface SessionComposerProps {
 }
 
 const thumbnailOf = (bytes: Uint8Array, mimeType: string) => URL.createObjectURL(new Blob([bytes as BlobPart], { type: mimeType }));
+const weightOf = (attachments: readonly Attachment[]) => attachments.reduce((sum, entry) => sum + entry.weight, 0);
 const release = (attachment: Attachment) => attachment.thumbnail !== null && URL.revokeObjectURL(attachment.thumbnail);
 
 export function SessionComposer({ transcript, running, canContinue, offerAddFiles, codec = canvasCodec }: SessionComposerProps) {
@@ -43,8 +44,10 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const field = useRef<HTMLTextAreaElement | null>(null);
+  // The attachments as they are now, ahead of the next render: files prepared together, and a send
+  // that ends while others are added, each see the others' changes.
   const held = useRef<Attachment[]>([]);
-  held.current = attachments;
+  const sendGuard = useRef(false);
   const { session } = transcript;
   const palette = useSlashCommands(session.commands, text, setText);
 
@@ -56,7 +59,14 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
   const canAttach = abilities.canAttachFiles && (takesImages || takesFiles);
 
   // Thumbnails live as long as the composer.
-  useEffect(() => () => held.current.forEach(release), []);
+  const gone = useRef(false);
+  useEffect(() => {
+    gone.current = false;
+    return () => {
+      gone.current = true;
+      held.current.forEach(release);
+    };
+  }, []);
 
   useEffect(() => {
     if (notice === null) return;
@@ -82,22 +92,27 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
       setError(`${agentName} has not said what it takes in a message yet.`);
       return;
     }
+    // Each file on its own: the ones that can be attached are, and the line names every refusal.
+    const refusals: string[] = [];
+    const refuse = (text: string) => {
+      if (!refusals.includes(text)) refusals.push(text);
+      setError(refusals.join("; "));
+    };
     setPreparing((count) => count + files.length);
     await Promise.all(
       files.map(async (file) => {
         try {
           const attachment = await prepareAttachment(file, { agentName, takesImages, takesFiles, codec, thumbnailOf });
-          setAttachments((current) => {
-            const total = current.reduce((sum, entry) => sum + entry.weight, 0);
-            if (total + attachment.weight > MAX_MESSAGE_WEIGHT) {
-              release(attachment);
-              setError(`${attachment.name} does not fit — a message carries about ${binarySize(MAX_MESSAGE_WEIGHT * 0.75)} of attachments.`);
-              return current;
-            }
-            return [...current, attachment];
-          });
+          if (gone.current) return void release(attachment);
+          if (weightOf(held.current) + attachment.weight > MAX_MESSAGE_WEIGHT) {
+            release(attachment);
+            refuse(`${attachment.name} does not fit — a message carries about ${binarySize(MAX_MESSAGE_WEIGHT * 0.75)} of attachments.`);
+            return;
+          }
+          held.current = [...held.current, attachment];
+          setAttachments(held.current);
         } catch (failure) {
-          setError(errorMessageOr(failure, "could not attach it"));
+          refuse(errorMessageOr(failure, `${file.name}: could not attach it`));
         } finally {
           setPreparing((count) => count - 1);
         }
@@ -106,7 +121,14 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
   }
 
   async function pick() {
-    const files = await pickFiles("Attach to the message");
+    let files;
+    try {
+      files = await pickFiles("Attach to the message");
+    } catch (failure) {
+      setError(errorMessageOr(failure, "could not open the file picker"));
+      return;
+    }
+    // Picked files carry no type; it comes from the name.
     await addFiles(files.map((file) => ({ ...file, type: "" })));
   }
 
@@ -114,25 +136,32 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
     const files = Array.from(event.clipboardData.files);
     if (files.length === 0) return;
     event.preventDefault();
-    void Promise.all(files.map(async (file) => ({ name: file.name || "pasted.png", type: file.type, bytes: new Uint8Array(await file.arrayBuffer()) }))).then(addFiles);
+    void addFiles(files.map((file) => browserFile(file, file.name || "pasted.png")));
   }
 
   async function send() {
     const message = text.trim();
-    if ((message === "" && attachments.length === 0) || sending || preparing > 0 || !canSend) return;
+    if ((message === "" && attachments.length === 0) || sendGuard.current || preparing > 0 || !canSend) return;
+    sendGuard.current = true;
+    const typed = text;
+    const sent = attachments;
     setError(null);
     setNotice(null);
     setSending(true);
     try {
-      const delivery = await apiSendPrompt(node, identifier, message, attachments.map((attachment) => attachment.block));
-      attachments.forEach(release);
-      setAttachments([]);
-      setText("");
+      const delivery = await apiSendPrompt(node, identifier, message, sent.map((attachment) => attachment.block));
+      // Only what was sent goes: text typed and files added while the request ran stay.
+      const sentIds = new Set(sent.map((attachment) => attachment.id));
+      sent.forEach(release);
+      held.current = held.current.filter((attachment) => !sentIds.has(attachment.id));
+      setAttachments(held.current);
+      setText((now) => (now === typed ? "" : now.startsWith(typed) ? now.slice(typed.length).replace(/^\s+/, "") : now));
       if (delivery === "queued") setNotice("Queued — it is sent when this step ends.");
       else if (delivery === "steered") setNotice(`Sent into the step ${agentName} is working on.`);
     } catch (failure) {
       setError(errorMessageOr(failure, "could not send the message"));
     } finally {
+      sendGuard.current = false;
       setSending(false);
       field.current?.focus();
     }
@@ -149,7 +178,8 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
 
   function remove(attachment: Attachment) {
     release(attachment);
-    setAttachments((current) => current.filter((entry) => entry.id !== attachment.id));
+    held.current = held.current.filter((entry) => entry.id !== attachment.id);
+    setAttachments(held.current);
   }
 
   if (!running && !canContinue) return null;
@@ -162,7 +192,7 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
         ? `Message ${agentName} — / for commands`
         : `Message ${agentName}`
     : `Continue the conversation — ${agentName} starts again when you send`;
-  const weight = attachments.reduce((sum, entry) => sum + entry.weight, 0);
+  const weight = weightOf(attachments);
   const nothingToSend = text.trim() === "" && attachments.length === 0;
 
   return (

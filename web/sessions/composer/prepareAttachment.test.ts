@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { prepareAttachment, type IncomingFile } from "./prepareAttachment";
+import { heldFile, prepareAttachment, type IncomingFile } from "./prepareAttachment";
 import { MAX_IMAGE_BYTES, type DecodedImage, type ImageCodec } from "./shrinkImage";
 
 // A picture is described by its bytes: "WxH" then padding to the stated size.
@@ -35,8 +35,10 @@ function fakeCodec(perPixel: (type: string, quality: number | undefined, round: 
   return { codec, calls, released };
 }
 
-const prepare = (file: IncomingFile, codec: ImageCodec, takes = { images: true, files: true }) =>
+const prepareIncoming = (file: IncomingFile, codec: ImageCodec, takes = { images: true, files: true }) =>
   prepareAttachment(file, { agentName: "Coder", takesImages: takes.images, takesFiles: takes.files, codec, thumbnailOf: () => "blob:thumb" });
+const prepare = (file: { name: string; type: string; bytes: Uint8Array }, codec: ImageCodec, takes = { images: true, files: true }) =>
+  prepareIncoming(heldFile(file.name, file.type, file.bytes), codec, takes);
 
 const text = (value: string) => new TextEncoder().encode(value);
 
@@ -140,5 +142,25 @@ describe("prepareAttachment with other files", () => {
     { file: { name: "p.png", type: "", bytes: picture(1, 1, 10) }, takes: { images: false, files: true }, message: "Coder does not take images in a message" },
   ])("refuses: $message", async ({ file, takes, message }) => {
     await expect(prepare(file, codec, takes)).rejects.toThrow(new Error(message));
+  });
+
+  it.each([
+    { name: "a size known to be too large is refused unread", size: 5_000_000 as number | null, bytes: 0, message: "big.log is 4.8 MB — a message carries files up to 4 MB", reads: 0 },
+    { name: "a size learnt only by reading is refused once read", size: null, bytes: 5_000_000, message: "big.log is 4.8 MB — a message carries files up to 4 MB", reads: 1 },
+    { name: "a file that cannot be read says so with its name", size: 10, bytes: -1, message: "big.log could not be read: permission denied", reads: 1 },
+  ])("$name", async ({ size, bytes, message, reads }) => {
+    let count = 0;
+    const read = async () => {
+      count += 1;
+      if (bytes < 0) throw new Error("permission denied");
+      return new Uint8Array(bytes).fill(65);
+    };
+    await expect(prepareIncoming({ name: "big.log", type: "", size, read }, codec)).rejects.toThrow(new Error(message));
+    expect(count).toBe(reads);
+  });
+
+  it("a picture that cannot be read says so with its name", async () => {
+    const read = async () => Promise.reject(new Error("gone"));
+    await expect(prepareIncoming({ name: "cat.png", type: "", size: null, read }, codec)).rejects.toThrow(new Error("cat.png could not be read: gone"));
   });
 });

@@ -7,12 +7,31 @@ import { shrinkImage, type ImageCodec } from "./shrinkImage";
 
 export const MAX_FILE_BYTES = 4_194_304;
 
+/** A file to attach, not read yet: a file too large is refused before its bytes are read. */
 export interface IncomingFile {
   name: string;
   /** Empty when the file came without one (picked files). */
   type: string;
-  bytes: Uint8Array;
+  /** Its size in bytes when known before reading (a browser's file), else null. */
+  size: number | null;
+  read: () => Promise<Uint8Array>;
 }
+
+/** A file whose bytes are already in the page. */
+export const heldFile = (name: string, type: string, bytes: Uint8Array): IncomingFile => ({
+  name,
+  type,
+  size: bytes.length,
+  read: async () => bytes,
+});
+
+/** A file the browser handed over (dropped or pasted). */
+export const browserFile = (file: File, name = file.name): IncomingFile => ({
+  name,
+  type: file.type,
+  size: file.size,
+  read: async () => new Uint8Array(await file.arrayBuffer()),
+});
 
 /** A content block in the agent protocol's own form. */
 export type PromptBlock =
@@ -48,13 +67,24 @@ const nextId = () => `a${++counter}`;
 const isImageType = (type: string) => type.startsWith("image/") && type !== "image/svg+xml";
 const megabytes = (bytes: number) => (bytes / 1_048_576).toFixed(1);
 
+const tooLarge = (name: string, bytes: number) => new Error(`${name} is ${megabytes(bytes)} MB — a message carries files up to 4 MB`);
+
+async function readBytes(file: IncomingFile): Promise<Uint8Array> {
+  try {
+    return await file.read();
+  } catch (error) {
+    throw new Error(`${file.name} could not be read: ${error instanceof Error && error.message !== "" ? error.message : "no reason given"}`);
+  }
+}
+
 export async function prepareAttachment(file: IncomingFile, options: PrepareOptions): Promise<Attachment> {
   const mimeType = file.type || mimeTypeOf(file.name);
   if (isImageType(mimeType)) {
     if (!options.takesImages) throw new Error(`${options.agentName} does not take images in a message`);
+    const bytes = await readBytes(file);
     let shrunk;
     try {
-      shrunk = await shrinkImage(file.bytes, mimeType, options.codec);
+      shrunk = await shrinkImage(bytes, mimeType, options.codec);
     } catch (error) {
       const message = error instanceof Error && error.message !== "" ? error.message : "not an image this window can read";
       throw new Error(`${file.name}: ${message}`);
@@ -74,15 +104,16 @@ export async function prepareAttachment(file: IncomingFile, options: PrepareOpti
   if (!options.takesFiles) {
     throw new Error(`${options.agentName} does not take files in a message${options.takesImages ? " — only images" : ""}`);
   }
-  if (file.bytes.length > MAX_FILE_BYTES) {
-    throw new Error(`${file.name} is ${megabytes(file.bytes.length)} MB — a message carries files up to 4 MB`);
-  }
-  const base = { id: nextId(), name: file.name, size: file.bytes.length, image: false, thumbnail: null };
-  const text = plainText(file.bytes);
+  // Refused by its size before it is read, when the size is known.
+  if (file.size !== null && file.size > MAX_FILE_BYTES) throw tooLarge(file.name, file.size);
+  const bytes = await readBytes(file);
+  if (bytes.length > MAX_FILE_BYTES) throw tooLarge(file.name, bytes.length);
+  const base = { id: nextId(), name: file.name, size: bytes.length, image: false, thumbnail: null };
+  const text = plainText(bytes);
   if (text !== null) {
     const textType = mimeType === "application/octet-stream" ? "text/plain" : mimeType;
     return { ...base, mimeType: textType, block: { type: "resource", resource: { uri: file.name, mimeType: textType, text } }, weight: text.length };
   }
-  const blob = bytesToBase64(file.bytes);
+  const blob = bytesToBase64(bytes);
   return { ...base, mimeType, block: { type: "resource", resource: { uri: file.name, mimeType, blob } }, weight: blob.length };
 }

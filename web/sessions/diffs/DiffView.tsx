@@ -8,7 +8,7 @@ import { fetchBlobText } from "@/sessions/blobs/blobCache";
 import { useTranscriptContext } from "@/sessions/view/TranscriptContext";
 import type { DiffTexts } from "./diffJobs";
 import { HunksView } from "./HunksView";
-import { diffTexts, useDiffHunks } from "./useDiffHunks";
+import { diffTexts, rememberFetchedTexts, useDiffHunks, useFetchedChanges } from "./useDiffHunks";
 
 export function Counts({ added, removed }: { added: number; removed: number }) {
   return (
@@ -59,7 +59,6 @@ function DiffHeader({ entry, hunks }: { entry: DiffEntry; hunks: readonly Hunk[]
 
 function LargeDiff({ entry }: { entry: DiffEntry }) {
   const { node, identifier, abilities } = useTranscriptContext();
-  const [texts, setTexts] = useState<DiffTexts | null>(null);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const size = [entry.oldText, entry.newText].reduce((sum, side) => sum + (isBlobReference(side) ? side.bytes : 0), 0);
@@ -71,14 +70,13 @@ function LargeDiff({ entry }: { entry: DiffEntry }) {
         entry.oldText === null ? Promise.resolve(null) : fetchBlobText(node, identifier, entry.oldText),
         fetchBlobText(node, identifier, entry.newText),
       ]);
-      setTexts({ oldText, newText });
+      rememberFetchedTexts(entry, { oldText, newText });
     } catch (failure) {
       setError(errorMessageOr(failure, "could not load the change"));
     } finally {
       setLoading(false);
     }
   }
-  if (texts !== null) return <DiffBody texts={texts} />;
   return (
     <div className="flex flex-wrap items-center gap-2 px-2 py-1 text-xs text-text-muted">
       <span>{`The change is large (${binarySize(size)}).`}</span>
@@ -93,6 +91,7 @@ function LargeDiff({ entry }: { entry: DiffEntry }) {
 }
 
 export function DiffView({ entry }: { entry: DiffEntry }) {
+  useFetchedChanges();
   const texts = diffTexts(entry);
   const state = useDiffHunks(texts);
   const hunks = state?.phase === "done" ? state.hunks : null;

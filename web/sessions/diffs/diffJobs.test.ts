@@ -58,6 +58,19 @@ describe("diffs off the page's thread", () => {
     expect(worker.posted).toHaveLength(2);
   });
 
+  it("takes the smallest waiting change next, whatever the order it was asked in", () => {
+    const runner = createDiffRunner(makeWorker);
+    const large = "x".repeat(5_000);
+    runner.request(texts(large, `${large}y`), () => undefined);
+    runner.request(texts(large, `${large}z`), () => undefined);
+    runner.request(texts("a", "bb"), () => undefined);
+    runner.request(texts(null, "c"), () => undefined);
+    const worker = FakeWorker.made[0]!;
+    // The first was already on its way; the rest go smallest first.
+    for (let answered = 0; answered < 3; answered += 1) worker.answer(null);
+    expect(worker.posted.map((job) => job.newText.slice(-2))).toEqual(["xy", "c", "bb", "xz"]);
+  });
+
   it("a change whose views all went is dropped; the busy worker is replaced", () => {
     const runner = createDiffRunner(makeWorker);
     const cancelRunning = runner.request(texts("a", "b"), () => undefined);

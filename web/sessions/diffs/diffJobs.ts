@@ -1,5 +1,6 @@
 // File diffs off the page's thread. Jobs go one at a time to a module worker built from the
-// page's own assets; each change is worked out once, and a job whose views all went is dropped
+// page's own assets, the smallest waiting change first, so that a short diff never waits behind
+// long ones; each change is worked out once, and a job whose views all went is dropped
 // (the worker is replaced when it was busy with it). Where no worker starts, the page's thread
 // works them out with a short time-out instead.
 import { diffHunks, type Hunk } from "@/sessions/transcript";
@@ -29,6 +30,8 @@ type Listener = (hunks: Hunk[] | null) => void;
 
 interface Pending {
   id: number;
+  /** The characters of both texts, which is what a diff's time grows with. */
+  size: number;
   texts: DiffTexts;
   listeners: Set<Listener>;
 }
@@ -88,11 +91,20 @@ export function createDiffRunner(makeWorker: WorkerFactory | null, pageTimeoutMs
     }
   }
 
+  // The smallest waiting change: the one that keeps the fewest others waiting.
+  function takeSmallest(): Pending | undefined {
+    let best = -1;
+    for (let index = 0; index < queue.length; index += 1) {
+      if (best < 0 || queue[index]!.size < queue[best]!.size) best = index;
+    }
+    return best < 0 ? undefined : queue.splice(best, 1)[0];
+  }
+
   function pump() {
     if (running || queue.length === 0) return;
     if (!workerBroken && worker === null) worker = startWorker();
     if (worker !== null) {
-      const job = queue.shift()!;
+      const job = takeSmallest()!;
       running = job;
       const message: DiffJob = { id: job.id, oldText: job.texts.oldText, newText: job.texts.newText, timeoutMs: WORKER_TIMEOUT_MS };
       worker.postMessage(message);
@@ -103,7 +115,7 @@ export function createDiffRunner(makeWorker: WorkerFactory | null, pageTimeoutMs
     // One job per task, so the page can draw in between.
     setTimeout(() => {
       pageScheduled = false;
-      const job = queue.shift();
+      const job = takeSmallest();
       if (job) finish(job, safeDiff(job.texts, pageTimeoutMs));
       pump();
     }, 0);
@@ -133,7 +145,7 @@ export function createDiffRunner(makeWorker: WorkerFactory | null, pageTimeoutMs
       }
       let job = pending.get(texts);
       if (!job) {
-        job = { id: nextId++, texts, listeners: new Set() };
+        job = { id: nextId++, size: (texts.oldText?.length ?? 0) + texts.newText.length, texts, listeners: new Set() };
         pending.set(texts, job);
         queue.push(job);
       }

@@ -1,4 +1,4 @@
-import { useEffect, useReducer, useState } from "react";
+import { useEffect, useReducer, useState, useSyncExternalStore } from "react";
 import { displayText, isBlobReference, lineCounts, type DiffEntry, type Hunk } from "@/sessions/transcript";
 import { diffRunner, type DiffTexts } from "./diffJobs";
 
@@ -7,8 +7,28 @@ export type DiffState = { readonly phase: "working" } | { readonly phase: "done"
 // One texts record per change, so that a change is worked out once however often it is drawn.
 const textsOfEntry = new WeakMap<DiffEntry, DiffTexts>();
 
-/** The two texts of a change, or null when the daemon holds a side back. */
+// Changes the daemon held back, once the user had them fetched: from then on every view of the
+// change (its diff, its header, the tool card's counts) works from the fetched texts.
+let fetchedChanges = 0;
+const fetchedListeners = new Set<() => void>();
+const subscribeFetched = (listener: () => void) => {
+  fetchedListeners.add(listener);
+  return () => void fetchedListeners.delete(listener);
+};
+
+export function rememberFetchedTexts(entry: DiffEntry, texts: DiffTexts): void {
+  textsOfEntry.set(entry, texts);
+  fetchedChanges += 1;
+  for (const listener of [...fetchedListeners]) listener();
+}
+
+/** Redraws the caller whenever a held-back change has been fetched. */
+export const useFetchedChanges = (): number => useSyncExternalStore(subscribeFetched, () => fetchedChanges);
+
+/** The two texts of a change, or null when the daemon holds a side back and it was not fetched. */
 export function diffTexts(entry: DiffEntry): DiffTexts | null {
+  const known = textsOfEntry.get(entry);
+  if (known) return known;
   if (isBlobReference(entry.newText) || isBlobReference(entry.oldText)) return null;
   let texts = textsOfEntry.get(entry);
   if (!texts) {
@@ -33,17 +53,23 @@ export function useDiffHunks(texts: DiffTexts | null): DiffState | null {
   return { phase: "working" };
 }
 
-/** Added and removed lines over the changes worked out so far (a stable list of entries). */
-export function useDiffTotals(entries: readonly DiffEntry[]): { added: number; removed: number } {
+/**
+ * Added and removed lines over the changes worked out so far (a stable list of entries). The
+ * changes are asked for only while `ask` holds (the card is open), so that closed cards leave the
+ * worker to the diffs on screen; what is already known is counted either way.
+ */
+export function useDiffTotals(entries: readonly DiffEntry[], ask: boolean): { added: number; removed: number } {
   const runner = diffRunner();
   const [, redraw] = useReducer((count: number) => count + 1, 0);
+  const fetched = useFetchedChanges();
   useEffect(() => {
+    if (!ask) return;
     const cancels = entries.map((entry) => {
       const texts = diffTexts(entry);
       return texts === null || runner.known(texts) !== undefined ? null : runner.request(texts, redraw);
     });
     return () => cancels.forEach((cancel) => cancel?.());
-  }, [entries, runner]);
+  }, [entries, runner, ask, fetched]);
   let added = 0;
   let removed = 0;
   for (const entry of entries) {

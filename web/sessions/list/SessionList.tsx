@@ -10,6 +10,7 @@ import { WindowedList } from "@/core/ui/windowed-list";
 import { DeleteSessionDialog } from "./DeleteSessionDialog";
 import { sessionDot, sidebarDetail, sidebarTitle } from "./entryTexts";
 import { sameEntry, type SessionEntry } from "./grouping";
+import { deviceNames } from "./deviceNames";
 import { sessionItemKey, sessionListItems } from "./listItems";
 import { SidebarEntry } from "./SidebarEntry";
 import { useSessionGroups } from "./useSessionGroups";
@@ -62,6 +63,9 @@ export function SessionList() {
   const groups = useSessionGroups();
   const grouping = useAppStore((s) => s.sessionGrouping);
   const open = useAppStore((s) => (s.screen === "session" ? s.openSession : null));
+  const answer = useAppStore((s) => s.sessions);
+  const hostname = useAppStore((s) => s.status?.hostname ?? "");
+  const names = useMemo(() => deviceNames(answer, hostname), [answer, hostname]);
   const showSession = useAppStore((s) => s.showSession);
   const [deleting, setDeleting] = useState<SessionEntry | null>(null);
   const items = useMemo(() => sessionListItems(groups), [groups]);
@@ -93,7 +97,7 @@ export function SessionList() {
         <SessionListEntry
           entry={entry}
           grouping={grouping}
-          active={open?.node === entry.session.node && open.identifier === entry.session.identifier}
+          active={open !== null && names.sameSession(open, entry.session)}
           onOpen={showSession}
           onDelete={setDeleting}
         />

@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/core/transport/errors";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
+import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { ListLayoutContext, type ListLayout } from "@/core/ui/windowed-list";
 import { InlineRenameField } from "./InlineRenameField";
@@ -45,9 +46,10 @@ const openMenu = (name: string) => {
 };
 
 describe("the sessions menu", () => {
-  it("clears ended sessions one after the other and stays open with each device's failure", async () => {
+  it("clears ended sessions one after the other, stays open with each device's failure, and retries only those", async () => {
+    let atlasOffline = true;
     const forgetSession = vi.fn(async (ref: { node: string; identifier: string }) => {
-      if (ref.identifier === "e2") throw new ApiError("atlas is offline", 502, {});
+      if (ref.identifier === "e2" && atlasOffline) throw new ApiError("atlas is offline", 502, {});
     });
     useAppStore.setState({ forgetSession });
     render(<SessionsMenu />);
@@ -57,7 +59,12 @@ describe("the sessions menu", () => {
     fireEvent.click(screen.getByRole("button", { name: "Clear" }));
     expect(await screen.findByText("atlas: atlas is offline")).toBeTruthy();
     expect(forgetSession.mock.calls.map(([ref]) => ref.identifier)).toEqual(["e1", "e2"]);
-    expect(screen.getByText("Clear 2 ended sessions?")).toBeTruthy();
+    // The session already forgotten is not asked for again.
+    expect(screen.getByText("Clear 1 ended session?")).toBeTruthy();
+    atlasOffline = false;
+    fireEvent.click(screen.getByRole("button", { name: "Clear" }));
+    await waitFor(() => expect(screen.queryByText("Clear 1 ended session?")).toBeNull());
+    expect(forgetSession.mock.calls.map(([ref]) => ref.identifier)).toEqual(["e1", "e2", "e2"]);
   });
 
   it("sets the grouping, and offers no new session without a device that accepts one", async () => {
@@ -87,6 +94,24 @@ describe("the sidebar's session list", () => {
     expect(screen.getAllByRole("button", { current: "page" }).map((b) => b.textContent)).toEqual([rows[1]]);
     fireEvent.click(screen.getAllByRole("button", { name: /waiting for you/ })[0]!);
     expect(useAppStore.getState()).toMatchObject({ screen: "session", openSession: { node: "local", identifier: "r1" } });
+  });
+
+  it.each([
+    { listedAs: "desk", opened: "local" },
+    { listedAs: "local", opened: "desk" },
+    { listedAs: "desk", opened: "desk" },
+  ])("marks the open session when this device is listed as $listedAs and opened as $opened", ({ listedAs, opened }) => {
+    const here = decodeSessionsAnswer({
+      devices: [
+        { node: listedAs, thisDevice: true, online: true, sessions: [{ identifier: "e1", agent: "codex", state: "killed", workspace: "/w/site" }] },
+        { node: "atlas", online: true, sessions: [{ identifier: "e1", agent: "codex", state: "killed", workspace: "/w/other" }] },
+      ],
+    });
+    useAppStore.setState({ sessions: here, status: decodeStatusAnswer({ hostname: "desk" }), screen: "session", openSession: { node: opened, identifier: "e1" } });
+    render(<SessionList />);
+    const marked = screen.getAllByRole("button", { current: "page" });
+    expect(marked).toHaveLength(1);
+    expect(marked[0]!.textContent).toContain("site");
   });
 
   it("says where sessions will appear when there are none", () => {

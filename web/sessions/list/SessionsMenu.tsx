@@ -21,13 +21,16 @@ const iconButton =
 
 function ClearDialog({ ended, onClose }: { ended: SessionEntry[]; onClose: () => void }) {
   const forgetSession = useAppStore((s) => s.forgetSession);
+  // After a partial failure only the sessions still there are tried again.
+  const [remaining, setRemaining] = useState(ended);
   return (
     <ConfirmDialog
-      title={clearTitle(ended.length)}
+      title={clearTitle(remaining.length)}
       description="Their transcripts are removed from the devices that ran them, for good. Running sessions stay."
       confirmLabel="Clear"
       onConfirm={async () => {
-        const notes = await forgetEach(ended, forgetSession);
+        const { failed, notes } = await forgetEach(remaining, forgetSession);
+        setRemaining(failed);
         if (notes.length > 0) throw new Error(notes.join("; "));
       }}
       onClose={onClose}

@@ -7,6 +7,7 @@ import type { FolderListing } from "@/core/records/folders";
 import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
+import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { folderNameRefused } from "./composerChoices";
 import { useCurrentAnswer } from "./useCurrentAnswer";
 
@@ -26,7 +27,7 @@ export function FolderPickerDialog({
   const [path, setPath] = useState(start);
   const [naming, setNaming] = useState<string | null>(null);
   const [createError, setCreateError] = useState<string | null>(null);
-  const [creating, setCreating] = useState(false);
+  const creating = useOneAtATime();
   const listed = useCurrentAnswer<FolderListing>(`${node}\n${path}`, () => apiListFolders(node, path));
   // A folder other than the start that cannot be read falls back to the start.
   const fallBack = listed.error !== null && path !== "";
@@ -36,20 +37,19 @@ export function FolderPickerDialog({
   const listing = listed.value;
   const deviceName = node === "local" ? "this device" : node;
 
-  const create = async () => {
-    if (!listing || naming === null || folderNameRefused(naming)) return;
-    setCreating(true);
-    setCreateError(null);
-    try {
-      const made = await apiCreateFolder(node, `${listing.path.replace(/\/+$/, "")}/${naming.trim()}`);
-      setNaming(null);
-      setPath(made.path);
-    } catch (error) {
-      setCreateError(extractErrorText(error));
-    } finally {
-      setCreating(false);
-    }
-  };
+  // One folder made at a time: a second Enter while the first is on its way posts nothing.
+  const create = () =>
+    creating.run(async () => {
+      if (!listing || naming === null || folderNameRefused(naming)) return;
+      setCreateError(null);
+      try {
+        const made = await apiCreateFolder(node, `${listing.path.replace(/\/+$/, "")}/${naming.trim()}`);
+        setNaming(null);
+        setPath(made.path);
+      } catch (error) {
+        setCreateError(extractErrorText(error));
+      }
+    });
 
   return (
     <Dialog open onOpenChange={(open) => !open && onClose()}>
@@ -89,7 +89,7 @@ export function FolderPickerDialog({
                 }
               }}
             />
-            <Button size="sm" disabled={creating || folderNameRefused(naming)} onClick={() => void create()}>
+            <Button size="sm" disabled={creating.busy || folderNameRefused(naming)} onClick={() => void create()}>
               Create
             </Button>
             <Button variant="outline" size="sm" onClick={() => setNaming(null)}>

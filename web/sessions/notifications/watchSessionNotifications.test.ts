@@ -1,12 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
+import { decodeStatusAnswer } from "@/core/records/status";
 import { createAppStore } from "@/core/store/createAppStore";
 import { memoryStorage } from "@/core/store/storeTesting";
 import { createSessionWatcher, type WatcherEnvironment } from "./watchSessionNotifications";
 
 type Raw = Record<string, unknown>;
 
-function setUp(options: { prompted?: string[] } = {}) {
+function setUp(options: { prompted?: string[]; listedAs?: string } = {}) {
   const store = createAppStore({ storage: memoryStorage() });
   let clock = 1_000_000;
   const timers: { at: number; run: () => void }[] = [];
@@ -28,7 +29,7 @@ function setUp(options: { prompted?: string[] } = {}) {
     list: (...sessions: Raw[]) =>
       store.setState({
         sessions: decodeSessionsAnswer({
-          devices: [{ node: "desk", thisDevice: true, projects: [{ name: "site", path: "/w/site" }], sessions }],
+          devices: [{ node: options.listedAs ?? "desk", thisDevice: true, projects: [{ name: "site", path: "/w/site" }], sessions }],
         }),
       }),
     advance: (ms: number) => {
@@ -119,5 +120,34 @@ describe("session attention notifications", () => {
     w.focus();
     expect(w.sent).toHaveLength(1);
     expect(w.store.getState().screen).toBe("network");
+  });
+
+  // A session started from this window is "local" to it, while the list may give this device's
+  // host name, or the other way round: each is the same session.
+  it.each([
+    { listedAs: "desk", named: "local" },
+    { listedAs: "local", named: "desk" },
+  ])("this device listed as $listedAs is the same as $named: finished, looked at, opened and failed", ({ listedAs, named }) => {
+    const w = setUp({ prompted: [`${named}/s1`], listedAs });
+    w.store.setState({ status: decodeStatusAnswer({ hostname: "desk" }) });
+    w.list({ ...base, working: true });
+    w.list({ ...base, working: false });
+    expect(w.sent).toEqual([`Codex finished: Done on ${listedAs === "local" ? "This device" : "desk"} · site — open it to read the answer`]);
+
+    w.store.getState().showSession({ node: named, identifier: "s1" });
+    w.attend(true);
+    w.list({ ...base, working: true });
+    w.advance(30_000);
+    w.list({ ...base, working: false });
+    expect(w.sent).toHaveLength(1);
+  });
+
+  it("a session opened here under this device's other name tells of its failure", () => {
+    const w = setUp({ listedAs: "desk" });
+    w.list(base);
+    w.store.getState().showSession({ node: "local", identifier: "s1" });
+    w.store.getState().setScreen("chat");
+    w.list({ ...base, state: "failed", reason: "out of memory" });
+    expect(w.sent).toEqual(["Codex stopped: out of memory — on desk"]);
   });
 });

@@ -12,6 +12,7 @@ import {
   type SessionSummary,
 } from "@/core/records/sessions";
 import type { AppStore } from "@/core/store";
+import { deviceNames } from "../list/deviceNames";
 import { deviceLabel, projectOfSession } from "../list/grouping";
 
 export const NEEDS_YOU_DELAY_MS = 10_000;
@@ -71,13 +72,16 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
   const openedHere = new Set<string>();
   let lastNotified: { node: string; identifier: string; at: number } | null = null;
 
+  // This device may be "local" in a reference made here and its host name in the list.
+  const names = () => {
+    const { sessions, status } = store.getState();
+    return deviceNames(sessions, status?.hostname ?? "");
+  };
+  const anySpelling = (session: SessionSummary, test: (node: string) => boolean) => names().spellings(session.node).some(test);
+
   const notify = (session: SessionSummary, what: string, text: string) => {
     const { screen, openSession } = store.getState();
-    const looking =
-      env.attended() &&
-      screen === "session" &&
-      openSession?.node === session.node &&
-      openSession.identifier === session.identifier;
+    const looking = env.attended() && screen === "session" && openSession !== null && names().sameSession(openSession, session);
     if (looking) return;
     env.notify(`${who(session)} ${what}`, text);
     lastNotified = { node: session.node, identifier: session.identifier, at: env.now() };
@@ -103,7 +107,8 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
         if (now.needsYou && !before.needsYou) {
           env.later(NEEDS_YOU_DELAY_MS, () => checkNeedsYou(session.node, session.identifier));
         }
-        const prompted = env.promptedHere(session.node, session.identifier);
+        const prompted = anySpelling(session, (node) => env.promptedHere(node, session.identifier));
+        const opened = anySpelling(session, (node) => openedHere.has(sessionKey(node, session.identifier)));
         if (before.working && !now.working && !now.needsYou && now.state === "running" && prompted) {
           const at = env.now();
           const previous = lastFinished.get(key);
@@ -112,7 +117,7 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
             notify(session, "finished", `Done on ${sessionPlace(device, session)} — open it to read the answer`);
           }
         }
-        if (before.state === "running" && now.state === "failed" && (prompted || openedHere.has(key))) {
+        if (before.state === "running" && now.state === "failed" && (prompted || opened)) {
           notify(session, "stopped", `${session.reason || "It ended unexpectedly"} — on ${deviceLabel(device)}`);
         }
       }

@@ -7,6 +7,7 @@ import { extractErrorText } from "@/core/display/errors";
 import type { GitHubStatus } from "@/core/records/folders";
 import type { SessionSummary } from "@/core/records/sessions";
 import { Button } from "@/core/ui/button";
+import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { openUrl } from "@/core/ui/opener";
 import { gitHubLook } from "./gitHubSummary";
 
@@ -19,21 +20,25 @@ export function GitHubPublishButton({
   title: string;
   onFailure: (message: string) => void;
 }) {
-  const [status, setStatus] = useState<GitHubStatus | null>(null);
-  const [busy, setBusy] = useState(false);
-  const reads = useRef(0);
   const { node, identifier, working, state } = session;
+  // The status is held with the session it describes, so that another session never shows (or
+  // publishes under) this one's summary.
+  const sessionKey = `${node}/${identifier}`;
+  const [read, setRead] = useState<{ sessionKey: string; status: GitHubStatus | null } | null>(null);
+  const publishing = useOneAtATime();
+  const reads = useRef(0);
 
   useEffect(() => {
     if (working) return;
     // A read overtaken by a newer one is dropped.
-    const read = ++reads.current;
+    const ticket = ++reads.current;
     apiGetGitHubStatus(node, identifier).then(
-      (answer) => read === reads.current && setStatus(answer),
-      () => read === reads.current && setStatus(null),
+      (answer) => ticket === reads.current && setRead({ sessionKey, status: answer }),
+      () => ticket === reads.current && setRead({ sessionKey, status: null }),
     );
-  }, [node, identifier, working, state]);
+  }, [node, identifier, working, state, sessionKey]);
 
+  const status = read?.sessionKey === sessionKey ? read.status : null;
   if (!status) return null;
   const look = gitHubLook(status);
   if (look.kind === "pullRequest") {
@@ -51,22 +56,20 @@ export function GitHubPublishButton({
       </span>
     );
   }
-  const publish = async () => {
-    setBusy(true);
-    reads.current += 1;
-    try {
-      const answer = await apiPublishToGitHub(node, identifier, title);
-      setStatus(answer);
-      if (answer.pullRequest !== "") await openUrl(answer.pullRequest);
-    } catch (error) {
-      onFailure(extractErrorText(error));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const publish = () =>
+    publishing.run(async () => {
+      reads.current += 1;
+      try {
+        const answer = await apiPublishToGitHub(node, identifier, title);
+        setRead({ sessionKey, status: answer });
+        if (answer.pullRequest !== "") await openUrl(answer.pullRequest);
+      } catch (error) {
+        onFailure(extractErrorText(error));
+      }
+    });
   return (
-    <Button variant="outline" size="xs" disabled={busy} title={look.hover} onClick={() => void publish()}>
-      {busy ? <Loader2Icon className="animate-spin" /> : <GitPullRequestIcon />}
+    <Button variant="outline" size="xs" disabled={publishing.busy} title={look.hover} onClick={() => void publish()}>
+      {publishing.busy ? <Loader2Icon className="animate-spin" /> : <GitPullRequestIcon />}
       {look.label}
     </Button>
   );

@@ -11,6 +11,7 @@ import type { SessionRef } from "@/core/store/sessionsSlice";
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
+import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { DangerButton } from "@/core/ui/small-parts";
 import { SessionPortButton } from "../ports/SessionPortButton";
 import { GitHubPublishButton } from "./GitHubPublishButton";
@@ -48,14 +49,16 @@ export function SessionHeader({
   const title = facts.title || session?.title || "";
   const badge = stoppedBadge(session);
 
-  const end = async () => {
-    setFailure(null);
-    try {
-      await apiEndSession(sessionRef.node, sessionRef.identifier);
-    } catch (error) {
-      setFailure(extractErrorText(error));
-    }
-  };
+  const ending = useOneAtATime();
+  const end = () =>
+    ending.run(async () => {
+      setFailure(null);
+      try {
+        await apiEndSession(sessionRef.node, sessionRef.identifier);
+      } catch (error) {
+        setFailure(extractErrorText(error));
+      }
+    });
 
   return (
     <header className="no-select flex items-start gap-4 px-7 pt-5 pb-3" data-testid="session-header">
@@ -119,7 +122,7 @@ export function SessionHeader({
             {facts.filesCount > 0 && <span className="text-text-faint">{facts.filesCount}</span>}
           </Button>
         )}
-        {running && <DangerButton label="End session" onClick={() => void end()} />}
+        {running && <DangerButton label="End session" disabled={ending.busy} onClick={() => void end()} />}
       </div>
     </header>
   );

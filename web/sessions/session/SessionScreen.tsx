@@ -13,8 +13,9 @@ const noFacts = { title: "", agentInfo: "", filesCount: 0 };
 export function SessionScreen() {
   const sessionRef = useAppStore((s) => s.openSession);
   const answer = useAppStore((s) => s.sessions);
+  const hostname = useAppStore((s) => s.status?.hostname ?? "");
   if (!sessionRef) return null;
-  const opened = openedSession(answer, sessionRef);
+  const opened = openedSession(answer, sessionRef, hostname);
   const family = sessionFamily(answer, opened.device?.node ?? sessionRef.node, sessionRef.identifier);
   const bodyKey = `${sessionRef.node}/${sessionRef.identifier}`;
   return (
@@ -23,7 +24,8 @@ export function SessionScreen() {
         <AgentSessionScreen key={bodyKey} sessionRef={sessionRef} opened={opened} family={family} />
       ) : (
         <>
-          <SessionHeader sessionRef={sessionRef} opened={opened} family={family} facts={noFacts} />
+          {/* A header of its own per session: no failure or GitHub state of the last one carries over. */}
+          <SessionHeader key={`header:${bodyKey}`} sessionRef={sessionRef} opened={opened} family={family} facts={noFacts} />
           {family.length > 1 && <FamilyTabs family={family} current={sessionRef.identifier} />}
           {opened.session?.kind === "terminal" && (
             <TerminalView key={bodyKey} node={sessionRef.node} identifier={sessionRef.identifier} />

@@ -2,6 +2,7 @@
 // and what its device lets it do.
 import type { SessionAbilities, SessionDevice, SessionsAnswer, SessionSummary } from "@/core/records/sessions";
 import type { SessionRef } from "@/core/store/sessionsSlice";
+import { deviceNames } from "@/sessions/list/deviceNames";
 import { noAbilities } from "@/sessions/view/TranscriptContext";
 
 export interface OpenedSession {
@@ -10,9 +11,10 @@ export interface OpenedSession {
   session: SessionSummary | null;
 }
 
-export function openedSession(answer: SessionsAnswer | null, ref: SessionRef): OpenedSession {
-  const devices = answer?.devices ?? [];
-  const device = devices.find((d) => d.node === ref.node) ?? (ref.node === "local" ? devices.find((d) => d.thisDevice) : undefined) ?? null;
+/** `hostname` is this device's host name, which a reference may use for it. */
+export function openedSession(answer: SessionsAnswer | null, ref: SessionRef, hostname = ""): OpenedSession {
+  const node = deviceNames(answer, hostname).canonical(ref.node);
+  const device = answer?.devices.find((d) => d.node === node) ?? null;
   const session = device?.sessions.find((s) => s.identifier === ref.identifier) ?? null;
   return { device, session };
 }

@@ -6,6 +6,7 @@ import type { SessionAbilities } from "@/core/records/sessions";
 import { errorMessageOr } from "@/core/display/errors";
 import { Spinner } from "@/core/ui/spinner";
 import type { Transcript } from "@/sessions/transcript";
+import { browserFile } from "@/sessions/composer/prepareAttachment";
 import { SessionComposer, type AddFiles } from "@/sessions/composer/SessionComposer";
 import { FileViewer } from "@/sessions/files/FileViewer";
 import { FilesPanel } from "@/sessions/files/FilesPanel";
@@ -168,14 +169,12 @@ export function SessionConversationView(props: SessionConversationViewProps) {
   // The slot through which the composer offers its add-files action while it can send.
   const offerAddFiles = useCallback((add: AddFiles | null) => setAddFiles(() => add), []);
 
-  async function drop(event: DragEvent) {
+  function drop(event: DragEvent) {
+    // Whatever happens here, the browser must not open the file in place of the page.
     event.preventDefault();
     setDragging(false);
     if (!addFiles) return;
-    const files = await Promise.all(
-      Array.from(event.dataTransfer.files, async (file) => ({ name: file.name, type: file.type, bytes: new Uint8Array(await file.arrayBuffer()) })),
-    );
-    addFiles(files);
+    addFiles(Array.from(event.dataTransfer.files, (file) => browserFile(file)));
   }
 
   return (
@@ -187,12 +186,14 @@ export function SessionConversationView(props: SessionConversationViewProps) {
               className="relative flex min-w-0 flex-1 flex-col"
               onDragEnter={(event) => addFiles && hasFiles(event) && setDragging(true)}
               onDragOver={(event) => {
-                if (addFiles && hasFiles(event)) event.preventDefault();
+                if (!addFiles || !hasFiles(event)) return;
+                event.preventDefault();
+                event.dataTransfer.dropEffect = "copy";
               }}
               onDragLeave={(event) => {
                 if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
               }}
-              onDrop={(event) => void drop(event)}
+              onDrop={drop}
             >
               <TranscriptColumn {...props} requestFocus={requestFocus} />
               <footer className="mx-auto flex w-full max-w-3xl flex-col gap-2 px-4 pb-4">

@@ -35,8 +35,8 @@ export function RawValue({ value }: { value: unknown }) {
   return <pre className="max-h-64 overflow-auto rounded-md bg-surface-raised px-2 py-1 font-mono text-xs">{rawValueText(value)}</pre>;
 }
 
-function DiffCounts({ diffs }: { diffs: readonly DiffEntry[] }) {
-  const { added, removed } = useDiffTotals(diffs);
+function DiffCounts({ diffs, open }: { diffs: readonly DiffEntry[]; open: boolean }) {
+  const { added, removed } = useDiffTotals(diffs, open);
   return added === 0 && removed === 0 ? null : <Counts added={added} removed={removed} />;
 }
 
@@ -122,7 +122,7 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
             )
           : detail !== "" && detail !== title && <span className="truncate font-mono text-xs text-text-muted">{detail}</span>}
         <span className="ml-auto flex shrink-0 items-center gap-2 text-xs">
-          {diffs.length > 0 && <DiffCounts diffs={diffs} />}
+          {diffs.length > 0 && <DiffCounts diffs={diffs} open={open} />}
           {exitCode !== null && exitCode !== 0 && <span className="text-red">{`exit ${exitCode}`}</span>}
           {item.status === "cancelled" && <span className="text-text-faint">stopped</span>}
           {item.subagent !== "" && onOpenSession && (

@@ -19,6 +19,7 @@ const api = vi.hoisted(() => ({
 vi.mock("@/core/api/sessions", () => api);
 const { SessionConversationView } = await import("./SessionConversationView");
 const { allAbilities, facts, fold, update } = await import("./testing");
+const { diffRunner } = await import("@/sessions/diffs/diffJobs");
 
 beforeEach(() => {
   for (const mock of Object.values(api)) mock.mockReset();
@@ -161,6 +162,35 @@ describe("tool cards", () => {
     expect(header().getAttribute("aria-expanded")).toBe("true");
   });
 
+  it("a closed card asks for no diff; opening it does, and its header then counts the lines", async () => {
+    const runner = diffRunner();
+    const asked = vi.spyOn(runner, "request");
+    const edit = update({ sessionUpdate: "tool_call", toolCallId: "e", title: "Edit a.txt", kind: "edit", status: "completed", content: [{ type: "diff", path: "/home/u/p/a.txt", oldText: "one\ntwo\n", newText: "one\n2\n" }] });
+    view(fold([edit]));
+    const card = screen.getByRole("button", { name: /Edit a.txt/ });
+    expect(card.getAttribute("aria-expanded")).toBe("false");
+    expect(asked).not.toHaveBeenCalled();
+    await userEvent.click(card);
+    expect(asked).toHaveBeenCalled();
+    // The card's header and the diff's own header both count one line each way.
+    await vi.waitFor(() => expect(screen.getAllByText("+1")).toHaveLength(2));
+    expect(screen.getAllByText("\u22121")).toHaveLength(2);
+    asked.mockRestore();
+  });
+
+  it("a large change fetched with Show the diff gets its line counts in both headers", async () => {
+    api.apiGetTextBlob.mockImplementation(async (_node: string, _id: string, blob: string) => (blob === "old" ? "a\nb\nc\n" : "a\nB\nc\nd\n"));
+    const held = (name: string) => ({ tesselynBlob: name, bytes: 900_000, preview: "a" });
+    view(fold([update({ sessionUpdate: "tool_call", toolCallId: "big", title: "Rewrite b.txt", kind: "edit", status: "completed", content: [{ type: "diff", path: "/home/u/p/b.txt", oldText: held("old"), newText: held("new") }] })]));
+    await userEvent.click(screen.getByRole("button", { name: /Rewrite b.txt/ }));
+    expect(screen.getByText("The change is large (1.7 MB).")).toBeTruthy();
+    expect(screen.queryByText("+2")).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: /Show the diff/ }));
+    await vi.waitFor(() => expect(screen.getAllByText("+2")).toHaveLength(2));
+    expect(screen.getAllByText("\u22121")).toHaveLength(2);
+    expect(api.apiGetTextBlob.mock.calls.map(([, , blob]) => blob).sort()).toEqual(["new", "old"]);
+  });
+
   it("a large rewrite the page's thread gives up on shows the new text", async () => {
     const lines = (tag: string) => Array.from({ length: 6000 }, (_, i) => `${tag} ${i} ${(i * 7919) % 6007}`).join("\n");
     view(fold([update({ sessionUpdate: "tool_call", toolCallId: "w", title: "Write big.txt", kind: "edit", status: "completed", content: [{ type: "diff", path: "/home/u/p/big.txt", oldText: lines("old"), newText: lines("new") }] })]));
@@ -192,6 +222,45 @@ describe("the composer", () => {
     expect((field() as HTMLTextAreaElement).value).toBe("");
     expect(screen.queryByText("note.txt")).toBeNull();
     expect(screen.getByText("Queued — it is sent when this step ends.")).toBeTruthy();
+  });
+
+  it("only what was sent is cleared: text typed and a file dropped while the send ran stay", async () => {
+    let answer: (delivery: string) => void = () => undefined;
+    api.apiSendPrompt.mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
+    view(ready);
+    const column = field().closest(".relative")!.parentElement!.parentElement!.parentElement!;
+    const drop = (name: string, text: string) =>
+      fireEvent.drop(column, { dataTransfer: { files: [{ name, type: "text/plain", size: text.length, arrayBuffer: async () => new TextEncoder().encode(text).buffer }], types: ["Files"] } });
+    drop("first.txt", "one");
+    await screen.findByText("first.txt");
+    await userEvent.type(field(), "look at this");
+    await userEvent.click(screen.getByRole("button", { name: /Send/ }));
+    expect(api.apiSendPrompt).toHaveBeenCalledTimes(1);
+    await userEvent.type(field(), " and then this");
+    drop("second.txt", "two");
+    await screen.findByText("second.txt");
+    await act(async () => answer("sent"));
+    expect((field() as HTMLTextAreaElement).value).toBe("and then this");
+    expect(screen.queryByText("first.txt")).toBeNull();
+    expect(screen.getByText("second.txt")).toBeTruthy();
+    expect(api.apiSendPrompt).toHaveBeenCalledWith("local", "s1", "look at this", [{ type: "resource", resource: { uri: "first.txt", mimeType: "text/plain", text: "one" } }]);
+  });
+
+  it("a dropped batch keeps the files it can take and names each one refused, reading none too large", async () => {
+    view(ready);
+    const column = field().closest(".relative")!.parentElement!.parentElement!.parentElement!;
+    const hugeRead = vi.fn(async () => new ArrayBuffer(5_000_000));
+    const files = [
+      { name: "ok.txt", type: "text/plain", size: 2, arrayBuffer: async () => new TextEncoder().encode("ok").buffer },
+      { name: "locked.txt", type: "text/plain", size: 10, arrayBuffer: async () => Promise.reject(new Error("permission denied")) },
+      { name: "huge.log", type: "", size: 5_000_000, arrayBuffer: hugeRead },
+    ];
+    fireEvent.drop(column, { dataTransfer: { files, types: ["Files"] } });
+    await screen.findByText("ok.txt");
+    await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toContain("locked.txt could not be read: permission denied"));
+    expect(screen.getByRole("alert").textContent).toContain("huge.log is 4.8 MB — a message carries files up to 4 MB");
+    expect(hugeRead).not.toHaveBeenCalled();
+    expect(screen.queryByText("locked.txt")).toBeNull();
   });
 
   it("the palette: prefix matches first, arrows wrap, Enter chooses, Escape closes for this text", async () => {

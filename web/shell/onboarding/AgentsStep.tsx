@@ -13,6 +13,16 @@ import { AvailabilityNote, SetupGuideStep, StepFailure, StepList, StepListRow } 
 
 type OpenDialog = { identifier: string; part: "agent" | "adapter" } | null;
 
+/**
+ * An agent installed from this step, to be allowed once installed. Until the install request has
+ * been answered and the list reloaded, the job listed is the one before it (after a failed try,
+ * "failed"), so only an installed agent counts then.
+ */
+interface Waiting {
+  identifier: string;
+  jobStarted: boolean;
+}
+
 const ADAPTER_INTRO =
   "Tesselyn will install its adapter, pinned to the version it was tested with, as you, with no administrator rights:";
 
@@ -25,27 +35,30 @@ export function AgentsStep({ number, onLeave }: { number: number; onLeave: (scre
   const saver = useGuidePolicySaver();
   const { save } = saver;
   const [dialog, setDialog] = useState<OpenDialog>(null);
-  const [waiting, setWaiting] = useState<string | null>(null);
+  const [waiting, setWaiting] = useState<Waiting | null>(null);
   const agents = listedAgents(integrations);
 
   useEffect(() => {
     if (waiting === null || policy === null) return;
-    const agent = integrations.find((i) => i.identifier === waiting);
-    if (agent?.installJob?.phase === "failed") return setWaiting(null);
+    const { identifier, jobStarted } = waiting;
+    const agent = integrations.find((i) => i.identifier === identifier);
+    if (jobStarted && agent?.installJob?.phase === "failed") return setWaiting(null);
     if (!agent?.installed) return;
     setWaiting(null);
-    if (!policy.agents.includes(waiting)) void save((latest) => withAgentAllowed(latest, waiting, true));
+    if (!policy.agents.includes(identifier)) void save((latest) => withAgentAllowed(latest, identifier, true));
   }, [waiting, integrations, policy, save]);
 
   const run = async (agent: Integration, part: "agent" | "adapter") => {
-    if (part === "agent") setWaiting(agent.identifier);
+    const { identifier } = agent;
+    if (part === "agent") setWaiting({ identifier, jobStarted: false });
     try {
-      await apiInstallIntegration(agent.identifier, part);
+      await apiInstallIntegration(identifier, part);
     } catch (error) {
       if (part === "agent") setWaiting(null);
       throw error;
     }
     await loadIntegrations();
+    if (part === "agent") setWaiting((now) => (now?.identifier === identifier ? { identifier, jobStarted: true } : now));
   };
 
   const open = dialog && integrations.find((i) => i.identifier === dialog.identifier);

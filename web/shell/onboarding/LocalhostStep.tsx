@@ -5,6 +5,7 @@ import { errorMessageOr } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
+import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { parsePort, portDigits, PORT_RANGE_TEXT, publishedText, sessionsReachable } from "./guideReadiness";
 import { SetupGuideStep, StepFailure } from "./SetupGuideStep";
 
@@ -16,21 +17,25 @@ export function LocalhostStep({ number }: { number: number }) {
   const [port, setPort] = useState("");
   const [label, setLabel] = useState("");
   const [failure, setFailure] = useState<string | null>(null);
+  const publishing = useOneAtATime();
   const ready = sessions !== null && sessionsReachable(sessions);
 
-  const publish = async () => {
-    setFailure(null);
-    const number = parsePort(port);
-    if (number === null) return setFailure(PORT_RANGE_TEXT);
-    try {
-      await apiPublishPort(number, label.trim());
-    } catch (error) {
-      return setFailure(errorMessageOr(error, "could not publish the port"));
-    }
-    setPort("");
-    setLabel("");
-    await loadTunnels();
-  };
+  const publish = () =>
+    publishing.run(async () => {
+      setFailure(null);
+      const number = parsePort(port);
+      if (number === null) return setFailure(PORT_RANGE_TEXT);
+      const sent = { port, label };
+      try {
+        await apiPublishPort(number, label.trim());
+      } catch (error) {
+        return setFailure(errorMessageOr(error, "could not publish the port"));
+      }
+      // Only what was published goes; inputs changed meanwhile stay.
+      setPort((now) => (now === sent.port ? "" : now));
+      setLabel((now) => (now === sent.label ? "" : now));
+      await loadTunnels();
+    });
 
   return (
     <SetupGuideStep
@@ -57,7 +62,7 @@ export function LocalhostStep({ number }: { number: number }) {
           value={label}
           onChange={(e) => setLabel(e.target.value)}
         />
-        <Button variant="outline" size="sm" disabled={port === ""} onClick={() => void publish()}>
+        <Button variant="outline" size="sm" disabled={port === "" || publishing.busy} onClick={() => void publish()}>
           Publish a port
         </Button>
       </div>

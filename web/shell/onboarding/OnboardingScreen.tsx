@@ -5,6 +5,7 @@ import type { OnboardingRole } from "@/core/store/accountSlice";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
+import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { cn } from "@/core/ui/cn";
 import { Wordmark } from "@/core/ui/wordmark";
 
@@ -44,11 +45,21 @@ export function OnboardingScreen() {
   const [chosenRole, setChosenRole] = useState<OnboardingRole | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // Why the set-up could not be read: shown with a way to look again instead of waiting for ever.
+  const [readFailure, setReadFailure] = useState<string | null>(null);
+  const looking = useOneAtATime();
 
+  const look = () =>
+    void looking.run(async () => {
+      setReadFailure(null);
+      await useAppStore.getState().refreshSetup(setReadFailure);
+    });
   useEffect(() => {
-    const state = useAppStore.getState();
-    if (state.setup === null) void state.refreshSetup();
+    if (useAppStore.getState().setup === null) look();
+    // Once, when the screen mounts; later reads are the user's.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
+  const lookFailed = setup === null && readFailure !== null && !looking.busy;
 
   const name = typedName ?? (setup?.suggestedHostname || "my-computer");
   const role: OnboardingRole = chosenRole ?? (setup?.hardware.suggestedRole === "client" ? "client" : "both");
@@ -117,9 +128,16 @@ export function OnboardingScreen() {
           </div>
         </div>
         {error !== null && <div className="text-xs text-red">{error}</div>}
-        <Button className="w-full" disabled={!canConnect} onClick={connect}>
-          {setup === null ? "Looking at this computer…" : busy ? "Connecting…" : "Connect this computer"}
-        </Button>
+        {lookFailed && <div className="text-xs text-red">{`Could not look at this computer: ${readFailure}`}</div>}
+        {lookFailed ? (
+          <Button className="w-full" onClick={look}>
+            Look at this computer again
+          </Button>
+        ) : (
+          <Button className="w-full" disabled={!canConnect} onClick={connect}>
+            {setup === null ? "Looking at this computer…" : busy ? "Connecting…" : "Connect this computer"}
+          </Button>
+        )}
       </div>
     </div>
   );

@@ -6,6 +6,7 @@ import type { Provider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
 import { InstallPlanDialog } from "@/core/install-plan/install-plan-dialog";
 import { Button } from "@/core/ui/button";
+import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { Switch } from "@/core/ui/switch";
 import { listedRuntimes, runtimeLine, runtimeReady } from "./guideReadiness";
 import { AvailabilityNote, SetupGuideStep, StepFailure, StepList, StepListRow } from "./SetupGuideStep";
@@ -33,18 +34,21 @@ export function RuntimesStep({ number, onLeave }: { number: number; onLeave: (sc
   const loadRuntimes = useAppStore((s) => s.loadRuntimes);
   const [installing, setInstalling] = useState<string | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
+  const acting = useOneAtATime();
   const listed = listedRuntimes(runtimes);
   useFollowInstalls(listed.some((runtime) => runtime.install?.phase === "running"));
 
-  const act = async (request: Promise<unknown>) => {
-    setFailure(null);
-    try {
-      await request;
-    } catch (error) {
-      setFailure(errorMessageOr(error, "the runtime did not answer"));
-    }
-    await loadRuntimes();
-  };
+  // One start or share at a time: a second press while one runs sends nothing.
+  const act = (request: () => Promise<unknown>) =>
+    acting.run(async () => {
+      setFailure(null);
+      try {
+        await request();
+      } catch (error) {
+        setFailure(errorMessageOr(error, "the runtime did not answer"));
+      }
+      await loadRuntimes();
+    });
 
   const dialogRuntime = listed.find((runtime) => runtime.name === installing);
   return (
@@ -66,7 +70,7 @@ export function RuntimesStep({ number, onLeave }: { number: number; onLeave: (sc
                 </Button>
               )}
               {runtime.installed && !runtime.reachable && runtime.canStart && (
-                <Button variant="outline" size="xs" onClick={() => void act(apiStartProvider(runtime.name))}>
+                <Button variant="outline" size="xs" disabled={acting.busy} onClick={() => void act(() => apiStartProvider(runtime.name))}>
                   Start
                 </Button>
               )}
@@ -75,7 +79,8 @@ export function RuntimesStep({ number, onLeave }: { number: number; onLeave: (sc
                   Shared
                   <Switch
                     checked={runtime.shared}
-                    onCheckedChange={(shared) => void act(apiUpdateProvider(runtime.name, { shared }))}
+                    disabled={acting.busy}
+                    onCheckedChange={(shared) => void act(() => apiUpdateProvider(runtime.name, { shared }))}
                   />
                 </label>
               )}

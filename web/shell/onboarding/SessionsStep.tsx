@@ -1,5 +1,5 @@
 // Step 1: let the user's other devices start sessions here, in the folders they choose.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { FolderOpen, Plus, X } from "lucide-react";
 import { addWorkspaceRoot, removeWorkspaceRoot } from "@/core/display/policy";
 import { useAppStore } from "@/core/store";
@@ -18,6 +18,8 @@ export function SessionsStep({ number }: { number: number }) {
   const policy = useGuidePolicy();
   const saver = useGuidePolicySaver();
   const [typed, setTyped] = useState("");
+  // Folders on their way to the daemon: adding one again before its save ends saves nothing more.
+  const adding = useRef(new Set<string>());
   if (policy === null) {
     return <SetupGuideStep number={number} ready={false} title={TITLE} description="Reading this computer's session settings…" />;
   }
@@ -25,9 +27,16 @@ export function SessionsStep({ number }: { number: number }) {
 
   const add = async (folder: string) => {
     const current = useAppStore.getState().sessions?.policy;
-    if (!current || addWorkspaceRoot(current, folder) === current) return;
-    await saver.save((latest) => addWorkspaceRoot(latest, folder));
-    if (folder === typed) setTyped("");
+    const root = folder.trim();
+    if (!current || addWorkspaceRoot(current, root) === current || adding.current.has(root)) return;
+    adding.current.add(root);
+    try {
+      const saved = await saver.save((latest) => addWorkspaceRoot(latest, root));
+      // Only the text that was added goes; a refused save, or text typed meanwhile, stays.
+      if (saved) setTyped((now) => (now === folder ? "" : now));
+    } finally {
+      adding.current.delete(root);
+    }
   };
   const choose = async () => {
     const folder = await pickFolder("A folder sessions may start in");

@@ -63,7 +63,8 @@ describe("the set-up guide", () => {
     // Even a later report of the agent installed (by hand, elsewhere) allows nothing any more.
     harness.daemon.state.fixtures.integrations.find((i) => i.identifier === "claude")!.installed = true;
     await useAppStore.getState().loadIntegrations();
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // Drawn as installed: the step has seen the change that would have allowed it.
+    await vi.waitFor(() => expect(step(2).getByText("Claude Code").parentElement!.textContent).toContain("installed ·"));
     expect(savedPolicies()).toBe(0);
   });
 
@@ -87,6 +88,93 @@ describe("the set-up guide", () => {
     expect(posts).toEqual([{ port: 8080, label: "preview" }, { port: 8080, label: "preview" }]);
   });
 
+  it("step 1 clears only the folder it saved: a refused save, and text typed meanwhile, stay", async () => {
+    await renderGuide();
+    const input = step(1).getByPlaceholderText("~/code") as HTMLInputElement;
+    const add = step(1).getByRole("button", { name: "Add" });
+    harness.daemon.script({ method: "PUT", path: "/api/sessions/policy", times: 1, reply: { status: 409, body: '{"error":"that folder does not exist"}', contentType: "application/json" } });
+    fireEvent.change(input, { target: { value: "~/nowhere" } });
+    fireEvent.click(add);
+    await step(1).findByText(/that folder does not exist/);
+    expect(input.value).toBe("~/nowhere");
+
+    let release: () => void = () => undefined;
+    harness.daemon.script({ method: "PUT", path: "/api/sessions/policy", times: 1, reply: { until: new Promise<void>((resolve) => (release = resolve)) } });
+    fireEvent.change(input, { target: { value: "~/code" } });
+    fireEvent.click(add);
+    await vi.waitFor(() => expect(savedPolicies()).toBe(2));
+    fireEvent.change(input, { target: { value: "~/work" } });
+    release();
+    await vi.waitFor(() => expect(useAppStore.getState().sessions?.policy.workspaceRoots).toContain("~/code"));
+    expect(input.value).toBe("~/work");
+  });
+
+  it("step 1 saves a folder added twice quickly once", async () => {
+    await renderGuide();
+    const input = step(1).getByPlaceholderText("~/code");
+    let release: () => void = () => undefined;
+    harness.daemon.script({ method: "PUT", path: "/api/sessions/policy", times: 1, reply: { until: new Promise<void>((resolve) => (release = resolve)) } });
+    fireEvent.change(input, { target: { value: "~/code" } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    fireEvent.click(step(1).getByRole("button", { name: "Add" }));
+    fireEvent.keyDown(input, { key: "Enter" });
+    await vi.waitFor(() => expect(savedPolicies()).toBe(1));
+    release();
+    await vi.waitFor(() => expect(useAppStore.getState().sessions?.policy.workspaceRoots).toContain("~/code"));
+    expect(policy().workspaceRoots.filter((root) => root === "~/code")).toHaveLength(1);
+    fireEvent.change(input, { target: { value: "~/code" } });
+    fireEvent.click(step(1).getByRole("button", { name: "Add" }));
+    expect(savedPolicies()).toBe(1);
+  });
+
+  it("allows an agent whose install succeeds when tried again after a failure", async () => {
+    policy().agents = ["codex"];
+    const plan = harness.daemon.state.fixtures.integrationInstallPlan;
+    Object.assign(plan, { outcome: "failed", failureReason: "npm is missing" });
+    await renderGuide();
+    fireEvent.click(step(2).getByRole("button", { name: "Install" }));
+    fireEvent.click(await screen.findByRole("button", { name: "Run install" }));
+    await screen.findByText("npm is missing", {}, { timeout: 5_000 });
+    Object.assign(plan, { outcome: "succeeded", failureReason: "" });
+    fireEvent.click(await screen.findByRole("button", { name: "Run install" }));
+    await vi.waitFor(() => expect(policy().agents).toEqual(["codex", "claude"]), { timeout: 5_000 });
+  });
+
+  it.each([
+    {
+      control: "step 3's Publish a port",
+      path: "/api/ports",
+      press: async () => {
+        fireEvent.change(step(3).getByLabelText("Port"), { target: { value: "8080" } });
+        const publish = step(3).getByRole("button", { name: "Publish a port" });
+        fireEvent.click(publish);
+        fireEvent.click(publish);
+      },
+      settled: () => expect((step(3).getByLabelText("Port") as HTMLInputElement).value).toBe(""),
+    },
+    {
+      control: "step 4's Shared",
+      path: /^\/api\/providers\/[^/]+$/,
+      press: async () => {
+        const shared = (await step(4).findAllByRole("switch"))[0]!;
+        fireEvent.click(shared);
+        fireEvent.click(shared);
+      },
+      settled: () => expect((step(4).getAllByRole("switch")[0] as HTMLButtonElement).disabled).toBe(false),
+    },
+  ])("$control sends one request for a double click", async ({ path, press, settled }) => {
+    await renderGuide();
+    let release: () => void = () => undefined;
+    harness.daemon.script({ path, times: 1, reply: { until: new Promise<void>((resolve) => (release = resolve)) } });
+    const sent = () => harness.daemon.log.filter((r) => r.method !== "GET" && (typeof path === "string" ? r.path === path : path.test(r.path))).length;
+    await press();
+    await vi.waitFor(() => expect(sent()).toBe(1));
+    release();
+    await vi.waitFor(settled);
+    await press();
+    await vi.waitFor(() => expect(sent()).toBe(2));
+  });
+
   it("shows a client two steps, numbered 1 and 2", async () => {
     useAppStore.setState({ status: decodeStatusAnswer({ enrolled: true, hostname: "desk", role: "client" }) });
     render(<SetupGuide />);
@@ -98,6 +186,17 @@ describe("the set-up guide", () => {
 });
 
 describe("onboarding", () => {
+  it("says why this computer could not be looked at, and looks again when asked", async () => {
+    useAppStore.setState({ status: decodeStatusAnswer({ enrolled: false, hostname: "standin" }) });
+    harness.daemon.script({ method: "GET", path: "/api/setup", times: 1, reply: { status: 500, body: "the hardware probe crashed" } });
+    render(<OnboardingScreen />);
+    expect(await screen.findByText(/Could not look at this computer: .*the hardware probe crashed/)).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Look at this computer again" }));
+    await screen.findByRole("button", { name: "Connect this computer" });
+    expect(screen.queryByText(/Could not look at this computer/)).toBeNull();
+    expect(harness.daemon.log.filter((r) => r.path === "/api/setup")).toHaveLength(2);
+  });
+
   it("waits for the set-up answer, preselects the suggested role and connects", async () => {
     useAppStore.setState({ status: decodeStatusAnswer({ enrolled: false, hostname: "standin" }) });
     harness.daemon.state.fixtures.devices.get("standin")!.setup.hardware.suggestedRole = "client";

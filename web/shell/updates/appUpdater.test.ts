@@ -242,6 +242,21 @@ describe("installing an update", () => {
     ]);
   });
 
+  it("keeps ready until the restart: a later check fetches nothing again, and a failing feed loses nothing", async () => {
+    fixture = setUp();
+    await fixture.updater.checkForUpdate();
+    await fixture.updater.installUpdate();
+    expect(fixture.updater.getState()).toEqual({ phase: "ready", version: "1.1.0" });
+    fixture.host.handle("plugin:updater|check", async () => Promise.reject("error sending request for url"));
+    const before = fixture.host.commands().length;
+    await fixture.updater.checkForUpdate();
+    expect(fixture.host.commands().slice(before)).toEqual([]);
+    expect(fixture.updater.getState()).toEqual({ phase: "ready", version: "1.1.0" });
+    fixture.setStatus(decodeStatusAnswer({ update: { requested: true } }));
+    fixture.updater.requested();
+    await vi.waitFor(() => expect(fixture.host.commands()).toContain("plugin:process|restart"));
+  });
+
   it("runs no check while an install runs", async () => {
     fixture = setUp();
     let finish!: () => void;

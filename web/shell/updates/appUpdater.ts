@@ -58,8 +58,9 @@ export function createAppUpdater(deps: AppUpdaterDeps): AppUpdater {
 
   async function checkForUpdate() {
     if (!deps.inWebView()) return setState({ phase: "current" });
-    // One check at a time, and none while an install runs.
-    if (installing || checking) return;
+    // One check at a time, and none while an install runs. An installed update waits for its
+    // restart: checking again would fetch it anew, and a failed check would lose the restart.
+    if (installing || checking || state.phase === "ready") return;
     checking = true;
     try {
       // A Linux build that is not an AppImage is updated by other means: it never reports a

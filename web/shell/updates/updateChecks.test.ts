@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { testStore } from "@/core/store/storeTesting";
+import type { AppUpdater } from "./appUpdater";
 
 const withUpdate = (requested: boolean) => decodeStatusAnswer({ update: { requested } });
 
@@ -30,3 +31,29 @@ describe("the update checks", () => {
     expect(updater.requested).toHaveBeenCalledTimes(2);
   });
 });
+
+describe("the updater fetched with its first use", () => {
+  it("reports a failed fetch instead of leaving it unhandled, and fetches again on the next call", async () => {
+    vi.resetModules();
+    const { lazyUpdaterOperations } = await import("./updateChecks");
+    const used: string[] = [];
+    const updater = {
+      startAutomatic: () => void used.push("start"),
+      checkForUpdate: async () => void used.push("check"),
+      requested: () => void used.push("requested"),
+    } as unknown as AppUpdater;
+    const load = vi.fn<() => Promise<AppUpdater>>().mockRejectedValueOnce(new TypeError("Failed to fetch dynamically imported module")).mockResolvedValue(updater);
+    const failures: unknown[] = [];
+    const operations = lazyUpdaterOperations(load, (failure) => failures.push(failure));
+    operations.start();
+    operations.check();
+    await vi.waitFor(() => expect(failures).toHaveLength(1));
+    expect(String(failures[0])).toContain("Failed to fetch");
+    expect(used).toEqual([]);
+    operations.check();
+    operations.requested();
+    await vi.waitFor(() => expect(used).toEqual(["check", "requested"]));
+    expect(load).toHaveBeenCalledTimes(2);
+  });
+});
+
