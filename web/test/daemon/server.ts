@@ -232,6 +232,10 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       else response.destroy();
     });
   });
+  // An idle connection is never closed from this side: a client whose timers run late (a loaded
+  // machine, a test busy on its one thread) may send on it in the moment the server closes it,
+  // and read a reset. Closing the stand-in ends every connection anyway.
+  server.keepAliveTimeout = 0;
   server.on("connection", (socket) => {
     sockets.add(socket);
     socket.on("close", () => sockets.delete(socket));
