@@ -110,7 +110,7 @@ export function ModelDirectoryTable() {
         <FilterSelect
           label="Device"
           value={filters.device}
-          options={[{ value: "all", label: "All devices" }, ...devices.map((device) => ({ value: device, label: device }))]}
+          options={[{ value: "all", label: "All devices" }, ...devices.map((device) => ({ value: device, label: device || "Unnamed device" }))]}
           onChange={(device) => change({ device })}
         />
         <FilterSelect label="Agent" value={filters.agent} options={agentChoices} onChange={(agent) => change({ agent })} />
