@@ -67,4 +67,16 @@ describe("the models screen", () => {
     expect(store.getState().chosenSetupModels).toEqual({ chat: "qwen3-8b-q4_k_m.gguf" });
     await act(async () => undefined);
   });
+
+  it("stays on the downloaded models and says why when the daemon refuses to serve a file", async () => {
+    standin.store();
+    standin.daemon.script({ method: "POST", path: "/api/setup/chat", reply: { status: 409, body: '{"error":"another set-up runs"}', contentType: "application/json" } });
+    render(<ModelsScreen />);
+    fireEvent.mouseDown(screen.getByRole("tab", { name: "This device" }));
+    fireEvent.click(screen.getByRole("tab", { name: "This device" }));
+    fireEvent.click(await screen.findByRole("button", { name: "Serve" }));
+    await screen.findByText(/another set-up runs/);
+    expect(screen.getByRole("tab", { name: "Downloaded", selected: true })).toBeTruthy();
+    expect(screen.queryByText("Chat on this machine")).toBeNull();
+  });
 });
