@@ -87,17 +87,18 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await rows().first().waitFor();
     const last = rows().filter({ hasText: "bulk/model-299" });
     await page.getByRole("table").hover();
-    // The wheel scrolls the screen's own box, as the user's would, until its end is drawn.
+    const viewport = page.viewportSize()!;
+    const lastInView = async () => {
+      const box = (await last.count()) === 1 ? await last.boundingBox() : null;
+      return box !== null && box.y >= 0 && box.y + box.height <= viewport.height;
+    };
+    // The wheel scrolls the screen's own box, as the user's would, until its last row shows.
     await expect
       .poll(async () => {
         await page.mouse.wheel(0, 4_000);
-        return last.count();
+        return lastInView();
       }, { timeout: 30_000 })
-      .toBe(1);
-    const box = await last.boundingBox();
-    const viewport = page.viewportSize()!;
-    expect(box!.y + box!.height).toBeLessThanOrEqual(viewport.height);
-    expect(box!.y).toBeGreaterThanOrEqual(0);
+      .toBe(true);
   });
 
   it("tells the user that an older daemon has no directory", async () => {
