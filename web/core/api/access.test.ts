@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { useStandin } from "@/test/daemon/useStandin";
-import { accessRequest, AccessRequestError, apiGetAccess } from "./access";
+import { accessRequest, AccessRequestError, apiGetAccess, apiGetSpacesInUse, apiSetSpaceInUse } from "./access";
 
 const standin = useStandin({ requireToken: "never" });
 
@@ -42,5 +42,40 @@ describe("accessRequest", () => {
   it("an overview whose lists are not lists reads as empty", async () => {
     standin().script({ path: "/api/access", reply: { status: 200, body: '{"spaces":{},"devices":[{"nodeId":"n","grants":null}]}' } as never });
     expect(await apiGetAccess()).toEqual({ spaces: [], devices: [{ nodeId: "n", grants: [] }] });
+  });
+
+  const junk = [null, 7, "x", true, []];
+  it.each([
+    [
+      "spaces and their members",
+      "/api/access",
+      { spaces: [...junk, { spaceId: "s", members: [...junk, { userId: "u" }] }], devices: [] },
+      () => apiGetAccess(),
+      { spaces: [{ spaceId: "s", members: [{ userId: "u" }] }], devices: [] },
+    ],
+    [
+      "devices and their grants",
+      "/api/access",
+      { spaces: [], devices: [...junk, { nodeId: "n", grants: [...junk, { id: "g" }] }] },
+      () => apiGetAccess(),
+      { spaces: [], devices: [{ nodeId: "n", grants: [{ id: "g" }] }] },
+    ],
+    [
+      "spaces in use and their open sessions",
+      "/api/spaces-in-use",
+      { spaces: [...junk, { user: "u", openSessions: [...junk, { title: "t" }] }] },
+      () => apiGetSpacesInUse(),
+      [{ user: "u", openSessions: [{ title: "t" }] }],
+    ],
+    [
+      "spaces in use after a change, without open sessions",
+      "/api/spaces-in-use",
+      { spaces: [{ user: "u" }, null] },
+      () => apiSetSpaceInUse("u", true),
+      [{ user: "u", openSessions: [] }],
+    ],
+  ])("drops the entries of %s that are not objects", async (_, path, body, read, expected) => {
+    standin().script({ path, reply: { status: 200, body: JSON.stringify(body) } as never });
+    expect(await read()).toEqual(expected);
   });
 });

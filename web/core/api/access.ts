@@ -8,6 +8,7 @@ import type {
   AccessSpace,
   SpaceInUse,
 } from "@/core/records/access";
+import { isRecord } from "@/core/records/decode";
 import { isJsonObject } from "@/core/transport/errors";
 import { jsonInit, readText, timedFetch } from "@/core/transport/timedFetch";
 import { STANDARD_TIMEOUT_MS } from "@/core/transport/timeouts";
@@ -41,17 +42,21 @@ export async function accessRequest(method: string, path: string, body?: unknown
   return parsed;
 }
 
+/** A list's entries that are objects; a list that is not one reads as empty. */
+const listOf = <T>(value: unknown): T[] => (Array.isArray(value) ? (value.filter(isRecord) as T[]) : []);
+
 const spacesOf = (answer: unknown): SpaceInUse[] =>
-  isJsonObject(answer) && Array.isArray(answer.spaces) ? (answer.spaces as SpaceInUse[]) : [];
+  listOf<SpaceInUse>(isJsonObject(answer) ? answer.spaces : undefined).map((space) => ({
+    ...space,
+    openSessions: listOf(space.openSessions),
+  }));
 
 export const apiGetSpacesInUse = async (): Promise<SpaceInUse[]> => spacesOf(await accessRequest("GET", "/api/spaces-in-use"));
 
 export const apiSetSpaceInUse = async (user: string, inUse: boolean, confirm = false): Promise<SpaceInUse[]> =>
   spacesOf(await accessRequest("PUT", "/api/spaces-in-use", { user, inUse, confirm }));
 
-const listOf = <T>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
-
-/** Lists that are not lists read as empty, so one odd answer cannot break the page. */
+/** Lists that are not lists read as empty and entries that are not objects are dropped, so one odd answer cannot break the page. */
 export async function apiGetAccess(): Promise<AccessOverview> {
   const answer = await accessRequest("GET", "/api/access");
   const overview = isJsonObject(answer) ? answer : {};

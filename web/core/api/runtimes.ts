@@ -55,14 +55,14 @@ export interface CustomProvider {
   apiKey?: string;
 }
 
-/** The key goes as it was typed; one of blanks only is no key and is left out. */
+/** The key goes as it was typed, blanks and all; only an empty one is left out. */
 export async function apiAddCustomProvider(provider: CustomProvider): Promise<Provider> {
   const apiKey = provider.apiKey ?? "";
   const body = {
     displayName: provider.displayName.trim(),
     baseUrl: provider.baseUrl.trim(),
     dialects: provider.dialects,
-    ...(apiKey.trim() === "" ? {} : { apiKey }),
+    ...(apiKey === "" ? {} : { apiKey }),
   };
   return decodeProvider(await gatewayRequest("POST", "/api/providers/custom", body));
 }

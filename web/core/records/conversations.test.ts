@@ -43,7 +43,6 @@ describe("conversation and artifact records", () => {
       expected: {
         calls: [
           { identifier: "call-1", name: "search", arguments_json: "{}" },
-          { identifier: "", name: "", arguments_json: "" },
         ],
       },
       whole: true,
@@ -95,7 +94,6 @@ describe("conversation and artifact records", () => {
             modifiedUnix: 1.5e9,
             files: [
               { fileName: "a.mp3", sizeBytes: 0, mediaType: "audio/mpeg", url: "" },
-              { fileName: "", sizeBytes: 0, mediaType: "", url: "" },
             ],
           },
         ],

@@ -29,9 +29,18 @@ export function asBoolean(value: unknown, fallback = false): boolean {
   return typeof value === "boolean" ? value : fallback;
 }
 
-/** Each element through the element's decoder (which gives defaults for non-objects); not an array gives []. */
+/** Whether a value is a JSON object: not null, not a list. */
+export function isRecord(value: unknown): value is JsonObject {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+/**
+ * The elements that are objects, each through the element's decoder; not an array gives [].
+ * A null or a number among records is no record at all: a row made of defaults would only
+ * show as an empty entry (or trip a screen that keys on its fields).
+ */
 export function asList<T>(value: unknown, decode: (element: unknown) => T): T[] {
-  return Array.isArray(value) ? value.map((element) => decode(element)) : [];
+  return Array.isArray(value) ? value.filter(isRecord).map((element) => decode(element)) : [];
 }
 
 export function asStringList(value: unknown): string[] {

@@ -87,7 +87,6 @@ describe("session, policy, folder and tunnel records", () => {
         home: "",
         entries: [
           { name: "site", path: "/w/site", repository: true, branch: "main" },
-          { name: "", path: "", repository: false, branch: "" },
         ],
         canCreate: false,
         anyFolder: false,

@@ -41,7 +41,6 @@ describe("set-up, hardware, telemetry, runner and download records", () => {
         systemMemoryGigabytes: 0,
         chatOptions: [
           { name: "Qwen", ggufGigabytes: 5, recommended: false, installed: false, describedBy: "" },
-          { name: "", ggufGigabytes: 0 },
         ],
         videoOptions: [],
       },

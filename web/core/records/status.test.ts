@@ -155,7 +155,6 @@ describe("status, node and capability records", () => {
         usableMemoryGigabytes: 22.5,
         runtimes: [
           { name: "ollama", displayName: "Ollama", runtimeClass: "inference", shared: true, reachable: true, installed: true },
-          { name: "", displayName: "", runtimeClass: "", shared: false, reachable: false, installed: false },
         ],
       },
       whole: true,

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { CAPABILITY_KIND_CHAT, CAPABILITY_KIND_IMAGE_GENERATION, type Capability } from "@/core/records/status";
+import { CAPABILITY_KIND_CHAT, CAPABILITY_KIND_IMAGE_GENERATION, decodeFleetNode, type Capability } from "@/core/records/status";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections } from "./selections";
@@ -52,6 +52,25 @@ describe("refresh", () => {
     expect(requests()).toEqual(["GET /api/status", "GET /api/conversations", "GET /api/nodes", "GET /api/capabilities"]);
     expect(store.getState().nodes.map((n) => n.hostname)).toEqual(["standin", REMOTE_DEVICE, "laptop"]);
     expect(store.getState().selectedCapability?.identifier).toBe("qwen3:8b");
+  });
+
+  it("a refresh that reads the same keeps the lists it holds, and one that reads a change replaces them", async () => {
+    enrol();
+    const { store } = testStore();
+    await store.getState().refresh();
+    const first = store.getState();
+    await store.getState().refresh();
+    const again = store.getState();
+    expect([again.nodes, again.capabilities, again.conversations, again.status]).toEqual([first.nodes, first.capabilities, first.conversations, first.status]);
+    expect(again.nodes).toBe(first.nodes);
+    expect(again.capabilities).toBe(first.capabilities);
+    expect(again.conversations).toBe(first.conversations);
+    expect(again.status).toBe(first.status);
+    harness.daemon.state.fixtures.devices.get(REMOTE_DEVICE)!.node.online = false;
+    await store.getState().refresh();
+    expect(store.getState().nodes).not.toBe(first.nodes);
+    expect(store.getState().nodes.find((n) => n.hostname === REMOTE_DEVICE)?.online).toBe(false);
+    expect(store.getState().capabilities).toBe(first.capabilities);
   });
 
   it("a daemon that does not answer keeps the last status and devices, empties the other lists and reports it unreachable", async () => {
@@ -140,6 +159,20 @@ describe("selections follow the capability list", () => {
     const again = reconcileSelections(next, [image]);
     expect(again.image).toBe(next.image);
     expect(again.video.selected).toBeNull();
+  });
+
+  it("applyFleet keeps what it holds when the channel repeats it", () => {
+    const { store } = testStore();
+    const node = (online: boolean) => decodeFleetNode({ hostname: "a", online });
+    store.getState().applyFleet([node(true)], [chatA], []);
+    const held = store.getState();
+    store.getState().applyFleet([node(true)], [{ ...chatA }], []);
+    expect(store.getState().nodes).toBe(held.nodes);
+    expect(store.getState().capabilities).toBe(held.capabilities);
+    expect(store.getState().profiles).toBe(held.profiles);
+    expect(store.getState().selectedCapability).toBe(held.selectedCapability);
+    store.getState().applyFleet([node(false)], [chatA], []);
+    expect(store.getState().nodes).not.toBe(held.nodes);
   });
 
   it("applyFleet stores profiles by host name, the later entry winning", () => {

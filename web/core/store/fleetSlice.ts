@@ -6,12 +6,13 @@ import { apiStartNodeSetup, apiStartSetup } from "@/core/api/setup";
 import { apiGetStatus, apiListAllCapabilities, apiListCapabilities, apiListNodes } from "@/core/api/status";
 import type { ConversationSummary } from "@/core/records/conversations";
 import type { Capability, FleetNode, NodeProfile, StatusAnswer } from "@/core/records/status";
+import { keepEqual } from "./keepEqual";
 import type { NodeManager } from "./nodeManager";
 import { reconcileSelections, type SelectionSlot } from "./selections";
 import { requestSequence } from "./sequence";
 import { isThisDevice, orNull } from "./setupSlice";
 import { startFlowActions, type StartFlow, type StartFlowActions } from "./startFlows";
-import type { GetState, SetState, SliceCreator, StoreDeps } from "./types";
+import type { AppState, GetState, SetState, SliceCreator, StoreDeps } from "./types";
 
 export interface FleetSlice extends StartFlowActions {
   conversations: ConversationSummary[];
@@ -58,6 +59,12 @@ function managerRegistry(get: GetState, deps: StoreDeps): ManagerRegistry {
   };
 }
 
+/** The devices and capabilities, each kept when alike, with the selections they leave. */
+function fleetChange(held: AppState, nodes: FleetNode[], capabilities: Capability[]): Partial<AppState> {
+  const kept = keepEqual(held.capabilities, capabilities);
+  return { nodes: keepEqual(held.nodes, nodes), capabilities: kept, ...reconcileSelections(held, kept) };
+}
+
 function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
   // Two refreshes may overlap; the one asked for later decides, whichever answers last.
   const refreshes = requestSequence();
@@ -99,12 +106,11 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
       const capabilities = enrolled ? await listOrEmpty(apiListCapabilities) : [];
       if (!refreshes.isCurrent(ticket)) return;
       get().reportReachability(status !== null);
+      const held = get();
       set({
-        ...(status && statusReads.isCurrent(statusTicket) ? { status } : {}),
-        ...(conversationReads.isCurrent(conversationsTicket) ? { conversations } : {}),
-        ...(fleetReads.isCurrent(fleetTicket)
-          ? { ...(nodes ? { nodes } : {}), capabilities, ...reconcileSelections(get(), capabilities) }
-          : {}),
+        ...(status && statusReads.isCurrent(statusTicket) ? { status: keepEqual(held.status, status) } : {}),
+        ...(conversationReads.isCurrent(conversationsTicket) ? { conversations: keepEqual(held.conversations, conversations) } : {}),
+        ...(fleetReads.isCurrent(fleetTicket) ? fleetChange(held, nodes ?? held.nodes, capabilities) : {}),
       });
     },
 
@@ -118,22 +124,21 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
 
     applyFleet: (nodes: FleetNode[], capabilities: Capability[], profiles?: NodeProfile[]) => {
       fleetReads.invalidate();
+      const held = get();
       set({
-        nodes,
-        capabilities,
-        ...reconcileSelections(get(), capabilities),
-        ...(profiles ? { profiles: Object.fromEntries(profiles.map((p) => [p.hostname, p])) } : {}),
+        ...fleetChange(held, nodes, capabilities),
+        ...(profiles ? { profiles: keepEqual(held.profiles, Object.fromEntries(profiles.map((p) => [p.hostname, p]))) } : {}),
       });
     },
 
     applyStatus: (status: StatusAnswer) => {
       statusReads.invalidate();
-      set({ status });
+      set({ status: keepEqual(get().status, status) });
     },
 
     applyConversations: (list: ConversationSummary[]) => {
       conversationReads.invalidate();
-      set({ conversations: list });
+      set({ conversations: keepEqual(get().conversations, list) });
     },
 
     toggleNodeManagement: (hostname: string) => {

@@ -1,10 +1,54 @@
-import type { ComponentProps } from "react";
+import { createContext, useContext, useLayoutEffect, useMemo, useReducer, useRef, type ComponentProps } from "react";
 import { Select as SelectPrimitive } from "radix-ui";
 import { CheckIcon, ChevronDownIcon, ChevronUpIcon } from "lucide-react";
 import { cn } from "./cn";
 
-export function Select(props: ComponentProps<typeof SelectPrimitive.Root>) {
-  return <SelectPrimitive.Root data-slot="select" {...props} />;
+// The primitive keeps "" for "nothing chosen" and refuses it as an item's value; the daemon's
+// choices use it freely (a "Default" whose value is ""), so the kit stands a private value in for it.
+const EMPTY_VALUE = "\u2063empty\u2063";
+const toPrimitive = (value: string) => (value === "" ? EMPTY_VALUE : value);
+const fromPrimitive = (value: string) => (value === EMPTY_VALUE ? "" : value);
+
+/** The items a select offers now, so that a value none of them has shows the placeholder. */
+interface OfferedValues {
+  add: (value: string) => () => void;
+}
+const OfferedContext = createContext<OfferedValues | null>(null);
+
+export function Select({ value, defaultValue, onValueChange, ...props }: ComponentProps<typeof SelectPrimitive.Root>) {
+  const counts = useRef(new Map<string, number>());
+  const [, offeredChanged] = useReducer((n: number) => n + 1, 0);
+  const offered = useMemo<OfferedValues>(
+    () => ({
+      add(item) {
+        const was = counts.current.get(item) ?? 0;
+        counts.current.set(item, was + 1);
+        if (was === 0) offeredChanged();
+        return () => {
+          const left = (counts.current.get(item) ?? 1) - 1;
+          if (left > 0) counts.current.set(item, left);
+          else {
+            counts.current.delete(item);
+            offeredChanged();
+          }
+        };
+      },
+    }),
+    [],
+  );
+  // A value no item has would show an empty trigger: it shows the placeholder instead.
+  const shown = value === undefined ? undefined : counts.current.has(value) ? toPrimitive(value) : "";
+  return (
+    <OfferedContext.Provider value={offered}>
+      <SelectPrimitive.Root
+        data-slot="select"
+        value={shown}
+        defaultValue={defaultValue === undefined ? undefined : toPrimitive(defaultValue)}
+        onValueChange={onValueChange && ((chosen) => onValueChange(fromPrimitive(chosen)))}
+        {...props}
+      />
+    </OfferedContext.Provider>
+  );
 }
 
 export function SelectGroup(props: ComponentProps<typeof SelectPrimitive.Group>) {
@@ -85,10 +129,13 @@ export function SelectLabel({ className, ...props }: ComponentProps<typeof Selec
   );
 }
 
-export function SelectItem({ className, children, ...props }: ComponentProps<typeof SelectPrimitive.Item>) {
+export function SelectItem({ className, children, value, ...props }: ComponentProps<typeof SelectPrimitive.Item>) {
+  const offered = useContext(OfferedContext);
+  useLayoutEffect(() => offered?.add(value), [offered, value]);
   return (
     <SelectPrimitive.Item
       data-slot="select-item"
+      value={toPrimitive(value)}
       className={cn(
         "relative flex w-full cursor-default items-center gap-2 rounded-sm py-1.5 pr-8 pl-2 text-sm outline-hidden select-none focus:bg-accent focus:text-accent-foreground data-[disabled]:pointer-events-none data-[disabled]:opacity-50 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4",
         className,

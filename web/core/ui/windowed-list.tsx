@@ -24,7 +24,7 @@ export interface ListViewport {
 
 /** How windowed lists learn their layout; tests give their own, as jsdom lays nothing out. */
 export interface ListLayout {
-  viewport: (list: HTMLElement, scroller: HTMLElement | null) => ListViewport;
+  viewport: (list: HTMLElement) => ListViewport;
   measure: (item: HTMLElement) => number;
 }
 
@@ -36,12 +36,25 @@ function scrollerOf(element: HTMLElement): HTMLElement | null {
   return null;
 }
 
+/**
+ * What shows of the list: the window cut by every box around it that clips. No one box is taken
+ * for the scroller, so a box that only scrolls sideways (a table's) or one that overflows only
+ * once the rows arrive changes nothing.
+ */
+function visibleSpan(list: HTMLElement): ListViewport {
+  let top = 0;
+  let bottom = window.innerHeight;
+  for (let at = list.parentElement; at; at = at.parentElement) {
+    if (getComputedStyle(at).overflowY === "visible") continue;
+    const inside = at.getBoundingClientRect().top + at.clientTop;
+    top = Math.max(top, inside);
+    bottom = Math.min(bottom, inside + at.clientHeight);
+  }
+  return { top: top - list.getBoundingClientRect().top, height: Math.max(0, bottom - top) };
+}
+
 const browserListLayout: ListLayout = {
-  viewport(list, scroller) {
-    const listTop = list.getBoundingClientRect().top;
-    if (!scroller) return { top: -listTop, height: window.innerHeight };
-    return { top: scroller.getBoundingClientRect().top + scroller.clientTop - listTop, height: scroller.clientHeight };
-  },
+  viewport: visibleSpan,
   // Fractions count: whole pixels would add up to a visible drift over thousands of items.
   measure: (item) => item.getBoundingClientRect().height,
 };
@@ -50,6 +63,22 @@ export const ListLayoutContext = createContext<ListLayout>(browserListLayout);
 
 /** Drawn beyond each edge of the view, so that scrolling and Tab find the next items in place. */
 export const OVERSCAN = 480;
+
+/**
+ * Calls `read` now and whenever what shows of a list may have moved: a scroll of the page or of
+ * any box (heard on its way down, as scrolls do not bubble) and a resized window.
+ */
+export function useViewportEvents(read: () => void) {
+  useLayoutEffect(() => {
+    read();
+    window.addEventListener("scroll", read, { capture: true, passive: true });
+    window.addEventListener("resize", read);
+    return () => {
+      window.removeEventListener("scroll", read, { capture: true });
+      window.removeEventListener("resize", read);
+    };
+  }, [read]);
+}
 
 /** The index of the last offset at or before `y` (offsets ascending, offsets[0] = 0). */
 function indexAt(offsets: Float64Array, y: number): number {
@@ -116,7 +145,7 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
   const readViewport = useCallback(() => {
     const element = list.current;
     if (!element) return;
-    const next = layout.viewport(element, scroller.current);
+    const next = layout.viewport(element);
     const { offsets: sums, viewport: current } = latest.current;
     const [a, b] = rangeOf(sums, current);
     const [c, d] = rangeOf(sums, next);
@@ -124,21 +153,15 @@ export function WindowedList({ count, keyOf, estimate, renderItem, revealKey, la
     // rangeOf reads only `count`.
   }, [layout, count]);
 
+  useViewportEvents(readViewport);
   useLayoutEffect(() => {
     const element = list.current;
     if (!element) return;
+    // The box whose scroll keeps the view in place when items above it change height.
     scroller.current = scrollerOf(element);
-    const target: HTMLElement | Window = scroller.current ?? window;
-    readViewport();
-    target.addEventListener("scroll", readViewport, { passive: true });
-    window.addEventListener("resize", readViewport);
     const resized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(readViewport);
     if (resized && scroller.current) resized.observe(scroller.current);
-    return () => {
-      target.removeEventListener("scroll", readViewport);
-      window.removeEventListener("resize", readViewport);
-      resized?.disconnect();
-    };
+    return () => resized?.disconnect();
   }, [readViewport]);
 
   // Heights change after the first draw too (a wrapped line, a failure shown, a narrower column).

@@ -58,6 +58,21 @@ describe("useNodeTelemetry", () => {
     expect(result.current.live).toBeNull();
   });
 
+  it("holds one pending timer per reading however long the page stays open", async () => {
+    const held = heldSource();
+    const { unmount } = renderHook(() => useNodeTelemetry(studio, held.source));
+    for (let pass = 0; pass < 30; pass += 1) {
+      await act(async () => held.calls.forEach((call) => call.answer(reading(pass))));
+      await advance(LIVE_READING_MS);
+    }
+    expect(held.calls.length).toBeGreaterThan(30);
+    const cleared = vi.spyOn(globalThis, "clearTimeout");
+    unmount();
+    // Every timer it still holds is cleared when the page closes: the live one and the week's.
+    expect(cleared.mock.calls.length).toBeLessThanOrEqual(2);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
   it("skips live readings while the page is hidden but keeps the week going", async () => {
     const held = heldSource();
     renderHook(() => useNodeTelemetry(studio, held.source));

@@ -39,7 +39,8 @@ export function useNodeTelemetry(node: TelemetryNode | undefined, source: Teleme
     setReadings({ live: null, week: null });
     if (hostname === "" || !online) return;
     let alive = true;
-    const timers: ReturnType<typeof setTimeout>[] = [];
+    // The one pending timer of each reading: a page left open for hours keeps two, not thousands.
+    const timers = new Map<keyof NodeReadings, ReturnType<typeof setTimeout>>();
     const follow = (key: keyof NodeReadings, every: number, onlyVisible: boolean) => {
       const pass = async () => {
         if (!onlyVisible || source.isVisible()) {
@@ -47,7 +48,7 @@ export function useNodeTelemetry(node: TelemetryNode | undefined, source: Teleme
           if (!alive) return;
           setReadings((now) => ({ ...now, [key]: value }));
         }
-        if (alive) timers.push(setTimeout(() => void pass(), every));
+        if (alive) timers.set(key, setTimeout(() => void pass(), every));
       };
       void pass();
     };

@@ -77,6 +77,21 @@ describe("the management panel of another device", () => {
     await waitFor(() => expect(harness.daemon.state.fixtures.devices.has(REMOTE_DEVICE)).toBe(false));
   });
 
+  it("sends one reset for a double click", async () => {
+    await showPanel();
+    fireEvent.click(screen.getByRole("button", { name: "Remove from account" }));
+    let answer!: () => void;
+    harness.daemon.script({ path: `${node}/reset`, times: 1, reply: { until: new Promise<void>((resolve) => (answer = resolve)) } });
+    const yes = screen.getByRole("button", { name: "Yes, remove studio" }) as HTMLButtonElement;
+    fireEvent.click(yes);
+    fireEvent.click(yes);
+    expect(yes.disabled).toBe(true);
+    await waitFor(() => expect(harness.daemon.log.filter((r) => r.path === `${node}/reset`)).toHaveLength(1));
+    answer();
+    await waitFor(() => expect(harness.daemon.state.fixtures.devices.has(REMOTE_DEVICE)).toBe(false));
+    expect(harness.daemon.log.filter((r) => r.path === `${node}/reset`)).toHaveLength(1);
+  });
+
   it("asks the device to update and shows what it answered", async () => {
     await showPanel();
     fireEvent.click(screen.getByRole("button", { name: "Update now" }));

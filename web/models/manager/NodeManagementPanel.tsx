@@ -1,7 +1,7 @@
 // The management panel of a device on its page: its daemon's version and update, what it serves,
 // its graphics cards, the set-up of each modality, the models on its disk, and removal from the
 // account.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { apiApplyNodeUpdate } from "@/core/api/nodeUpdate";
 import { errorMessageOr } from "@/core/display/errors";
 import { shortGpuName } from "@/core/display/names";
@@ -216,6 +216,9 @@ function OnItsDisk({ manager, state }: { manager: NodeManager; state: NodeManage
 function RemoveFromAccount({ manager }: { manager: NodeManager }) {
   const [confirming, setConfirming] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // One removal at a time: a double click must not send a second reset.
+  const removing = useRef(false);
+  const [busy, setBusy] = useState(false);
   const { hostname } = manager;
   if (!confirming) return <div><DangerButton label="Remove from account" onClick={() => setConfirming(true)} /></div>;
   return (
@@ -227,9 +230,17 @@ function RemoveFromAccount({ manager }: { manager: NodeManager }) {
         <DangerButton
           label={`Yes, remove ${hostname}`}
           filled
+          disabled={busy}
           onClick={() => {
+            if (removing.current) return;
+            removing.current = true;
+            setBusy(true);
             setError(null);
-            void manager.removeFromAccount(setError);
+            void manager.removeFromAccount((failure) => {
+              removing.current = false;
+              setBusy(false);
+              setError(failure);
+            });
           }}
         />
         <button type="button" className="button outline" onClick={() => setConfirming(false)}>

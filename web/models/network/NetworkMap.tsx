@@ -98,18 +98,22 @@ export interface NetworkMapProps {
 export const NetworkMap = memo(function NetworkMap({ devices, onOpen, clock }: NetworkMapProps) {
   const layout = useMemo(() => layoutNetworkMap(devices), [devices]);
   const others = layout.placed.filter((p) => !p.centre);
-  const onlineEnds = useMemo(
-    () => layout.placed.filter((p) => !p.centre && p.device.node.online).map((p) => ({ x: p.x, y: p.y })),
-    [layout],
-  );
   const centre = layout.placed[0];
+  const onlineEnds = others.filter((p) => p.device.node.online).map((p) => ({ x: p.x, y: p.y }));
   const packetRefs = useRef<(SVGGElement | null)[]>([]);
+  // The packets start again only when the lines they travel move: a device list that is new but
+  // places the same devices at the same points (a repeated answer, a changed model name) leaves
+  // them where they are.
+  const placement = centre ? [centre, ...onlineEnds].map((p) => `${p.x},${p.y}`).join(" ") : "";
+  const points = useRef({ centre, onlineEnds });
+  points.current = { centre, onlineEnds };
 
   useEffect(() => {
-    if (!centre || onlineEnds.length === 0 || prefersReducedMotion()) return;
+    const { centre: middle, onlineEnds: ends } = points.current;
+    if (!middle || ends.length === 0 || prefersReducedMotion()) return;
     const elements = packetRefs.current.filter((e): e is SVGGElement => e !== null);
-    return animatePackets(elements, { x: centre.x, y: centre.y }, onlineEnds, clock ?? pageFrameClock());
-  }, [centre, onlineEnds, clock]);
+    return animatePackets(elements, { x: middle.x, y: middle.y }, ends, clock ?? pageFrameClock());
+  }, [placement, clock]);
 
   return (
     <svg

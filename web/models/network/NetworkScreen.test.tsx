@@ -43,7 +43,7 @@ describe("the network screen", () => {
     expect(screen.getByRole("group", { name: "Your devices as a network" }).children).toHaveLength(0);
   });
 
-  it("draws the map with the devices' labels, no packet without motion, and opens a device with Enter", () => {
+  it("draws the map with the devices' labels and opens a device with Enter", () => {
     withDevices();
     render(<NetworkScreen />);
     expect(screen.getByText("2 of 3 devices online · 2 models serving")).toBeTruthy();

@@ -76,7 +76,7 @@ describe("the settings dialog", () => {
 });
 
 describe("the endpoint dialog", () => {
-  it("sends the dialects in the order they were ticked and the key as typed", async () => {
+  it.each([" sk 1 ", "   "])("sends the dialects in the order they were ticked and the key %j as typed", async (key) => {
     const onClose = vi.fn();
     render(<AddEndpointDialog onClose={onClose} />);
     expect(button("Add").hasAttribute("disabled")).toBe(true);
@@ -84,11 +84,11 @@ describe("the endpoint dialog", () => {
     fireEvent.click(screen.getByRole("checkbox", { name: "Anthropic Messages (Claude Code)" }));
     fireEvent.click(screen.getByRole("checkbox", { name: "OpenAI Chat Completions API" }));
     fireEvent.click(screen.getByRole("checkbox", { name: "OpenAI Chat Completions API" }));
-    fireEvent.change(screen.getByLabelText("API key (optional)"), { target: { value: " sk 1 " } });
+    fireEvent.change(screen.getByLabelText("API key (optional)"), { target: { value: key } });
     fireEvent.click(button("Add"));
     await waitFor(() => expect(onClose).toHaveBeenCalled());
     expect(bodiesOf(harness.daemon.log, "POST", "/api/providers/custom")).toEqual([
-      { displayName: "Studio vLLM", baseUrl: "http://127.0.0.1:8000", dialects: ["anthropic-messages", "openai-chat"], apiKey: " sk 1 " },
+      { displayName: "Studio vLLM", baseUrl: "http://127.0.0.1:8000", dialects: ["anthropic-messages", "openai-chat"], apiKey: key },
     ]);
     expect(loadRuntimes).toHaveBeenCalledTimes(1);
   });

@@ -147,6 +147,47 @@ describe("the runtimes panel", () => {
   });
 });
 
+describe("a running runtime's card", () => {
+  const running = () =>
+    decodeProvider({
+      name: "ollama",
+      displayName: "Ollama",
+      installed: true,
+      reachable: true,
+      shared: false,
+      sharedInterface: false,
+      uiPort: 11434,
+      lifecycle: { canStop: true },
+    });
+
+  it.each([
+    ["Share", () => fireEvent.click(screen.getByRole("switch", { name: "Share" })), "PUT", "/api/providers/ollama", { shared: true }],
+    [
+      "the web-interface switch",
+      () => fireEvent.click(screen.getByRole("switch", { name: "Let my other devices open its web interface" })),
+      "PUT",
+      "/api/providers/ollama",
+      { sharedInterface: true },
+    ],
+    ["Stop", () => fireEvent.click(button("Stop")), "POST", "/api/providers/ollama/stop", {}],
+  ] as const)("%s sends its request, then reads the runtimes again", async (_name, press, method, path, body) => {
+    useAppStore.setState({ runtimes: [running()] });
+    render(<RuntimesPanel />);
+    press();
+    await waitFor(() => expect(loadRuntimes).toHaveBeenCalledTimes(1));
+    expect(bodiesOf(harness.daemon.log, method, path)).toEqual([body]);
+  });
+
+  it("opens the runtime's own web interface on this computer", async () => {
+    const opened = vi.spyOn(window, "open").mockImplementation(() => null);
+    useAppStore.setState({ runtimes: [running()] });
+    render(<RuntimesPanel />);
+    fireEvent.click(button("Open"));
+    await waitFor(() => expect(opened).toHaveBeenCalledWith("http://localhost:11434", "_blank", "noopener,noreferrer"));
+    opened.mockRestore();
+  });
+});
+
 describe("the cloud vendors", () => {
   it("says when the daemon has none, and shows a withheld vendor's switch on", () => {
     const { unmount } = render(<CloudVendorsPanel />);

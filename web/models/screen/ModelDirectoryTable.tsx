@@ -14,7 +14,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSepara
 import { Input } from "@/core/ui/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/core/ui/table";
-import { useWindowedRows } from "../widgets/useWindowedRows";
+import { windowedRow, useWindowedRows } from "@/core/ui/windowed-rows";
 import { directoryAgents, directoryDevices, directoryRows, initialFilters, worksWithText, type DirectoryFilters, type DirectoryScope } from "./directory";
 
 // The agents' dialog is fetched only when the user asks for it.
@@ -110,7 +110,7 @@ export function ModelDirectoryTable() {
         <FilterSelect
           label="Device"
           value={filters.device}
-          options={[{ value: "all", label: "All devices" }, ...devices.map((device) => ({ value: device, label: device }))]}
+          options={[{ value: "all", label: "All devices" }, ...devices.map((device) => ({ value: device, label: device || "Unnamed device" }))]}
           onChange={(device) => change({ device })}
         />
         <FilterSelect label="Agent" value={filters.agent} options={agentChoices} onChange={(agent) => change({ agent })} />
@@ -155,8 +155,8 @@ function stateText(row: GatewayModel): string {
   return row.state;
 }
 
-/** Every row is one line high, so that only the rows in view need to be rendered. */
-const ROW_HEIGHT = 37;
+/** Every row is one line high, so that only the rows in view need to be rendered; measured once drawn. */
+const ROW_HEIGHT = 42;
 
 function DirectoryRows({ rows, openAgentUse, emptyText }: { rows: GatewayModel[]; openAgentUse: (use: AgentUse) => void; emptyText: string }) {
   const { anchor, window } = useWindowedRows<HTMLTableSectionElement>(rows.length, ROW_HEIGHT);
@@ -184,7 +184,7 @@ function DirectoryRows({ rows, openAgentUse, emptyText }: { rows: GatewayModel[]
 const DirectoryRow = memo(function DirectoryRow({ row, openAgentUse }: { row: GatewayModel; openAgentUse: (use: AgentUse) => void }) {
   const live = row.state === "serving" && row.online;
   return (
-    <TableRow className="whitespace-nowrap" style={{ height: ROW_HEIGHT, opacity: row.online ? undefined : 0.6 }} data-testid="directory-row">
+    <TableRow {...windowedRow} className="whitespace-nowrap" style={{ height: ROW_HEIGHT, opacity: row.online ? undefined : 0.6 }} data-testid="directory-row">
       <TableCell className="max-w-[320px] truncate font-mono text-xs" title={row.name}>
         {row.name}
       </TableCell>

@@ -25,6 +25,24 @@ describe("the models screen", () => {
     await screen.findByText("No model matches.");
   });
 
+  it("names a row's device by its node when the daemon gives no computer, and filters by it", async () => {
+    const models = standin.daemon.state.fixtures.directory.models;
+    models.push({ ...models[1]!, name: "nameless/model", computer: "", node: "node-7" });
+    standin.store();
+    render(<ModelsScreen />);
+    await waitFor(() => expect(rows()).toHaveLength(4));
+    const device = screen.getByRole("combobox", { name: "Device" });
+    expect(device.textContent).toBe("All devices");
+    // What jsdom lacks and the floating list calls.
+    Element.prototype.scrollIntoView ??= () => undefined;
+    act(() => void fireEvent.keyDown(device, { key: "Enter" }));
+    expect(screen.getAllByRole("option").map((option) => option.textContent)).toContain("node-7");
+    fireEvent.click(screen.getByRole("option", { name: "node-7" }));
+    await waitFor(() => expect(rows()).toHaveLength(1));
+    expect(rows()[0]).toMatch(/^nameless\/model/);
+    expect(screen.getByRole("combobox", { name: "Device" }).textContent).toBe("node-7");
+  });
+
   it("opens the agents' dialog with nothing chosen, or from a serving row with its agent and name", async () => {
     standin.store();
     render(<ModelsScreen />);
@@ -66,5 +84,17 @@ describe("the models screen", () => {
     expect(standin.daemon.log.find((r) => r.path === "/api/setup/chat")!.body).toBe('{"model":"qwen3-8b-q4_k_m.gguf"}');
     expect(store.getState().chosenSetupModels).toEqual({ chat: "qwen3-8b-q4_k_m.gguf" });
     await act(async () => undefined);
+  });
+
+  it("stays on the downloaded models and says why when the daemon refuses to serve a file", async () => {
+    standin.store();
+    standin.daemon.script({ method: "POST", path: "/api/setup/chat", reply: { status: 409, body: '{"error":"another set-up runs"}', contentType: "application/json" } });
+    render(<ModelsScreen />);
+    fireEvent.mouseDown(screen.getByRole("tab", { name: "This device" }));
+    fireEvent.click(screen.getByRole("tab", { name: "This device" }));
+    fireEvent.click(await screen.findByRole("button", { name: "Serve" }));
+    await screen.findByText(/another set-up runs/);
+    expect(screen.getByRole("tab", { name: "Downloaded", selected: true })).toBeTruthy();
+    expect(screen.queryByText("Chat on this machine")).toBeNull();
   });
 });

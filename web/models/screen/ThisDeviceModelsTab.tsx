@@ -1,5 +1,5 @@
 // This device's models: what it downloads and holds, and the set-up of each modality.
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { modalityLabel, modalityOrder } from "@/core/display/vocabulary";
 import { useAppStore } from "@/core/store";
 import { TabPills } from "@/core/ui/tab-pills";
@@ -25,9 +25,18 @@ export function ThisDeviceModelsTab() {
     void refreshModelCatalog();
   }, [refreshModels, refreshSetup, refreshModelCatalog]);
 
-  const serve = (served: string, fileName: string) => {
-    void beginModalitySetup(served, fileName);
-    setTab(modalityLabel(served));
+  const [serveError, setServeError] = useState<string | null>(null);
+  const starting = useRef(false);
+  // The modality's tab opens once its set-up has started; a refused start stays here and says why.
+  const serve = async (served: string, fileName: string) => {
+    if (starting.current) return;
+    starting.current = true;
+    setServeError(null);
+    let refused: string | null = null;
+    await beginModalitySetup(served, fileName, (error) => (refused = error));
+    starting.current = false;
+    if (refused === null) setTab(modalityLabel(served));
+    else setServeError(refused);
   };
 
   return (
@@ -43,7 +52,8 @@ export function ThisDeviceModelsTab() {
       {modality === undefined ? (
         <>
           <RuntimeModelSections />
-          <DownloadedModelsPanel onServe={serve} />
+          {serveError && <div className="text-xs text-red">{serveError}</div>}
+          <DownloadedModelsPanel onServe={(served, fileName) => void serve(served, fileName)} />
         </>
       ) : (
         <ModalityTabCard modality={modality} />

@@ -37,14 +37,18 @@ describe("the directory's filters", () => {
     row("Gamma-Coder", { state: "installed", worksWith: ["codex", "pi"] }),
     row("delta", { state: "available", computer: "laptop", worksWith: ["codex"] }),
     row("alpha2", { state: "serving" }),
+    // The daemon named no computer for this one: its node stands for it.
+    row("nameless", { state: "serving", computer: "", node: "node-7" }),
   ];
   const names = (filters: Partial<DirectoryFilters>) => directoryRows(rows, { ...initialFilters, ...filters }).map((r) => r.name);
 
   it.each([
-    [{}, ["alpha2", "zeta", "beta", "alpha", "Gamma-Coder"]],
-    [{ scope: "running" }, ["alpha2", "zeta", "beta", "alpha"]],
-    [{ scope: "everything" }, ["alpha2", "zeta", "beta", "alpha", "Gamma-Coder", "delta"]],
+    [{}, ["alpha2", "nameless", "zeta", "beta", "alpha", "Gamma-Coder"]],
+    [{ scope: "running" }, ["alpha2", "nameless", "zeta", "beta", "alpha"]],
+    [{ scope: "everything" }, ["alpha2", "nameless", "zeta", "beta", "alpha", "Gamma-Coder", "delta"]],
     [{ scope: "everything", device: "laptop" }, ["alpha", "delta"]],
+    [{ device: "node-7" }, ["nameless"]],
+    [{ device: "" }, []],
     [{ agent: "codex" }, ["beta", "Gamma-Coder"]],
     [{ agent: "pi", search: "CODER" }, ["Gamma-Coder"]],
     [{ search: "alp" }, ["alpha2", "alpha"]],
@@ -54,6 +58,6 @@ describe("the directory's filters", () => {
   });
 
   it("lists each device once, sorted", () => {
-    expect(directoryDevices(rows)).toEqual(["desk", "laptop"]);
+    expect(directoryDevices(rows)).toEqual(["desk", "laptop", "node-7"]);
   });
 });

@@ -11,7 +11,7 @@ export type DirectoryScope = "running" | "devices" | "everything";
 export interface DirectoryFilters {
   search: string;
   scope: DirectoryScope;
-  /** "all" or a row's `computer`. */
+  /** "all" or a row's `deviceOf`. */
   device: string;
   /** "all" or an agent identifier. */
   agent: string;
@@ -54,7 +54,7 @@ export function directoryRows(rows: GatewayModel[], filters: DirectoryFilters): 
     .filter(
       (row) =>
         inScope(row, filters.scope) &&
-        (filters.device === "all" || row.computer === filters.device) &&
+        (filters.device === "all" || deviceOf(row) === filters.device) &&
         (filters.agent === "all" || row.worksWith.includes(filters.agent)) &&
         (search === "" || row.name.toLowerCase().includes(search)),
     )
@@ -63,7 +63,12 @@ export function directoryRows(rows: GatewayModel[], filters: DirectoryFilters): 
     .map(({ row }) => row);
 }
 
+/** The device a row runs on: its computer's name, or its node when the daemon gives no name. */
+export function deviceOf(row: GatewayModel): string {
+  return row.computer || row.node;
+}
+
 /** Every distinct device of the rows, sorted. */
 export function directoryDevices(rows: GatewayModel[]): string[] {
-  return [...new Set(rows.map((row) => row.computer))].sort();
+  return [...new Set(rows.map(deviceOf))].sort();
 }

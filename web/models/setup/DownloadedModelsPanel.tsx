@@ -8,7 +8,7 @@ import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { Pill, pillColours } from "../widgets/Pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
 import { SmallAction } from "../widgets/SmallAction";
-import { useWindowedRows } from "../widgets/useWindowedRows";
+import { windowedRow, useWindowedRows } from "@/core/ui/windowed-rows";
 import { DownloadJobRow } from "./DownloadJobRow";
 import { amountText, looseDownloads, removalName } from "./setupTexts";
 
@@ -112,7 +112,7 @@ function ModalityFiles({
           if (row.kind === "group") {
             const { group } = row;
             return (
-            <div key={`group:${group.identifier}`} className={rowClass} style={{ height: DISK_ROW_HEIGHT }} data-testid="model-group">
+            <div key={`group:${group.identifier}`} {...windowedRow} className={rowClass} style={{ height: DISK_ROW_HEIGHT }} data-testid="model-group">
               <span className="size-2 shrink-0 rounded-full" style={{ background: group.complete ? "var(--online)" : "var(--amber)" }} />
               <span className="min-w-0 truncate text-[13px]">{group.name}</span>
               {group.fileNames.length > 1 && <span className="text-[11px] text-text-faint">{`${group.fileNames.length} files`}</span>}
@@ -124,7 +124,7 @@ function ModalityFiles({
           }
           const { file } = row;
           return (
-            <div key={`file:${file.fileName}`} className={rowClass} style={{ height: DISK_ROW_HEIGHT }} data-testid="loose-file">
+            <div key={`file:${file.fileName}`} {...windowedRow} className={rowClass} style={{ height: DISK_ROW_HEIGHT }} data-testid="loose-file">
               <span className="size-2 shrink-0 rounded-full bg-text-faint" />
               <span className="min-w-0 truncate text-[13px] text-text-muted">{file.fileName}</span>
               <span className="text-[11px] text-text-faint">not in the catalog</span>

@@ -2,6 +2,7 @@
 import type { ReactNode } from "react";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/core/ui/card";
 import { cn } from "@/core/ui/cn";
+import { NativeSelect } from "@/core/ui/native-select";
 
 export function AccessCard({ title, description, children }: { title: ReactNode; description?: ReactNode; children?: ReactNode }) {
   return (
@@ -25,10 +26,10 @@ export interface SmallSelectProps<V extends string> {
 
 export function SmallSelect<V extends string>({ label, value, options, onChange, className }: SmallSelectProps<V>) {
   return (
-    <select
-      aria-label={label}
+    <NativeSelect
+      label={label}
       value={value}
-      onChange={(event) => onChange(event.target.value as V)}
+      onChange={(chosen) => onChange(chosen as V)}
       className={cn("h-8 rounded-md border border-border bg-transparent px-2 text-xs", className)}
     >
       {options.map((option) => (
@@ -36,7 +37,7 @@ export function SmallSelect<V extends string>({ label, value, options, onChange,
           {option.label}
         </option>
       ))}
-    </select>
+    </NativeSelect>
   );
 }
 

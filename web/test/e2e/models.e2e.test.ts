@@ -72,6 +72,35 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     await page.getByText("No model matches.").waitFor();
   });
 
+  it("draws the rows of a long directory that arrives after the table, down to the last", async () => {
+    const directory = daemon.state.fixtures.directory;
+    const template = directory.models[1]!;
+    for (let i = 0; i < 300; i += 1) {
+      directory.models.push({ ...template, name: `bulk/model-${String(i).padStart(3, "0")}`, state: "installed", online: true });
+    }
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    daemon.script({ path: "/api/gateway/models", times: 1, reply: { until: held } });
+    await openModels();
+    await page.getByText("Reading your fleet…").waitFor();
+    release();
+    await rows().first().waitFor();
+    const last = rows().filter({ hasText: "bulk/model-299" });
+    await page.getByRole("table").hover();
+    const viewport = page.viewportSize()!;
+    const lastInView = async () => {
+      const box = (await last.count()) === 1 ? await last.boundingBox() : null;
+      return box !== null && box.y >= 0 && box.y + box.height <= viewport.height;
+    };
+    // The wheel scrolls the screen's own box, as the user's would, until its last row shows.
+    await expect
+      .poll(async () => {
+        await page.mouse.wheel(0, 4_000);
+        return lastInView();
+      }, { timeout: 30_000 })
+      .toBe(true);
+  });
+
   it("tells the user that an older daemon has no directory", async () => {
     daemon.script({ path: "/api/gateway/models", reply: { status: 404, body: "404 page not found" } });
     await openModels();
