@@ -2,14 +2,16 @@
 import { cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { MarkdownView } from "./MarkdownView";
-import { parseBlocks, settledPieces } from "./parse";
+import { parseBlocks, parseInline, settledPieces } from "./parse";
 
-// The seam through which the tests see which pieces were drawn: a piece is parsed as it is drawn.
+// The seam through which the tests see which pieces and blocks were drawn: a piece is parsed as
+// it is drawn, a block's text as the block is.
 vi.mock("./parse", async (original) => {
   const real = await original<typeof import("./parse")>();
-  return { ...real, parseBlocks: vi.fn(real.parseBlocks) };
+  return { ...real, parseBlocks: vi.fn(real.parseBlocks), parseInline: vi.fn(real.parseInline) };
 });
 const parsed = vi.mocked(parseBlocks);
+const parsedInline = vi.mocked(parseInline);
 
 const opened = vi.hoisted(() => ({ addresses: [] as string[], fail: false }));
 vi.mock("@/core/ui/opener", async (original) => ({
@@ -23,6 +25,7 @@ vi.mock("@/core/ui/opener", async (original) => ({
 afterEach(() => {
   cleanup();
   parsed.mockClear();
+  parsedInline.mockClear();
   opened.addresses = [];
   opened.fail = false;
 });
@@ -199,5 +202,20 @@ describe("a growing answer", () => {
     // One parse per redraw of the open piece, and one as each piece settles.
     expect(parsed.mock.calls.length).toBeLessThanOrEqual(redraws + 2 + pieces.length);
     expect(blocksOf(container.firstElementChild!).map((block) => block.outerHTML)).toEqual(drawnBlocks(text));
+  });
+
+  it("draws the blocks before the growing one once, within the piece that grows", () => {
+    const settled = "# Plan\n\nfirst **step** here\n\n- an `item`\n\n";
+    const growing = "the answer goes on and on";
+    const { container, rerender } = render(<MarkdownView text={settled} />);
+    for (let length = 1; length <= growing.length; length += 1) rerender(<MarkdownView text={settled + growing.slice(0, length)} />);
+    const times = (text: string) => parsedInline.mock.calls.filter(([drawn]) => drawn === text).length;
+    expect(["Plan", "first **step** here", "an `item`"].map(times)).toEqual([1, 1, 1]);
+    expect(times(growing)).toBe(1);
+    expect(container.textContent).toBe("Planfirst step here•an item" + growing);
+    // A block that keeps its text but not its kind is drawn anew.
+    rerender(<MarkdownView text={"# Plan\n\nfirst **step** here\n\n> an `item`\n\n" + growing} />);
+    expect(times("an `item`")).toBe(2);
+    expect(container.textContent).toBe("Planfirst step here▎an item" + growing);
   });
 });

@@ -40,36 +40,48 @@ function Inline({ text }: { text: string }) {
   return <>{parseInline(text).map(renderRun)}</>;
 }
 
-function renderBlock(block: Block, index: number): ReactNode {
+function renderBlock(block: Block): ReactNode {
   switch (block.kind) {
     case "heading": {
       const Heading = `h${block.level}` as "h1";
       return (
-        <Heading key={index} className={cn("m-0 font-semibold leading-6", headingSizes[block.level - 1] ?? "text-[15px]")}>
+        <Heading className={cn("m-0 font-semibold leading-6", headingSizes[block.level - 1] ?? "text-[15px]")}>
           <Inline text={block.text} />
         </Heading>
       );
     }
     case "paragraph":
-      return <p key={index} className="m-0"><Inline text={block.text} /></p>;
+      return <p className="m-0"><Inline text={block.text} /></p>;
     case "bullet":
       return (
-        <div key={index} className="flex gap-2">
+        <div className="flex gap-2">
           <span>{block.marker}</span>
           <div className="min-w-0"><Inline text={block.text} /></div>
         </div>
       );
     case "quote":
       return (
-        <div key={index} className="flex gap-1.5 text-text-muted">
+        <div className="flex gap-1.5 text-text-muted">
           <span className="text-text-faint">▎</span>
           <div className="min-w-0"><Inline text={block.text} /></div>
         </div>
       );
     case "code":
-      return <pre key={index}>{block.code}</pre>;
+      return <pre>{block.code}</pre>;
   }
 }
+
+const sameBlock = (a: Block, b: Block) => {
+  const left = a as Record<string, unknown>;
+  const right = b as Record<string, unknown>;
+  const keys = Object.keys(left);
+  return keys.length === Object.keys(right).length && keys.every((key) => left[key] === right[key]);
+};
+
+/** One block, drawn again only when it changes: as an answer grows, that is its last block. */
+const BlockView = memo(function BlockView({ block }: { block: Block }) {
+  return renderBlock(block);
+}, (before, after) => sameBlock(before.block, after.block));
 
 /**
  * A piece's blocks in a box of their own, drawn again only when the piece changes (in a growing
@@ -80,7 +92,7 @@ function renderBlock(block: Block, index: number): ReactNode {
 const Piece = memo(function Piece({ text }: { text: string }) {
   const blocks = parseBlocks(text);
   // An empty box would still take a gap in the column.
-  return blocks.length === 0 ? null : <div className="markdown-piece">{blocks.map(renderBlock)}</div>;
+  return blocks.length === 0 ? null : <div className="markdown-piece">{blocks.map((block, index) => <BlockView key={index} block={block} />)}</div>;
 });
 
 /** The text's pieces; when it grew from the text drawn before, that text's settled pieces are kept, not cut again. */

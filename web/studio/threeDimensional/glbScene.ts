@@ -15,6 +15,20 @@ import {
   wheelOrbit,
 } from "./viewerCamera";
 
+/**
+ * Cube faces of the prefiltered environment, in texels. The generator's own least size (256)
+ * costs software WebGL seconds of shader work per viewer; the 0.04 rad blur leaves nothing
+ * finer than about 2 degrees, which a 64-texel face (1.4 degrees a texel) still resolves.
+ * The renderer reads the size and the number of levels from the texture itself.
+ */
+const ENVIRONMENT_FACE = 64;
+
+export class SmallEnvironmentGenerator extends PMREMGenerator {
+  _setSize(): void {
+    (this as unknown as { _cubeSize: number })._cubeSize = ENVIRONMENT_FACE;
+  }
+}
+
 export type ViewerState = "loading" | "ready" | "failed";
 
 // Embedded textures are read through picture elements on object addresses, which the window's
@@ -35,8 +49,18 @@ async function parseModel(bytes: Blob | Uint8Array) {
   return loader.parseAsync(own.buffer, "");
 }
 
-/** Shows the model in the box; returns the tear-down. */
-export function startGlbView(box: HTMLElement, bytes: Blob | Uint8Array, backdrop: string, onState: (state: ViewerState) => void): () => void {
+/**
+ * Shows the model in the box; returns the tear-down. `onLost` is called when the browser takes
+ * the drawing context away after the model was shown (it keeps only so many alive at once);
+ * a loss before then ends in "failed".
+ */
+export function startGlbView(
+  box: HTMLElement,
+  bytes: Blob | Uint8Array,
+  backdrop: string,
+  onState: (state: ViewerState) => void,
+  onLost: () => void = () => undefined,
+): () => void {
   let renderer: WebGLRenderer;
   try {
     renderer = new WebGLRenderer({ antialias: true, alpha: false });
@@ -53,7 +77,7 @@ export function startGlbView(box: HTMLElement, bytes: Blob | Uint8Array, backdro
   canvas.style.height = "100%";
   box.prepend(canvas);
 
-  const pmrem = new PMREMGenerator(renderer);
+  const pmrem = new SmallEnvironmentGenerator(renderer);
   const scene = new Scene();
   scene.environment = pmrem.fromScene(new RoomEnvironment(), 0.04).texture;
   const light = new DirectionalLight(0xffffff, 1.4);
@@ -109,6 +133,13 @@ export function startGlbView(box: HTMLElement, bytes: Blob | Uint8Array, backdro
   canvas.addEventListener("pointermove", onMove);
   canvas.addEventListener("pointerup", onUp);
   canvas.addEventListener("wheel", onWheel, { passive: false });
+  let shown = false;
+  const onContextLost = () => {
+    if (tornDown) return;
+    if (shown) onLost();
+    else onState("failed");
+  };
+  canvas.addEventListener("webglcontextlost", onContextLost);
 
   parseModel(bytes).then(
     (model) => {
@@ -121,6 +152,7 @@ export function startGlbView(box: HTMLElement, bytes: Blob | Uint8Array, backdro
       const planes = clipPlanes(distance);
       camera.near = planes.near;
       camera.far = planes.far;
+      shown = true;
       onState("ready");
       resize();
     },
@@ -137,8 +169,12 @@ export function startGlbView(box: HTMLElement, bytes: Blob | Uint8Array, backdro
     canvas.removeEventListener("pointermove", onMove);
     canvas.removeEventListener("pointerup", onUp);
     canvas.removeEventListener("wheel", onWheel);
+    canvas.removeEventListener("webglcontextlost", onContextLost);
     pmrem.dispose();
     renderer.dispose();
+    // The context is freed now, not when the canvas is collected: the browser counts live
+    // contexts and takes the oldest away from a viewer still in use beyond its limit.
+    renderer.forceContextLoss();
     canvas.remove();
   };
 }

@@ -80,3 +80,55 @@ describe("drawing a model with WebGL", () => {
     expect(shown).toMatchObject({ state, hadCanvas: true, canvasRemoved: true });
   }, 120_000);
 });
+
+interface ViewerSeen {
+  state: string;
+  canvas: boolean;
+  live: boolean;
+}
+
+const viewers = () => call<ViewerSeen[]>("viewers");
+/** Waits until the viewer of this index shows its model on a live context. */
+const drawnAt = (index: number) =>
+  page.waitForFunction(
+    (i) => {
+      const viewer = document.querySelectorAll<HTMLElement>('[data-testid="glb-viewer"]')[i];
+      const canvas = viewer?.querySelector("canvas");
+      return viewer?.dataset.state === "ready" && canvas?.getContext("webgl2")?.isContextLost() === false;
+    },
+    index,
+    { polling: "raf", timeout: 120_000 },
+  );
+
+describe("many viewers on one page", () => {
+  it("draws only the viewers near sight, so none is left without a context after scrolling through twenty", async () => {
+    await call("makeModel", "small", "plain");
+    await call("showMany", "small", 20);
+    await drawnAt(0);
+    for (const index of [10, 19]) {
+      await call("scrollTo", index);
+      await drawnAt(index);
+    }
+    await call("scrollTo", 0);
+    await drawnAt(0);
+    const seen = await viewers();
+    // Contexts are given back as viewers leave sight: far fewer than the browser's limit are alive.
+    expect(seen.filter((viewer) => viewer.canvas).length).toBeLessThan(8);
+    expect(seen.filter((viewer) => viewer.canvas && !viewer.live)).toEqual([]);
+    expect(seen[19]).toMatchObject({ canvas: false });
+  }, 300_000);
+
+  it("draws a viewer again when the browser takes its context away", async () => {
+    await call("makeModel", "small", "plain");
+    await call("showMany", "small", 1);
+    await drawnAt(0);
+    // The loss is seen at once; the viewer's new context only after it started again.
+    await call("loseContext", 0);
+    await drawnAt(0);
+  }, 120_000);
+
+  it("lights models with an environment of 64-texel faces", async () => {
+    expect(await call("environmentFace")).toBe(64);
+  }, 120_000);
+});
+

@@ -1,6 +1,9 @@
 // A page that puts the photo preparation, the texture rewrite and the viewer's drawing within
 // reach of browser tests and benchmarks, with pictures and models made in the page itself.
+import { createElement } from "react";
+import { createRoot, type Root } from "react-dom/client";
 import { canvasCodec } from "@/sessions/composer/shrinkImage";
+import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { readGlbChunks } from "@/studio/threeDimensional/glbContainer";
 import { prepareLiftPhoto } from "@/studio/threeDimensional/prepareLiftPhoto";
 import { rewriteGlbWebpTextures } from "@/studio/threeDimensional/rewriteGlbWebpTextures";
@@ -54,6 +57,13 @@ async function webpModel(pictures: number, side: number, triangles = 2, noisy = 
 }
 
 const models = new Map<string, Uint8Array>();
+
+let column: HTMLElement | null = null;
+let root: Root | null = null;
+/** The page holds no style sheet: each viewer's box gets its own height here. */
+const VIEWER_ROW = 360;
+
+const canvasOf = (index: number) => column?.querySelectorAll('[data-testid="glb-viewer"]')[index]?.querySelector("canvas") ?? null;
 
 const harness = {
   async preparePhoto(name: string, width: number, height: number, type: string, length: number) {
@@ -123,6 +133,49 @@ const harness = {
         });
       });
     });
+  },
+  /** Shows `count` viewers of a model one under the other in a column one window high that scrolls. */
+  async showMany(name: string, count: number) {
+    root?.unmount();
+    column = document.createElement("div");
+    column.style.cssText = "height:100vh;overflow-y:auto";
+    document.body.replaceChildren(column);
+    root = createRoot(column);
+    const bytes = models.get(name)!;
+    const rows = Array.from({ length: count }, (_, index) =>
+      createElement("div", { key: index, style: { height: VIEWER_ROW - 40, marginBottom: 40, display: "grid" } }, createElement(GlbViewer, { bytes })),
+    );
+    root.render(rows);
+  },
+  /** Scrolls the column so that the viewer of this index is at its top. */
+  async scrollTo(index: number) {
+    column!.scrollTop = index * VIEWER_ROW;
+  },
+  /** Each viewer's state, whether it has a drawing surface, and whether that surface's context is alive. */
+  async viewers() {
+    return [...column!.querySelectorAll<HTMLElement>('[data-testid="glb-viewer"]')].map((viewer, index) => {
+      const canvas = canvasOf(index);
+      return { state: viewer.dataset.state, canvas: canvas !== null, live: canvas !== null && canvas.getContext("webgl2")?.isContextLost() === false };
+    });
+  },
+  /** Takes the drawing context of a viewer away, as the browser does when too many are alive. */
+  async loseContext(index: number) {
+    canvasOf(index)!.getContext("webgl2")!.getExtension("WEBGL_lose_context")!.loseContext();
+  },
+  /** The face size of the environment that the viewer lights its models with. */
+  async environmentFace() {
+    const [{ SmallEnvironmentGenerator }, { WebGLRenderer }, { RoomEnvironment }] = await Promise.all([
+      import("@/studio/threeDimensional/glbScene"),
+      import("three"),
+      import("three/addons/environments/RoomEnvironment.js"),
+    ]);
+    const renderer = new WebGLRenderer();
+    const generator = new SmallEnvironmentGenerator(renderer);
+    const face = generator.fromScene(new RoomEnvironment(), 0.04).texture.mipmaps[0]!.width as number;
+    generator.dispose();
+    renderer.dispose();
+    renderer.forceContextLoss();
+    return face;
   },
   webgl: () => document.createElement("canvas").getContext("webgl2") !== null,
 };
