@@ -2,7 +2,8 @@
 // themes: nothing runs wider than the window or than the column that holds it, the composers'
 // text fields fill their composers, the lines between rows are the theme's border colour, a Stop
 // button's square is filled (an outlined one reads as a check box), a week's chart with one day
-// of figures draws one day's bar, and rows of tabs stay one row.
+// of figures draws one day's bar, rows of tabs stay one row, and a column held to its greatest
+// width sits in the middle of the screen.
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { visibleSettingsEntries } from "@/shell/router/settingsEntries";
@@ -135,6 +136,8 @@ interface Findings {
   wideBars: string[];
   /** Rows of tabs that wrap onto a second line. */
   wrappedTabs: string[];
+  /** Centred columns held to their greatest width that sit off the screen's middle. */
+  offCentre: string[];
 }
 
 /** What is wrong with the layout as it stands. */
@@ -203,7 +206,16 @@ const findings = (page: Page) =>
     const wrappedTabs = [...document.querySelectorAll("main [role=tablist]")]
       .filter((list) => new Set([...list.querySelectorAll("[role=tab]")].map((tab) => Math.round(tab.getBoundingClientRect().top))).size > 1)
       .map(describe);
-    return { overflow, narrowFields, strayLines, hollowStops, wideBars, wrappedTabs };
+    const screen = document.querySelector("main")!.getBoundingClientRect();
+    const offCentre = [...document.querySelectorAll("main .mx-auto")]
+      .filter((column) => {
+        const { maxWidth } = getComputedStyle(column);
+        const box = column.getBoundingClientRect();
+        if (maxWidth === "none" || box.width === 0 || Math.abs(box.width - parseFloat(maxWidth)) > 1) return false;
+        return Math.abs(box.left - screen.left - (screen.right - box.right)) > 2;
+      })
+      .map(describe);
+    return { overflow, narrowFields, strayLines, hollowStops, wideBars, wrappedTabs, offCentre };
   });
 
 describe("layout", () => {
