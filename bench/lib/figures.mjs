@@ -98,7 +98,7 @@ export class Figures {
   }
 }
 
-const format = (n) => (Math.abs(n) >= 100 ? n.toFixed(0) : n.toFixed(1));
+const format = (n) => (Math.abs(n) >= 100 ? n.toFixed(0) : Math.abs(n) >= 1 ? n.toFixed(1) : n.toPrecision(2));
 
 /**
  * The ratio is load-free: a time over the reference, a rate times it (per second of reference
