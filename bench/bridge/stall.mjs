@@ -8,6 +8,7 @@ import { createServer } from "node:http";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { privateHome } from "../../tests/e2e-common/private_home.mjs";
+import { Figures, referenceScript } from "../lib/figures.mjs";
 
 const [program, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText);
@@ -51,7 +52,8 @@ const script = `
     round.pieces = pieces;
     rounds.push(round);
   }
-  return rounds;`;
+  // The reference, in the same page after the rounds.
+  return { rounds, reference: ${referenceScript} };`;
 const scriptPath = join(home, "script.js");
 writeFileSync(scriptPath, script);
 
@@ -73,7 +75,7 @@ await new Promise((resolve) => strace.on("exit", resolve));
 child.kill("SIGTERM");
 server.close();
 if (!result.startsWith("TESSELYN-TEST-RESULT ")) throw new Error(result);
-const figures = JSON.parse(result.slice("TESSELYN-TEST-RESULT ".length));
+const { rounds: measured, reference } = JSON.parse(result.slice("TESSELYN-TEST-RESULT ".length));
 
 // Lines: "<start> poll(...) = n <duration>"; the first few, before the page loaded, are start-up.
 const polls = readFileSync(trace, "utf8").split("\n")
@@ -84,6 +86,12 @@ const gaps = [];
 for (let i = 1; i < polls.length; i++) gaps.push((polls[i].start - polls[i - 1].end) * 1000);
 gaps.sort((a, b) => b - a);
 console.log(`rounds of a ${size >> 20} MiB call and a ${size >> 20} MiB answer read through the bridge:`);
-for (const r of figures) console.log(`  call ${r.callMs} ms, answer ${r.answerMs} ms (${r.bytes} bytes in ${r.pieces} pieces)`);
-console.log(`main thread: ${polls.length} waits; longest stalls ${gaps.slice(0, 5).map((g) => g.toFixed(1)).join(", ")} ms (goal: under 50 ms)`);
+for (const r of measured) console.log(`  call ${r.callMs} ms, answer ${r.answerMs} ms (${r.bytes} bytes in ${r.pieces} pieces)`);
+console.log(`main thread: ${polls.length} waits; longest stalls ${gaps.slice(0, 5).map((g) => g.toFixed(1)).join(", ")} ms`);
+if (!process.env.BENCH_PERF) {
+  const figures = new Figures("bridge", "webkit");
+  figures.reference(reference);
+  figures.add("longest main-thread stall while 64 MiB calls and answers cross the bridge", gaps[0] ?? 0, "ms", { most: 50 });
+  figures.print();
+}
 process.exit(0);

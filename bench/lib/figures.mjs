@@ -70,7 +70,8 @@ export class Figures {
 
   /**
    * One figure: `goal` is `{ most }` (lower is better, the value a time) or `{ least }` (higher
-   * is better, the value a rate); `unit` is printed after the value.
+   * is better, the value a rate); `unit` is printed after the value. A goal with `absolute`
+   * (memory, sizes) does not move with the load and is judged by the value itself.
    */
   add(name, value, unit, goal) {
     this.figures.push({ name, value, unit, goal });
@@ -108,9 +109,10 @@ const format = (n) => (Math.abs(n) >= 100 ? n.toFixed(0) : Math.abs(n) >= 1 ? n.
 export function judge({ bench, engine, name, value, unit, goal, reference, quiet, load }) {
   const lower = goal.most !== undefined;
   const target = lower ? goal.most : goal.least;
-  const ratio = lower ? value / reference : (value * reference) / 1000;
-  const goalRatio = lower ? target / quiet : (target * quiet) / 1000;
-  const quietValue = lower ? (value * quiet) / reference : (value * reference) / quiet;
+  const scale = goal.absolute ? { reference: 1000, quiet: 1000 } : { reference, quiet };
+  const ratio = lower ? value / scale.reference : (value * scale.reference) / 1000;
+  const goalRatio = lower ? target / scale.quiet : (target * scale.quiet) / 1000;
+  const quietValue = lower ? (value * scale.quiet) / scale.reference : (value * scale.reference) / scale.quiet;
   const met = lower ? ratio <= goalRatio : ratio >= goalRatio;
   const within = lower ? ratio <= goalRatio * 1.5 : ratio * 1.5 >= goalRatio;
   const verdict = met ? "met" : within ? "within 1.5×" : "MISSED";
