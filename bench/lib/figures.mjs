@@ -12,7 +12,7 @@ import { loadavg } from "node:os";
 export const quietReferences = JSON.parse(readFileSync(new URL("./references.json", import.meta.url), "utf8"));
 
 /**
- * The fixed workload as a script expression that evaluates to its times in milliseconds (seven
+ * The fixed workload as a script expression that evaluates to its times in milliseconds (fifteen
  * runs after one to warm up), the same text in Node, Chromium and WebKit: strings made, hashed, a fifth of them sorted.
  */
 export const referenceScript = `(() => {
@@ -29,7 +29,7 @@ export const referenceScript = `(() => {
   };
   const times = [];
   let sink = 0;
-  for (let run = 0; run < 8; run++) {
+  for (let run = 0; run < 16; run++) {
     const start = performance.now();
     sink ^= work();
     if (run > 0) times.push(performance.now() - start);
@@ -116,5 +116,5 @@ export function judge({ bench, engine, name, value, unit, goal, reference, quiet
   const met = lower ? ratio <= goalRatio : ratio >= goalRatio;
   const within = lower ? ratio <= goalRatio * 1.5 : ratio * 1.5 >= goalRatio;
   const verdict = met ? "met" : within ? "within 1.5×" : "MISSED";
-  return { bench, engine, name, value, unit, goal: target, lower, load, reference, quiet, ratio, goalRatio, quietValue, verdict };
+  return { bench, engine, name, value, unit, goal: target, lower, absolute: goal.absolute === true, load, reference, quiet, ratio, goalRatio, quietValue, verdict };
 }

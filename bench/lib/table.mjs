@@ -1,7 +1,14 @@
-// Prints the figures gathered by run-all.sh as one table. Usage: node table.mjs <figures.jsonl>
+// Prints the figures gathered by run-all.sh as one table, judged against the quiet references
+// in references.json as they are now (so a table can be judged again after a new calibration).
+// Usage: node table.mjs <figures.jsonl>
 import { readFileSync } from "node:fs";
+import { judge, quietReferences } from "./figures.mjs";
 
-const rows = readFileSync(process.argv[2], "utf8").split("\n").filter(Boolean).map((line) => JSON.parse(line));
+const rows = readFileSync(process.argv[2], "utf8").split("\n").filter(Boolean).map((line) => {
+  const row = JSON.parse(line);
+  const goal = { [row.lower ? "most" : "least"]: row.goal, absolute: row.absolute };
+  return judge({ ...row, goal, quiet: quietReferences[row.engine] });
+});
 const number = (n) => (Math.abs(n) >= 100 ? n.toFixed(0) : Math.abs(n) >= 10 ? n.toFixed(1) : n.toPrecision(2));
 const header = ["bench", "figure", "value", "goal", "load", "ref ms", "quiet ref", "ratio", "goal ratio", "as if quiet", "verdict"];
 const table = rows.map((r) => [
