@@ -12,14 +12,17 @@ import { loadavg } from "node:os";
 export const quietReferences = JSON.parse(readFileSync(new URL("./references.json", import.meta.url), "utf8"));
 
 /**
- * The fixed workload as a script expression that evaluates to its times in milliseconds (fifteen
- * runs after one to warm up), the same text in Node, Chromium and WebKit: strings made, hashed, a fifth of them sorted.
+ * The fixed workload as a script expression that evaluates to its times in milliseconds (nine
+ * runs after one to warm up), the same text in Node, Chromium and WebKit: strings made, hashed, a
+ * fifth of them sorted. Each run lasts tens of milliseconds, as the figures' work does: the
+ * scheduler lets a short burst run uninterrupted on a loaded machine, so a shorter one would
+ * hardly see the load.
  */
 export const referenceScript = `(() => {
   const work = () => {
     let hash = 0;
     const kept = [];
-    for (let i = 0; i < 100000; i++) {
+    for (let i = 0; i < 400000; i++) {
       const text = "row " + i + " of the fixed work";
       for (let c = 0; c < text.length; c += 3) hash = (hash * 31 + text.charCodeAt(c)) | 0;
       if (i % 5 === 0) kept.push(text);
@@ -29,7 +32,7 @@ export const referenceScript = `(() => {
   };
   const times = [];
   let sink = 0;
-  for (let run = 0; run < 16; run++) {
+  for (let run = 0; run < 10; run++) {
     const start = performance.now();
     sink ^= work();
     if (run > 0) times.push(performance.now() - start);

@@ -1,5 +1,6 @@
 // The native reference: a fixed workload (numbers made, hashed and sorted) timed seven times,
-// printed as a JSON list of milliseconds. Built with -O2 like the native benches.
+// printed as a JSON list of milliseconds. Each run lasts tens of milliseconds, as the figures'
+// work does (a shorter burst hardly sees a loaded machine). Built with -O2 like the native benches.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,7 +18,7 @@ static double now_ms(void) {
 }
 
 int main(void) {
-  enum { count = 1 << 18 };
+  enum { count = 1 << 19 };
   uint32_t* values = malloc(sizeof(uint32_t) * count);
   if (!values) return 1;
   uint32_t sink = 0;
