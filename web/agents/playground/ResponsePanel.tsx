@@ -6,10 +6,17 @@ import { growingTextPieces } from "./textPieces";
 
 export type AnswerView = "text" | "body" | "headers";
 
-/** A long text as blocks that stay as they are while it grows (see textPieces). */
+/**
+ * A long text as blocks that stay as they are while it grows (see textPieces). A block out of
+ * view is neither laid out nor painted again; once drawn it keeps its measured height.
+ */
 function GrowingText({ text }: { text: string }) {
   const [cut] = useState(growingTextPieces);
-  return cut(text).map((piece, index) => <div key={index}>{piece}</div>);
+  return cut(text).map((piece, index) => (
+    <div key={index} className="[contain-intrinsic-size:auto_20rem] [content-visibility:auto]">
+      {piece}
+    </div>
+  ));
 }
 
 function StreamedText({ answer }: { answer: GatewayAnswer }) {

@@ -35,8 +35,14 @@ export async function readServerSentEvents(body: ReadableStream<Uint8Array>, han
   // apart and joined once, so each chunk is searched once rather than the whole line each time.
   let pieces: string[] = [];
   const lineFrom = (text: string, start: number, end: number) => {
-    const line = pieces.length === 0 ? text.slice(start, end) : pieces.join("") + text.slice(start, end);
-    pieces = [];
+    let line: string;
+    if (pieces.length === 0) line = text.slice(start, end);
+    else {
+      // One join copies the line once; adding the last piece after it would copy it again.
+      pieces.push(text.slice(start, end));
+      line = pieces.join("");
+      pieces = [];
+    }
     return line.endsWith("\r") ? line.slice(0, -1) : line;
   };
   try {

@@ -71,7 +71,10 @@ const familyKey = (session: SessionSummary) =>
   `${session.node}/${session.parentIdentifier !== "" ? session.parentIdentifier : session.identifier}`;
 
 function nestSubagents(sorted: SessionEntry[]): SessionEntry[] {
-  const byKey = new Map(sorted.map((entry) => [`${entry.session.node}/${entry.session.identifier}`, entry]));
+  // Only sessions that some session names as its parent can take children: most groups have few.
+  const byKey = new Map<string, SessionEntry>();
+  for (const entry of sorted) if (entry.hasSubagents) byKey.set(`${entry.session.node}/${entry.session.identifier}`, entry);
+  if (byKey.size === 0) return sorted;
   const parentOf = (entry: SessionEntry) =>
     entry.session.parentIdentifier === "" ? undefined : byKey.get(`${entry.session.node}/${entry.session.parentIdentifier}`);
   // Keyed by the parent's entry, so placing an entry builds no key text.
@@ -87,6 +90,7 @@ function nestSubagents(sorted: SessionEntry[]): SessionEntry[] {
     if (siblings) siblings.push(entry);
     else children.set(parent, [entry]);
   }
+  if (children.size === 0) return sorted;
   const nested: SessionEntry[] = [];
   const placed = new Set<SessionEntry>();
   // Sub-agents of sub-agents follow their own parent, so no level of the tree is lost.

@@ -94,22 +94,26 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
     notify(found.session, "needs you", `Waiting for ${what} on ${sessionPlace(found.device, found.session)}`);
   };
 
+  // Runs for every answer, thousands of sessions each, nearly all unchanged: a session whose three
+  // watched fields stay costs a lookup and three comparisons, and the device names are worked out
+  // only for a session that may be told about.
   const examine = (answer: SessionsAnswer) => {
     const first = !primed;
     primed = true;
     for (const device of answer.devices) {
       for (const session of device.sessions) {
         const key = sessionKey(session.node, session.identifier);
-        const now: Seen = { needsYou: sessionNeedsYou(session), working: session.working, state: session.state };
+        const needsYou = sessionNeedsYou(session);
         const before = seen.get(key) ?? unseen;
-        seen.set(key, now);
+        if (before.needsYou === needsYou && before.working === session.working && before.state === session.state && seen.has(key)) continue;
+        seen.set(key, { needsYou, working: session.working, state: session.state });
         if (first) continue;
-        if (now.needsYou && !before.needsYou) {
+        if (needsYou && !before.needsYou) {
           env.later(NEEDS_YOU_DELAY_MS, () => checkNeedsYou(session.node, session.identifier));
         }
-        const prompted = anySpelling(session, (node) => env.promptedHere(node, session.identifier));
-        const opened = anySpelling(session, (node) => openedHere.has(sessionKey(node, session.identifier)));
-        if (before.working && !now.working && !now.needsYou && now.state === "running" && prompted) {
+        const prompted = () => anySpelling(session, (node) => env.promptedHere(node, session.identifier));
+        const opened = () => anySpelling(session, (node) => openedHere.has(sessionKey(node, session.identifier)));
+        if (before.working && !session.working && !needsYou && session.state === "running" && prompted()) {
           const at = env.now();
           const previous = lastFinished.get(key);
           if (previous === undefined || at - previous >= FINISHED_SPACING_MS) {
@@ -117,7 +121,7 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
             notify(session, "finished", `Done on ${sessionPlace(device, session)} — open it to read the answer`);
           }
         }
-        if (before.state === "running" && now.state === "failed" && (prompted || opened)) {
+        if (before.state === "running" && session.state === "failed" && (prompted() || opened())) {
           notify(session, "stopped", `${session.reason || "It ended unexpectedly"} — on ${deviceLabel(device)}`);
         }
       }

@@ -8,6 +8,8 @@ import { CONNECTION_CLOSED, type SessionEvent } from "@/core/streams/sessionEven
 export const INPUT_FLUSH_MS = 10;
 export const RESIZE_DEBOUNCE_MS = 80;
 export const RECONNECT_MS = 1_000;
+/** The most output written at once: the terminal parses one write without pausing to draw. */
+const LARGEST_WRITE = 1 << 20;
 
 export interface TerminalLink {
   sendInput: (bytes: Uint8Array) => Promise<void>;
@@ -121,6 +123,30 @@ export function startTerminal(container: HTMLElement, link: TerminalLink): () =>
   });
   observer.observe(container);
 
+  // Output is written in batches: what arrives while the terminal still parses the last batch is
+  // gathered and written as one. A replay of megabytes then takes a few large writes, each drawn
+  // once, rather than a drawing after every small piece; live output, which comes slowly, still
+  // goes straight through.
+  let gathered: Uint8Array[] = [];
+  let parsing = false;
+  const writeGathered = () => {
+    if (gathered.length === 0) {
+      parsing = false;
+      return;
+    }
+    let size = 0;
+    let count = 0;
+    while (count < gathered.length && (count === 0 || size + gathered[count]!.length <= LARGEST_WRITE)) size += gathered[count++]!.length;
+    const batch = count === 1 ? gathered[0]! : joined(gathered.slice(0, count));
+    gathered = gathered.slice(count);
+    parsing = true;
+    terminal.write(batch, writeGathered);
+  };
+  const output = (data: Uint8Array) => {
+    gathered.push(data);
+    if (!parsing) writeGathered();
+  };
+
   // Output: from the last sequence received; a stream that broke is asked again a second later.
   const abort = new AbortController();
   let last = 0;
@@ -134,7 +160,7 @@ export function startTerminal(container: HTMLElement, link: TerminalLink): () =>
           (event) => {
             if (event.kind === "resync") return;
             if (event.sequence > 0) last = event.sequence;
-            if (event.kind === "output") terminal.write(event.data);
+            if (event.kind === "output") output(event.data);
           },
           (text) => void (end = text),
         );
@@ -144,6 +170,7 @@ export function startTerminal(container: HTMLElement, link: TerminalLink): () =>
       if (abort.signal.aborted) return;
       if (end !== null && (end as string).includes("replay window") && last > 0) {
         last = 0;
+        gathered = [];
         terminal.reset();
         continue;
       }
