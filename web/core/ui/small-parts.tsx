@@ -1,5 +1,5 @@
-// Small pieces several screens share: a section card, plain text buttons, faint labels, a meter
-// and the compact on-off toggle.
+// Small pieces several screens share: a section card, faint labels, a meter and the compact
+// on-off toggle.
 import type { CSSProperties, ReactNode } from "react";
 import { cn } from "./cn";
 
@@ -16,56 +16,6 @@ export function SectionCard({
     <div className={cn("section-card", className)} style={style}>
       {children}
     </div>
-  );
-}
-
-export function DangerButton({
-  label,
-  filled = false,
-  onClick,
-  disabled,
-}: {
-  label: ReactNode;
-  filled?: boolean;
-  onClick: () => void;
-  disabled?: boolean;
-}) {
-  return (
-    <button
-      type="button"
-      onClick={onClick}
-      disabled={disabled}
-      className={cn(
-        "rounded-md border px-3.5 py-2 text-xs font-medium text-red disabled:opacity-50",
-        filled ? "border-red/60 bg-red/16" : "border-red/35 bg-surface-raised",
-      )}
-    >
-      {label}
-    </button>
-  );
-}
-
-export function TextButton({
-  label,
-  colour = "var(--text-muted)",
-  onClick,
-  disabled,
-}: {
-  label: ReactNode;
-  colour?: string;
-  onClick: () => void;
-  disabled?: boolean;
-}) {
-  return (
-    <button
-      type="button"
-      onClick={onClick}
-      disabled={disabled}
-      className="rounded-sm px-1.5 py-0.5 text-xs hover:bg-surface-raised disabled:opacity-50"
-      style={{ color: colour }}
-    >
-      {label}
-    </button>
   );
 }
 

@@ -7,6 +7,7 @@ import { formatBytes } from "@/core/display/numbers";
 import { specialtyLabel } from "@/core/display/vocabulary";
 import type { UngroupedFile } from "@/core/records/downloads";
 import type { ChatModelOption } from "@/core/records/setup";
+import { Button } from "@/core/ui/button";
 import { Pill, pillColours } from "../widgets/Pill";
 import { StatusLine } from "../widgets/StatusLine";
 import {
@@ -14,7 +15,6 @@ import {
   FailedSetup,
   GradeDot,
   isDownloading,
-  MainButton,
   nothingToOfferText,
   OptionFrame,
   runnerOf,
@@ -109,7 +109,9 @@ function LlmMain({ machine, modality }: { machine: SetupMachine; modality: strin
         )}
       </div>
       <div className="mt-2.5">
-        <MainButton label={label} enabled={enabled} onClick={act} />
+        <Button variant="main" size="wide" disabled={!enabled} onClick={act}>
+          {label}
+        </Button>
       </div>
       <ActionError text={error} />
     </div>

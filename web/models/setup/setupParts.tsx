@@ -191,22 +191,6 @@ export function nothingToOfferText(machine: SetupMachine, modality: string): str
   return assessment?.note ?? "no downloadable model for this machine yet";
 }
 
-export function MainButton({ label, enabled, onClick }: { label: string; enabled: boolean; onClick: () => void }) {
-  return (
-    <button
-      type="button"
-      disabled={!enabled}
-      onClick={onClick}
-      className={cn(
-        "no-select w-full rounded-md py-[9px] text-[13px] font-medium",
-        enabled ? "bg-text text-background" : "bg-surface-raised text-text-faint",
-      )}
-    >
-      {label}
-    </button>
-  );
-}
-
 /** The frame of one selectable catalog row. */
 export function OptionFrame({
   chosen,

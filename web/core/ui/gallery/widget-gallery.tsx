@@ -25,7 +25,7 @@ import { QualityPicker, type Quality } from "../quality-picker";
 import { SaveCopyButton } from "../save-copy-button";
 import { ScreenFrame } from "../screen-frame";
 import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "../select";
-import { DangerButton, FaintNote, Meter, SectionCard, TextButton, ToggleSwitch } from "../small-parts";
+import { FaintNote, Meter, SectionCard, ToggleSwitch } from "../small-parts";
 import { Switch } from "../switch";
 import { TabPills } from "../tab-pills";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "../table";
@@ -209,9 +209,21 @@ export function WidgetGallery() {
                 <Meter fraction={0.97} colour="#F87171" />
                 <span className="pill bg-surface-raised">pill</span>
                 <span className="grade-dot" style={{ background: "#34D399" }} />
-                <TextButton label="Text button" onClick={() => undefined} />
-                <DangerButton label="Danger" onClick={() => undefined} />
-                <DangerButton label="Danger, filled" filled onClick={() => undefined} />
+                <Button variant="quiet" size="tiny">
+                  Quiet
+                </Button>
+                <Button variant="faint" size="inline">
+                  Faint
+                </Button>
+                <Button variant="danger" size="compact">
+                  Danger
+                </Button>
+                <Button variant="danger-filled" size="compact">
+                  Danger, filled
+                </Button>
+                <Button variant="main" size="send">
+                  Main
+                </Button>
                 <button type="button" className="button emphasized">
                   button emphasized
                 </button>
