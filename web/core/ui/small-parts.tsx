@@ -1,5 +1,4 @@
-// Small pieces several screens share: a section card, faint labels, a meter and the compact
-// on-off toggle.
+// Small pieces several screens share: a section card, faint labels and a meter.
 import type { CSSProperties, ReactNode } from "react";
 import { cn } from "./cn";
 
@@ -29,28 +28,5 @@ export function Meter({ fraction, colour }: { fraction: number; colour: string }
     <div className="meter-track">
       <div className="meter-fill" style={{ width: `${shown * 100}%`, background: colour }} />
     </div>
-  );
-}
-
-export function ToggleSwitch({
-  on,
-  onChange,
-  label,
-}: {
-  on: boolean;
-  onChange: (on: boolean) => void;
-  label?: string;
-}) {
-  return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={on}
-      aria-label={label}
-      className={on ? "toggle on" : "toggle"}
-      onClick={() => onChange(!on)}
-    >
-      <span className="knob" />
-    </button>
   );
 }

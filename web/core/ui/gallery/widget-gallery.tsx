@@ -25,7 +25,7 @@ import { QualityPicker, type Quality } from "../quality-picker";
 import { SaveCopyButton } from "../save-copy-button";
 import { ScreenFrame } from "../screen-frame";
 import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "../select";
-import { FaintNote, Meter, SectionCard, ToggleSwitch } from "../small-parts";
+import { FaintNote, Meter, SectionCard } from "../small-parts";
 import { Switch } from "../switch";
 import { TabPills } from "../tab-pills";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "../table";
@@ -204,7 +204,7 @@ export function WidgetGallery() {
             </Row>
             <SectionCard>
               <div className="flex flex-wrap items-center gap-3">
-                <ToggleSwitch on={toggle} onChange={setToggle} label="Toggle" />
+                <Switch look="toggle" checked={toggle} onCheckedChange={setToggle} aria-label="Toggle" />
                 <Meter fraction={0.72} colour="var(--online)" />
                 <Meter fraction={0.97} colour="#F87171" />
                 <span className="pill bg-surface-raised">pill</span>
