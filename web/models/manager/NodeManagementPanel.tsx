@@ -13,6 +13,7 @@ import type { GpuSample } from "@/core/records/telemetry";
 import { Button } from "@/core/ui/button";
 import { FaintNote } from "@/core/ui/small-parts";
 import { TabPills } from "@/core/ui/tab-pills";
+import { ErrorLine } from "@/core/ui/error-line";
 import { LlmModalitySetupCard } from "@/models/setup/LlmModalitySetupCard";
 import { isLlmModality } from "@/models/setup/ModalityTabCard";
 import { ModalitySetupSection } from "@/models/setup/ModalitySetupSection";
@@ -25,8 +26,6 @@ import { looseDiskEntries, nextGpuSelection, updateRowText, updateSummary } from
 import { useNodeManager } from "./useNodeManager";
 
 const dot = (colour: string) => <span className="size-2 shrink-0 rounded-full" style={{ background: colour }} />;
-const ErrorLine = ({ text, size = "text-xs" }: { text: string | null; size?: string }) =>
-  text === null ? null : <div className={`${size} text-red`}>{text}</div>;
 
 export function NodeManagementPanel({ node, manager }: { node: FleetNode; manager: NodeManager }) {
   // Everything the panel keeps of its own starts afresh for another device.

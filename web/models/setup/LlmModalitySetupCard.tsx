@@ -8,10 +8,10 @@ import { specialtyLabel } from "@/core/display/vocabulary";
 import type { UngroupedFile } from "@/core/records/downloads";
 import type { ChatModelOption } from "@/core/records/setup";
 import { Button } from "@/core/ui/button";
+import { ErrorLine } from "@/core/ui/error-line";
 import { Pill, pillColours } from "../widgets/Pill";
 import { StatusLine } from "../widgets/StatusLine";
 import {
-  ActionError,
   FailedSetup,
   GradeDot,
   isDownloading,
@@ -113,7 +113,7 @@ function LlmMain({ machine, modality }: { machine: SetupMachine; modality: strin
           {label}
         </Button>
       </div>
-      <ActionError text={error} />
+      <ErrorLine text={error} />
     </div>
   );
 }

@@ -6,10 +6,10 @@ import { formatSeconds } from "@/core/display/numbers";
 import { extractErrorText } from "@/core/display/errors";
 import type { MediaModelOption } from "@/core/records/setup";
 import { Button } from "@/core/ui/button";
+import { ErrorLine } from "@/core/ui/error-line";
 import { Pill, pillColours } from "../widgets/Pill";
 import { StatusLine } from "../widgets/StatusLine";
 import {
-  ActionError,
   FailedSetup,
   GradeDot,
   isDownloading,
@@ -91,7 +91,7 @@ function MediaMain({ machine, modality, resultUnit }: { machine: SetupMachine; m
           {label}
         </Button>
       </div>
-      <ActionError text={error} />
+      <ErrorLine text={error} />
     </div>
   );
 }

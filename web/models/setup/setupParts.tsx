@@ -227,7 +227,3 @@ export function GradeDot({ grade, faded = false }: { grade: string; faded?: bool
   return <span className="grade-dot shrink-0" style={{ background: gradeColour(grade), opacity: faded ? 0.5 : 1 }} />;
 }
 
-/** A set-up's main-button failure, in the daemon's words. */
-export function ActionError({ text }: { text: string | null }) {
-  return text === null ? null : <div className="text-xs text-red">{text}</div>;
-}
