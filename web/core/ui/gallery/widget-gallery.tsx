@@ -30,6 +30,7 @@ import { Switch } from "../switch";
 import { TabPills } from "../tab-pills";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "../table";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../tabs";
+import { Textarea } from "../textarea";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../tooltip";
 import { Wordmark } from "../wordmark";
 
@@ -135,6 +136,8 @@ export function WidgetGallery() {
                 <Label htmlFor="gallery-input">Folder</Label>
                 <Input id="gallery-input" placeholder="~/code" />
               </div>
+              <Textarea aria-label="Notes" rows={2} className="w-48" placeholder="What happened?" />
+              <Textarea look="code" aria-label="Arguments" rows={2} defaultValue="--port 0" />
               <Switch defaultChecked />
               <Switch size="sm" />
               <Checkbox defaultChecked aria-label="Checked" />
