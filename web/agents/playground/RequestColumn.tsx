@@ -5,6 +5,7 @@ import { copyText } from "@/core/ui/clipboard";
 import { Label } from "@/core/ui/label";
 import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { Switch } from "@/core/ui/switch";
+import { Textarea } from "@/core/ui/textarea";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 import { bodyStreams, modelShown, readBody, withKey } from "./body";
 import { buildCurl } from "./curl";
@@ -162,7 +163,7 @@ export const RequestColumn = memo(function RequestColumn({ running, onSend, onSt
               <RotateCcwIcon /> Example
             </Button>
           </div>
-          <textarea
+          <Textarea
             id="playground-body"
             spellCheck={false}
             autoCapitalize="off"
@@ -171,7 +172,8 @@ export const RequestColumn = memo(function RequestColumn({ running, onSend, onSt
             onChange={(event) => setBody(event.target.value)}
             onKeyDown={onBodyKey}
             rows={14}
-            className="min-h-32 resize-y rounded-md border bg-transparent p-2 font-mono text-xs"
+            look="code"
+            className="min-h-32 resize-y"
           />
           {!reading.ok && <p className="text-xs text-red">Not JSON yet: {reading.error}</p>}
         </div>

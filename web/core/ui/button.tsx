@@ -14,6 +14,14 @@ export const buttonVariants = cva(
         secondary: "bg-secondary text-secondary-foreground hover:bg-secondary/80",
         ghost: "hover:bg-accent hover:text-accent-foreground",
         link: "text-primary underline-offset-4 hover:underline",
+        // An action that cannot be taken back; "danger-filled" where it removes the most.
+        danger: "border border-red/35 bg-surface-raised text-red",
+        "danger-filled": "border border-red/60 bg-red/16 text-red",
+        // Small secondary text actions: "quiet" beside content, "faint" under a form.
+        quiet: "font-normal text-text-muted hover:bg-surface-raised",
+        faint: "font-normal text-text-faint hover:text-text-muted",
+        // The one action of a form or composer; when it cannot run it sinks into the surface.
+        main: "bg-text text-background disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
       },
       size: {
         default: "h-9 px-4 py-2 has-[>svg]:px-3",
@@ -24,6 +32,11 @@ export const buttonVariants = cva(
         "icon-xs": "size-6 rounded-sm",
         "icon-sm": "size-8",
         "icon-lg": "size-10",
+        compact: "px-3.5 py-2 text-xs",
+        tiny: "rounded-sm px-1.5 py-0.5 text-xs",
+        inline: "whitespace-normal text-xs",
+        wide: "no-select w-full py-[9px] text-[13px]",
+        send: "rounded-[10px] px-[18px] py-[13px] text-[13px]",
       },
     },
     defaultVariants: { variant: "default", size: "default" },

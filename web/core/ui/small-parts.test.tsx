@@ -2,25 +2,10 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { QualityPicker } from "./quality-picker";
-import { Meter, ToggleSwitch } from "./small-parts";
+import { Meter } from "./small-parts";
 import { TabPills } from "./tab-pills";
 
 afterEach(cleanup);
-
-describe("ToggleSwitch", () => {
-  it.each([
-    [false, "toggle", true],
-    [true, "toggle on", false],
-  ])("on %s has class %j and asks for %s", (on, className, next) => {
-    const onChange = vi.fn();
-    render(<ToggleSwitch on={on} onChange={onChange} label="Shared" />);
-    const toggle = screen.getByRole("switch", { name: "Shared" });
-    expect(toggle.className).toBe(className);
-    expect(toggle.getAttribute("aria-checked")).toBe(String(on));
-    fireEvent.click(toggle);
-    expect(onChange).toHaveBeenCalledWith(next);
-  });
-});
 
 describe("Meter", () => {
   it.each([

@@ -1,5 +1,4 @@
-// Small pieces several screens share: a section card, plain text buttons, faint labels, a meter
-// and the compact on-off toggle.
+// Small pieces several screens share: a section card, faint labels and a meter.
 import type { CSSProperties, ReactNode } from "react";
 import { cn } from "./cn";
 
@@ -19,56 +18,6 @@ export function SectionCard({
   );
 }
 
-export function DangerButton({
-  label,
-  filled = false,
-  onClick,
-  disabled,
-}: {
-  label: ReactNode;
-  filled?: boolean;
-  onClick: () => void;
-  disabled?: boolean;
-}) {
-  return (
-    <button
-      type="button"
-      onClick={onClick}
-      disabled={disabled}
-      className={cn(
-        "rounded-md border px-3.5 py-2 text-xs font-medium text-red disabled:opacity-50",
-        filled ? "border-red/60 bg-red/16" : "border-red/35 bg-surface-raised",
-      )}
-    >
-      {label}
-    </button>
-  );
-}
-
-export function TextButton({
-  label,
-  colour = "var(--text-muted)",
-  onClick,
-  disabled,
-}: {
-  label: ReactNode;
-  colour?: string;
-  onClick: () => void;
-  disabled?: boolean;
-}) {
-  return (
-    <button
-      type="button"
-      onClick={onClick}
-      disabled={disabled}
-      className="rounded-sm px-1.5 py-0.5 text-xs hover:bg-surface-raised disabled:opacity-50"
-      style={{ color: colour }}
-    >
-      {label}
-    </button>
-  );
-}
-
 export function FaintNote({ text }: { text: ReactNode }) {
   return <div className="text-[11px] text-text-faint">{text}</div>;
 }
@@ -79,28 +28,5 @@ export function Meter({ fraction, colour }: { fraction: number; colour: string }
     <div className="meter-track">
       <div className="meter-fill" style={{ width: `${shown * 100}%`, background: colour }} />
     </div>
-  );
-}
-
-export function ToggleSwitch({
-  on,
-  onChange,
-  label,
-}: {
-  on: boolean;
-  onChange: (on: boolean) => void;
-  label?: string;
-}) {
-  return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={on}
-      aria-label={label}
-      className={on ? "toggle on" : "toggle"}
-      onClick={() => onChange(!on)}
-    >
-      <span className="knob" />
-    </button>
   );
 }

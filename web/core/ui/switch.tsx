@@ -2,11 +2,21 @@ import type { ComponentProps } from "react";
 import { Switch as SwitchPrimitive } from "radix-ui";
 import { cn } from "./cn";
 
+// One on-off control in two looks: the kit's slim switch, and the larger "toggle" of the settings
+// cards (drawn by the theme's .toggle rules, so it needs `checked`).
 export function Switch({
   className,
   size = "default",
+  look = "slim",
   ...props
-}: ComponentProps<typeof SwitchPrimitive.Root> & { size?: "default" | "sm" }) {
+}: ComponentProps<typeof SwitchPrimitive.Root> & { size?: "default" | "sm"; look?: "slim" | "toggle" }) {
+  if (look === "toggle") {
+    return (
+      <SwitchPrimitive.Root className={props.checked ? "toggle on" : "toggle"} {...props}>
+        <SwitchPrimitive.Thumb className="knob" />
+      </SwitchPrimitive.Root>
+    );
+  }
   return (
     <SwitchPrimitive.Root
       data-slot="switch"

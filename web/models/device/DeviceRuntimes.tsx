@@ -6,7 +6,8 @@ import type { FleetNode, NodeProfile } from "@/core/records/status";
 import type { Provider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { ErrorLine, StatusDot, useBusyActions } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { StatusDot, useBusyActions } from "../parts/shared";
 import { DeviceSection } from "./DeviceSection";
 
 export interface DeviceRuntime {
@@ -79,7 +80,7 @@ export function DeviceRuntimes({ node }: { node: FleetNode }) {
       ))}
       {actions.error && (
         <div className="px-4 py-2">
-          <ErrorLine error={actions.error} />
+          <ErrorLine text={actions.error} />
         </div>
       )}
     </DeviceSection>

@@ -4,7 +4,8 @@ import { modalityLabel } from "@/core/display/vocabulary";
 import type { FleetNode } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { ErrorLine, StatusDot } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { StatusDot } from "../parts/shared";
 import type { ServingEntry } from "../network/networkDevices";
 import { Pill } from "../widgets/Pill";
 import { DeviceSection } from "./DeviceSection";
@@ -41,7 +42,7 @@ export function RunningModels({ node, entries }: { node: FleetNode; entries: rea
       ))}
       {error && (
         <div className="px-4 py-2">
-          <ErrorLine error={error} />
+          <ErrorLine text={error} />
         </div>
       )}
     </DeviceSection>

@@ -8,7 +8,8 @@ import type { GraphicsReport } from "@/core/records/setup";
 import type { GpuSample } from "@/core/records/telemetry";
 import { useAppStore } from "@/core/store";
 import { Meter, SectionCard } from "@/core/ui/small-parts";
-import { ErrorLine, StatusDot } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { StatusDot } from "../parts/shared";
 import { GraphicsRemediationCard } from "../widgets/GraphicsRemediationCard";
 import { SmallAction } from "../widgets/SmallAction";
 import { TitledSectionCard } from "../widgets/TitledSectionCard";
@@ -165,7 +166,7 @@ export function HardwarePage() {
       ) : (
         gpus.map((gpu) => <GpuCard key={gpu.index} gpu={gpu} many={many} onToggle={() => toggle(gpu)} />)
       )}
-      <ErrorLine error={error} />
+      <ErrorLine text={error} />
       {many && (
         <p className="text-[11px] text-text-faint">
           Engines use the included cards from their next start; anything already serving keeps its cards until stopped. The bottom bar sums

@@ -10,8 +10,10 @@ import { runnerIdleText } from "@/core/display/times";
 import { modalityLabel, modalityOrder, resultUnit } from "@/core/display/vocabulary";
 import type { FleetNode } from "@/core/records/status";
 import type { GpuSample } from "@/core/records/telemetry";
-import { DangerButton, FaintNote } from "@/core/ui/small-parts";
+import { Button } from "@/core/ui/button";
+import { FaintNote } from "@/core/ui/small-parts";
 import { TabPills } from "@/core/ui/tab-pills";
+import { ErrorLine } from "@/core/ui/error-line";
 import { LlmModalitySetupCard } from "@/models/setup/LlmModalitySetupCard";
 import { isLlmModality } from "@/models/setup/ModalityTabCard";
 import { ModalitySetupSection } from "@/models/setup/ModalitySetupSection";
@@ -24,8 +26,6 @@ import { looseDiskEntries, nextGpuSelection, updateRowText, updateSummary } from
 import { useNodeManager } from "./useNodeManager";
 
 const dot = (colour: string) => <span className="size-2 shrink-0 rounded-full" style={{ background: colour }} />;
-const ErrorLine = ({ text, size = "text-xs" }: { text: string | null; size?: string }) =>
-  text === null ? null : <div className={`${size} text-red`}>{text}</div>;
 
 export function NodeManagementPanel({ node, manager }: { node: FleetNode; manager: NodeManager }) {
   // Everything the panel keeps of its own starts afresh for another device.
@@ -220,16 +220,24 @@ function RemoveFromAccount({ manager }: { manager: NodeManager }) {
   const removing = useRef(false);
   const [busy, setBusy] = useState(false);
   const { hostname } = manager;
-  if (!confirming) return <div><DangerButton label="Remove from account" onClick={() => setConfirming(true)} /></div>;
+  if (!confirming) {
+    return (
+      <div>
+        <Button variant="danger" size="compact" onClick={() => setConfirming(true)}>
+          Remove from account
+        </Button>
+      </div>
+    );
+  }
   return (
     <div className="flex flex-col gap-2">
       <div className="text-xs text-text-muted">
         {`This deregisters ${hostname} from the coordinator and forgets its enrollment. Its downloaded models and history stay on its disk. This cannot be undone from here.`}
       </div>
       <div className="flex gap-2">
-        <DangerButton
-          label={`Yes, remove ${hostname}`}
-          filled
+        <Button
+          variant="danger-filled"
+          size="compact"
           disabled={busy}
           onClick={() => {
             if (removing.current) return;
@@ -242,7 +250,9 @@ function RemoveFromAccount({ manager }: { manager: NodeManager }) {
               setError(failure);
             });
           }}
-        />
+        >
+          {`Yes, remove ${hostname}`}
+        </Button>
         <button type="button" className="button outline" onClick={() => setConfirming(false)}>
           Cancel
         </button>

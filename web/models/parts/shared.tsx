@@ -1,6 +1,6 @@
 // Small pieces the runtime, network, device and hardware views share: status colours and dots,
-// an action's error line, and the busy and error state of card actions and dialogs. One module,
-// so the screens that load it fetch one small chunk.
+// and the busy and error state of card actions and dialogs. One module, so the screens that load
+// it fetch one small chunk.
 import { useCallback, useState } from "react";
 import { extractErrorText } from "@/core/display/errors";
 
@@ -28,16 +28,6 @@ export function StatusDot({ colour, size = 8, title }: { colour: DotColour; size
       className="inline-block shrink-0 rounded-full"
       style={{ width: size, height: size, background: dotColours[colour] }}
     />
-  );
-}
-
-/** An action's failure, in red where the action was taken; nothing without one. */
-export function ErrorLine({ error, className = "text-xs" }: { error: string | null | undefined; className?: string }) {
-  if (!error) return null;
-  return (
-    <p role="alert" className={`${className} text-red`}>
-      {error}
-    </p>
   );
 }
 

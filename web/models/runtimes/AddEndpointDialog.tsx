@@ -7,7 +7,8 @@ import { Checkbox } from "@/core/ui/checkbox";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
-import { ErrorLine, useDialogSubmit } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { useDialogSubmit } from "../parts/shared";
 
 export const endpointDialects = [
   { value: "openai-chat", label: "OpenAI Chat Completions API" },
@@ -66,7 +67,7 @@ export function AddEndpointDialog({ onClose }: { onClose: () => void }) {
             </label>
           ))}
         </fieldset>
-        <ErrorLine error={error} />
+        <ErrorLine text={error} />
         <DialogFooter>
           <Button variant="outline" disabled={busy} onClick={onClose}>
             Cancel

@@ -9,7 +9,8 @@ import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
-import { dotColours, ErrorLine, useBusyActions } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { dotColours, useBusyActions } from "../parts/shared";
 import { StatusLine } from "../widgets/StatusLine";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 import { cloudVendorState, otherModelsNote } from "./runtimeTexts";
@@ -30,7 +31,7 @@ export function CloudVendorCard({ runtime }: { runtime: Provider }) {
         <div className="flex min-w-0 flex-1 flex-col gap-1">
           <span className="text-[13px] font-medium">{runtime.displayName}</span>
           <StatusLine colour={dotColours[state.colour]} text={state.detail !== "" ? `${state.label} · ${state.detail}` : state.label} />
-          <ErrorLine error={actions.error} />
+          <ErrorLine text={actions.error} />
           {keyed && !actions.error && runtime.failureReason !== "" && (
             <p className="text-xs text-text-muted">{runtime.failureReason}</p>
           )}

@@ -5,7 +5,8 @@ import type { Provider } from "@/core/records/runtimes";
 import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
-import { ErrorLine, useDialogSubmit } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { useDialogSubmit } from "../parts/shared";
 
 export interface GetModelDialogProps {
   runtime: Pick<Provider, "name" | "displayName" | "pullHint">;
@@ -45,7 +46,7 @@ export function GetModelDialog({ runtime, onGet, onClose }: GetModelDialogProps)
             if (e.key === "Enter") void get();
           }}
         />
-        <ErrorLine error={error} />
+        <ErrorLine text={error} />
         <DialogFooter>
           <Button variant="outline" disabled={busy} onClick={onClose}>
             Cancel

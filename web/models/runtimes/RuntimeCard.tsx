@@ -10,7 +10,8 @@ import { Button } from "@/core/ui/button";
 import { openUrl } from "@/core/ui/opener";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
-import { dotColours, ErrorLine, useBusyActions } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { dotColours, useBusyActions } from "../parts/shared";
 import { StatusLine } from "../widgets/StatusLine";
 import { RuntimeModelList } from "./RuntimeModelList";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
@@ -95,7 +96,7 @@ export function RuntimeCard({ runtime, onInstall }: { runtime: Provider; onInsta
           )}
         </div>
       </div>
-      <ErrorLine error={actions.error} />
+      <ErrorLine text={actions.error} />
       {runtime.uiPort > 0 && runtime.reachable && (
         <label className="flex items-center gap-2 text-xs text-text-muted">
           <Switch

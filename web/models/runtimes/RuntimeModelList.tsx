@@ -8,7 +8,8 @@ import type { ModelPull, Provider, RuntimeModelRow } from "@/core/records/runtim
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
-import { type BusyActions, countOf, ErrorLine, StatusDot, useBusyActions } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { type BusyActions, countOf, StatusDot, useBusyActions } from "../parts/shared";
 import { GetModelDialog } from "./GetModelDialog";
 import { modelRowDetails, modelRowState, pullProgressText, visiblePullsAndRows } from "./runtimeTexts";
 
@@ -125,7 +126,7 @@ export function RuntimeModelList({ runtime, onChanged }: RuntimeModelListProps) 
           <ModelLine key={row.name} runtime={runtime} row={row} actions={actions} onChanged={onChanged} onDelete={() => setDeleting(row)} />
         ))}
       </ul>
-      <ErrorLine error={actions.error} />
+      <ErrorLine text={actions.error} />
       {getting && <GetModelDialog runtime={runtime} onGet={() => void onChanged()} onClose={() => setGetting(false)} />}
       {deleting && (
         <ConfirmDialog

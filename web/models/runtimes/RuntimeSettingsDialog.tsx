@@ -9,7 +9,8 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
 import { openUrl } from "@/core/ui/opener";
-import { ErrorLine, useDialogSubmit } from "../parts/shared";
+import { ErrorLine } from "@/core/ui/error-line";
+import { useDialogSubmit } from "../parts/shared";
 import { digitsOnly, hintParts, initialFields, runtimeSettings, settingsChanges, type SettingsFields } from "./settingsForm";
 
 function Hint({ hint }: { hint: string }) {
@@ -96,7 +97,7 @@ export function RuntimeSettingsDialog({ runtime, onClose }: { runtime: Provider;
             />
           </Field>
         )}
-        <ErrorLine error={error} />
+        <ErrorLine text={error} />
         <DialogFooter>
           {settings.key?.set && (
             <Button variant="ghost" className="mr-auto" disabled={saving} onClick={() => void save({ apiKey: "" })}>

@@ -7,14 +7,14 @@ import { formatBytes } from "@/core/display/numbers";
 import { specialtyLabel } from "@/core/display/vocabulary";
 import type { UngroupedFile } from "@/core/records/downloads";
 import type { ChatModelOption } from "@/core/records/setup";
+import { Button } from "@/core/ui/button";
+import { ErrorLine } from "@/core/ui/error-line";
 import { Pill, pillColours } from "../widgets/Pill";
 import { StatusLine } from "../widgets/StatusLine";
 import {
-  ActionError,
   FailedSetup,
   GradeDot,
   isDownloading,
-  MainButton,
   nothingToOfferText,
   OptionFrame,
   runnerOf,
@@ -109,9 +109,11 @@ function LlmMain({ machine, modality }: { machine: SetupMachine; modality: strin
         )}
       </div>
       <div className="mt-2.5">
-        <MainButton label={label} enabled={enabled} onClick={act} />
+        <Button variant="main" size="wide" disabled={!enabled} onClick={act}>
+          {label}
+        </Button>
       </div>
-      <ActionError text={error} />
+      <ErrorLine text={error} />
     </div>
   );
 }

@@ -5,14 +5,14 @@ import { gradeLine } from "@/core/display/names";
 import { formatSeconds } from "@/core/display/numbers";
 import { extractErrorText } from "@/core/display/errors";
 import type { MediaModelOption } from "@/core/records/setup";
+import { Button } from "@/core/ui/button";
+import { ErrorLine } from "@/core/ui/error-line";
 import { Pill, pillColours } from "../widgets/Pill";
 import { StatusLine } from "../widgets/StatusLine";
 import {
-  ActionError,
   FailedSetup,
   GradeDot,
   isDownloading,
-  MainButton,
   nothingToOfferText,
   OptionFrame,
   runnerOf,
@@ -87,9 +87,11 @@ function MediaMain({ machine, modality, resultUnit }: { machine: SetupMachine; m
         )}
       </div>
       <div className="mt-1.5">
-        <MainButton label={label} enabled={chosen !== null && !downloading} onClick={act} />
+        <Button variant="main" size="wide" disabled={!(chosen !== null && !downloading)} onClick={act}>
+          {label}
+        </Button>
       </div>
-      <ActionError text={error} />
+      <ErrorLine text={error} />
     </div>
   );
 }

@@ -191,22 +191,6 @@ export function nothingToOfferText(machine: SetupMachine, modality: string): str
   return assessment?.note ?? "no downloadable model for this machine yet";
 }
 
-export function MainButton({ label, enabled, onClick }: { label: string; enabled: boolean; onClick: () => void }) {
-  return (
-    <button
-      type="button"
-      disabled={!enabled}
-      onClick={onClick}
-      className={cn(
-        "no-select w-full rounded-md py-[9px] text-[13px] font-medium",
-        enabled ? "bg-text text-background" : "bg-surface-raised text-text-faint",
-      )}
-    >
-      {label}
-    </button>
-  );
-}
-
 /** The frame of one selectable catalog row. */
 export function OptionFrame({
   chosen,
@@ -243,7 +227,3 @@ export function GradeDot({ grade, faded = false }: { grade: string; faded?: bool
   return <span className="grade-dot shrink-0" style={{ background: gradeColour(grade), opacity: faded ? 0.5 : 1 }} />;
 }
 
-/** A set-up's main-button failure, in the daemon's words. */
-export function ActionError({ text }: { text: string | null }) {
-  return text === null ? null : <div className="text-xs text-red">{text}</div>;
-}

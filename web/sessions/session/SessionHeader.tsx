@@ -12,7 +12,6 @@ import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { useOneAtATime } from "@/core/ui/one-at-a-time";
-import { DangerButton } from "@/core/ui/small-parts";
 import { SessionPortButton } from "../ports/SessionPortButton";
 import { GitHubPublishButton } from "./GitHubPublishButton";
 import { onDevice, stoppedBadge, type OpenedSession } from "./sessionScreenModel";
@@ -122,7 +121,11 @@ export function SessionHeader({
             {facts.filesCount > 0 && <span className="text-text-faint">{facts.filesCount}</span>}
           </Button>
         )}
-        {running && <DangerButton label="End session" disabled={ending.busy} onClick={() => void end()} />}
+        {running && (
+          <Button variant="danger" size="compact" disabled={ending.busy} onClick={() => void end()}>
+            End session
+          </Button>
+        )}
       </div>
     </header>
   );

@@ -40,5 +40,3 @@ export function SmallSelect<V extends string>({ label, value, options, onChange,
     </NativeSelect>
   );
 }
-
-export const ErrorLine = ({ text }: { text: string | null }) => (text ? <div className="text-xs text-red">{text}</div> : null);

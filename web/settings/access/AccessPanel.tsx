@@ -5,7 +5,7 @@ import { errorMessageOr } from "@/core/display/errors";
 import type { AccessChange, AccessOverview } from "@/core/records/access";
 import { requestSequence } from "@/core/store/sequence";
 import { Alert, AlertDescription } from "@/core/ui/alert";
-import { ErrorLine } from "./AccessCard";
+import { ErrorLine } from "@/core/ui/error-line";
 import { DeviceSharingCard } from "./DeviceSharingCard";
 import { SpaceRulesCard } from "./SpaceRulesCard";
 

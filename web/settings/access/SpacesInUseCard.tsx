@@ -6,7 +6,8 @@ import type { OpenSpaceSession, SpaceInUse } from "@/core/records/access";
 import { requestSequence } from "@/core/store/sequence";
 import { Checkbox } from "@/core/ui/checkbox";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
-import { AccessCard, ErrorLine } from "./AccessCard";
+import { ErrorLine } from "@/core/ui/error-line";
+import { AccessCard } from "./AccessCard";
 import { objectEntries } from "./choices";
 
 const spaceName = (space: SpaceInUse) => space.name || space.user;

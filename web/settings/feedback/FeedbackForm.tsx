@@ -5,6 +5,7 @@ import { apiReportProblem, apiSendFeedback } from "@/core/api/reporting";
 import { TitledSectionCard } from "@/models/widgets/TitledSectionCard";
 import { useAppVersion } from "@/shell/problems/appVersion";
 import { cn } from "@/core/ui/cn";
+import { Textarea } from "@/core/ui/textarea";
 import { canSend, detailsLimit, detailsOver, editedDetails, outcomeLine, overLimitLine, TITLE_LIMIT, type FeedbackKind } from "./feedbackForm";
 
 const kinds: readonly { kind: FeedbackKind; label: string }[] = [
@@ -74,13 +75,13 @@ export function FeedbackForm() {
             className="mb-2 h-9 w-full rounded-md border border-border bg-transparent px-3 text-[13px]"
           />
         )}
-        <textarea
+        <Textarea
           aria-label={report ? "What went wrong" : "More about it"}
           placeholder={report ? "What were you doing, and what happened instead?" : "What were you trying to do? (optional)"}
           maxLength={detailsLimit(kind)}
           value={details}
           onChange={(event) => setDetails(editedDetails(kind, details, event.target.value))}
-          className="min-h-20 w-full resize-y rounded-md border border-border bg-transparent px-3 py-2 text-[13px]"
+          className="min-h-20 resize-y"
         />
         {detailsOver(kind, details) > 0 && <div className="text-xs text-red">{overLimitLine(kind, details)}</div>}
         <div className="mt-2 flex items-center gap-3">

@@ -7,7 +7,8 @@ import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/core/ui/table";
-import { AccessCard, ErrorLine } from "../access/AccessCard";
+import { ErrorLine } from "@/core/ui/error-line";
+import { AccessCard } from "../access/AccessCard";
 
 const PUBLISHED_PREFIX = "published:";
 

@@ -14,7 +14,8 @@ import { pickFolder } from "@/core/ui/files";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
 import { Switch } from "@/core/ui/switch";
-import { AccessCard, ErrorLine } from "../access/AccessCard";
+import { ErrorLine } from "@/core/ui/error-line";
+import { AccessCard } from "../access/AccessCard";
 import { GuestAccountField } from "./GuestAccountField";
 import { useStorePolicySaver } from "./policySaver";
 

@@ -2,7 +2,8 @@
 import { useEffect, useState } from "react";
 import { appimageInApplicationsMenu, installedAsAppimage, setAppimageInApplicationsMenu } from "@/core/bridge/commands";
 import { inWebView } from "@/core/bridge/host";
-import { SectionCard, ToggleSwitch } from "@/core/ui/small-parts";
+import { SectionCard } from "@/core/ui/small-parts";
+import { Switch } from "@/core/ui/switch";
 
 const rejectionText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 const orFalse = (asked: Promise<boolean>) => asked.then((answer) => answer === true, () => false);
@@ -46,7 +47,7 @@ export function ApplicationsMenuCard() {
             nothing is left behind.
           </div>
         </div>
-        <ToggleSwitch on={listed} onChange={(on) => void change(on)} label="Show in the applications menu" />
+        <Switch look="toggle" checked={listed} onCheckedChange={(on) => void change(on)} aria-label="Show in the applications menu" />
       </div>
       {error && <div className="text-[11px] text-red">{error}</div>}
     </SectionCard>

@@ -3,7 +3,7 @@ import { useEffect, useState } from "react";
 import { apiGetPrivacy, apiSetPrivacy } from "@/core/api/reporting";
 import type { PrivacySettings } from "@/core/records/reporting";
 import { isJsonObject } from "@/core/transport/errors";
-import { ToggleSwitch } from "@/core/ui/small-parts";
+import { Switch } from "@/core/ui/switch";
 import { TitledSectionCard } from "@/models/widgets/TitledSectionCard";
 
 export const privacySwitches: readonly { key: keyof PrivacySettings; title: string; detail: string }[] = [
@@ -59,7 +59,7 @@ export function PrivacyCard() {
               <div className="text-[13px] font-medium">{title}</div>
               <div className="text-xs text-text-muted">{detail}</div>
             </div>
-            <ToggleSwitch on={settings[key] === true} onChange={(on) => void change(key, on)} label={title} />
+            <Switch look="toggle" checked={settings[key] === true} onCheckedChange={(on) => void change(key, on)} aria-label={title} />
           </div>
         ))}
         {error && <div className="text-[11px] text-red">{error}</div>}

@@ -1,7 +1,7 @@
 // Taking this device off the account, after one confirming step.
 import { useState } from "react";
 import { useAppStore } from "@/core/store";
-import { DangerButton } from "@/core/ui/small-parts";
+import { Button } from "@/core/ui/button";
 
 type Removal = "disconnect" | "everything";
 
@@ -34,8 +34,12 @@ export function RemoveDeviceCard() {
       {removal === null ? (
         <>
           <div className="flex gap-2">
-            <DangerButton label="Disconnect this device" onClick={() => choose("disconnect")} />
-            <DangerButton label="Remove everything" filled onClick={() => choose("everything")} />
+            <Button variant="danger" size="compact" onClick={() => choose("disconnect")}>
+              Disconnect this device
+            </Button>
+            <Button variant="danger-filled" size="compact" onClick={() => choose("everything")}>
+              Remove everything
+            </Button>
           </div>
           <div className="text-[11px] text-text-faint">
             Disconnect keeps your downloaded models and chat history on disk. Remove everything deletes them too, for a clean slate.
@@ -49,11 +53,9 @@ export function RemoveDeviceCard() {
               : "This deregisters the device and forgets the enrollment. Downloaded models and history stay on disk."}
           </div>
           <div className="flex gap-2">
-            <DangerButton
-              filled
-              label={busy ? "Removing…" : removal === "everything" ? "Yes, remove everything" : "Yes, disconnect"}
-              onClick={confirm}
-            />
+            <Button variant="danger-filled" size="compact" onClick={confirm}>
+              {busy ? "Removing…" : removal === "everything" ? "Yes, remove everything" : "Yes, disconnect"}
+            </Button>
             <button type="button" className="button" disabled={busy} onClick={() => setRemoval(null)}>
               Cancel
             </button>

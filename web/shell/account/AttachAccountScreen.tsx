@@ -2,7 +2,7 @@
 import { useAppStore } from "@/core/store";
 import { Wordmark } from "@/core/ui/wordmark";
 import { DeviceCodePanel } from "./DeviceCodePanel";
-import { FaintButton } from "./FaintButton";
+import { Button } from "@/core/ui/button";
 import { LegalLinks } from "./LegalLinks";
 import { SignInButton } from "./SignInButton";
 import { signInInProgress } from "./signIn";
@@ -25,7 +25,7 @@ function AccountStepContent() {
       <div className="text-[13px] text-text-muted">It is connected with an enrollment key and attached to no account.</div>
       <div className="text-[13px] text-text-muted">Signing in attaches it to yours; chats stay on this device.</div>
       <SignInButton />
-      <FaintButton onClick={() => setContinueWithoutAccount(true)}>not now</FaintButton>
+      <Button variant="faint" size="inline" onClick={() => setContinueWithoutAccount(true)}>not now</Button>
     </>
   );
 }

@@ -1,6 +1,6 @@
 // What the user sees while the browser sign-in runs: the code to approve, when the daemon gave one.
 import { useAppStore } from "@/core/store";
-import { FaintButton } from "./FaintButton";
+import { Button } from "@/core/ui/button";
 
 export function DeviceCodePanel() {
   const login = useAppStore((s) => s.login);
@@ -25,9 +25,9 @@ export function DeviceCodePanel() {
           {login.verificationUri !== "" && <div className="text-xs text-text-faint">{login.verificationUri}</div>}
         </>
       )}
-      <FaintButton className="mt-1.5" onClick={cancelLogin}>
+      <Button variant="faint" size="inline" className="mt-1.5" onClick={cancelLogin}>
         cancel and start over
-      </FaintButton>
+      </Button>
     </div>
   );
 }

@@ -2,7 +2,7 @@
 import { useState, type ReactNode } from "react";
 import { coordinatorUrl, webAppHost } from "@/core/product/productSettings";
 import { useAppStore } from "@/core/store";
-import { FaintButton } from "./FaintButton";
+import { Button } from "@/core/ui/button";
 
 function Field({ label, children }: { label: ReactNode; children: ReactNode }) {
   return (
@@ -49,7 +49,7 @@ export function EnrollmentKeyForm({ onBack }: { onBack: () => void }) {
         {busy ? "Connecting…" : "Connect"}
       </button>
       {error !== null && <div className="text-xs text-red">{error}</div>}
-      <FaintButton onClick={onBack}>back to sign in</FaintButton>
+      <Button variant="faint" size="inline" onClick={onBack}>back to sign in</Button>
     </div>
   );
 }

@@ -4,7 +4,7 @@ import { useAppStore } from "@/core/store";
 import { Wordmark } from "@/core/ui/wordmark";
 import { DeviceCodePanel } from "./DeviceCodePanel";
 import { EnrollmentKeyForm } from "./EnrollmentKeyForm";
-import { FaintButton } from "./FaintButton";
+import { Button } from "@/core/ui/button";
 import { LegalLinks } from "./LegalLinks";
 import { SignInButton } from "./SignInButton";
 import { signInInProgress } from "./signIn";
@@ -22,7 +22,7 @@ export function SignInScreen() {
         <EnrollmentKeyForm onBack={() => setKeyForm(false)} />
       ) : (
         <SignInButton>
-          <FaintButton onClick={() => setKeyForm(true)}>advanced: use an enrollment key</FaintButton>
+          <Button variant="faint" size="inline" onClick={() => setKeyForm(true)}>advanced: use an enrollment key</Button>
         </SignInButton>
       )}
       <div className="absolute inset-x-0 bottom-5">

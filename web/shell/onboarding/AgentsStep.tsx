@@ -7,9 +7,10 @@ import { useAppStore } from "@/core/store";
 import { InstallPlanDialog } from "@/core/install-plan/install-plan-dialog";
 import { Button } from "@/core/ui/button";
 import { Switch } from "@/core/ui/switch";
+import { ErrorLine } from "@/core/ui/error-line";
 import { useGuidePolicy, useGuidePolicySaver, withAgentAllowed } from "./guidePolicy";
 import { agentLine, agentReady, listedAgents } from "./guideReadiness";
-import { AvailabilityNote, SetupGuideStep, StepFailure, StepList, StepListRow } from "./SetupGuideStep";
+import { AvailabilityNote, SetupGuideStep, StepList, StepListRow } from "./SetupGuideStep";
 
 type OpenDialog = { identifier: string; part: "agent" | "adapter" } | null;
 
@@ -101,7 +102,7 @@ export function AgentsStep({ number, onLeave }: { number: number; onLeave: (scre
       <button type="button" className="self-start text-xs text-text-muted hover:text-text" onClick={() => onLeave("agents")}>
         More about agents — keys, editors, tool servers
       </button>
-      <StepFailure text={saver.failure} />
+      <ErrorLine text={saver.failure} />
       {dialog && open && (dialog.part === "agent" ? open.install : open.adapterPlan) && (
         <InstallPlanDialog
           title={dialog.part === "agent" ? `Install ${open.displayName}` : `Let ${open.displayName} run as a conversation`}

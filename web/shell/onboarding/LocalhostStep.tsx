@@ -6,8 +6,9 @@ import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
 import { useOneAtATime } from "@/core/ui/one-at-a-time";
+import { ErrorLine } from "@/core/ui/error-line";
 import { parsePort, portDigits, PORT_RANGE_TEXT, publishedText, sessionsReachable } from "./guideReadiness";
-import { SetupGuideStep, StepFailure } from "./SetupGuideStep";
+import { SetupGuideStep } from "./SetupGuideStep";
 
 export function LocalhostStep({ number }: { number: number }) {
   const sessions = useAppStore((s) => s.sessions);
@@ -66,7 +67,7 @@ export function LocalhostStep({ number }: { number: number }) {
           Publish a port
         </Button>
       </div>
-      <StepFailure text={failure} />
+      <ErrorLine text={failure} />
     </SetupGuideStep>
   );
 }

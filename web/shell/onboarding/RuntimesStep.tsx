@@ -8,8 +8,9 @@ import { InstallPlanDialog } from "@/core/install-plan/install-plan-dialog";
 import { Button } from "@/core/ui/button";
 import { useOneAtATime } from "@/core/ui/one-at-a-time";
 import { Switch } from "@/core/ui/switch";
+import { ErrorLine } from "@/core/ui/error-line";
 import { listedRuntimes, runtimeLine, runtimeReady } from "./guideReadiness";
-import { AvailabilityNote, SetupGuideStep, StepFailure, StepList, StepListRow } from "./SetupGuideStep";
+import { AvailabilityNote, SetupGuideStep, StepList, StepListRow } from "./SetupGuideStep";
 
 export const INSTALL_FOLLOW_MS = 1_500;
 
@@ -88,7 +89,7 @@ export function RuntimesStep({ number, onLeave }: { number: number; onLeave: (sc
           ))}
         </StepList>
       )}
-      <StepFailure text={failure} />
+      <ErrorLine text={failure} />
       <button type="button" className="self-start text-xs text-text-muted hover:text-text" onClick={() => onLeave("models")}>
         Get a model in Models › This device
       </button>

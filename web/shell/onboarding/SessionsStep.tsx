@@ -7,9 +7,10 @@ import { Button } from "@/core/ui/button";
 import { pickFolder } from "@/core/ui/files";
 import { Input } from "@/core/ui/input";
 import { Switch } from "@/core/ui/switch";
+import { ErrorLine } from "@/core/ui/error-line";
 import { useGuidePolicy, useGuidePolicySaver } from "./guidePolicy";
 import { sessionsReachable, thisDevice } from "./guideReadiness";
-import { SetupGuideStep, StepFailure } from "./SetupGuideStep";
+import { SetupGuideStep } from "./SetupGuideStep";
 
 const TITLE = "Let your other devices start work here";
 
@@ -88,7 +89,7 @@ export function SessionsStep({ number }: { number: number }) {
       {policy.enabled && here?.remoteAvailable === false && here.unavailableReason !== "" && (
         <div className="text-xs text-amber">Your other devices can’t reach sessions here yet: {here.unavailableReason}.</div>
       )}
-      <StepFailure text={saver.failure} />
+      <ErrorLine text={saver.failure} />
     </SetupGuideStep>
   );
 }

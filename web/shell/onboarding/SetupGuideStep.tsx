@@ -49,10 +49,6 @@ export function AvailabilityNote({ availability, what }: { availability: Availab
   return <div className="text-xs text-text-faint">{text}</div>;
 }
 
-export function StepFailure({ text }: { text: string | null }) {
-  return text === null ? null : <div className="text-xs text-red">{text}</div>;
-}
-
 /** A bordered list of rows, as the agent and runtime steps show them. */
 export function StepList({ children }: { children: ReactNode }) {
   return <div className="flex flex-col divide-y divide-border rounded-lg border border-border">{children}</div>;

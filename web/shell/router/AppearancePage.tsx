@@ -1,6 +1,7 @@
 // What the window shows: for now the switch of the GPU status bar. The router frames it.
 import { useAppStore } from "@/core/store";
-import { SectionCard, ToggleSwitch } from "@/core/ui/small-parts";
+import { SectionCard } from "@/core/ui/small-parts";
+import { Switch } from "@/core/ui/switch";
 
 export function AppearancePage() {
   const on = useAppStore((s) => s.showGpuStatusBar);
@@ -13,7 +14,7 @@ export function AppearancePage() {
           One combined live readout along the bottom of the window, summed over the cards serving models.
         </div>
       </div>
-      <ToggleSwitch on={on} onChange={setOn} label="GPU status bar" />
+      <Switch look="toggle" checked={on} onCheckedChange={setOn} aria-label="GPU status bar" />
     </SectionCard>
   );
 }

@@ -2,8 +2,8 @@
 // button stops it instead.
 import { useState } from "react";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { ComposerField } from "@/core/ui/composer-field";
-import { StudioSendButton } from "@/studio/layout/studioParts";
 
 // 152 px at 21 px lines and 26 px of padding.
 const maxLines = 6;
@@ -31,7 +31,9 @@ export function ChatComposer() {
           Stop
         </button>
       ) : (
-        <StudioSendButton label="Send" busy={false} canSend={canSend} onSend={submit} />
+        <Button variant="main" size="send" disabled={!canSend} onClick={submit}>
+          Send
+        </Button>
       )}
     </div>
   );

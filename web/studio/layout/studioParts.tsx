@@ -38,22 +38,6 @@ export function StudioStatusLines({ status, error }: { status: string | null; er
   );
 }
 
-export function StudioSendButton({ label, busy, canSend, onSend }: { label: string; busy: boolean; canSend: boolean; onSend: () => void }) {
-  return (
-    <button
-      type="button"
-      disabled={!canSend}
-      onClick={onSend}
-      className={cn(
-        "rounded-[10px] px-[18px] py-[13px] text-[13px] font-medium",
-        canSend ? "bg-text text-background" : "bg-surface-raised text-text-faint",
-      )}
-    >
-      {busy ? "…" : label}
-    </button>
-  );
-}
-
 /** A small label in the studio's green: a file's kind, a voice. */
 export function StudioPill({ children }: { children: ReactNode }) {
   return (

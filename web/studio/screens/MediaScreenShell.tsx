@@ -2,13 +2,13 @@
 // status lines, and the screen's own inputs below.
 import type { ReactNode } from "react";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { ModelBar } from "@/models/widgets/ModelBar";
 import {
   StudioColumn,
   StudioEmptyState,
   StudioIdleLine,
   StudioResultList,
-  StudioSendButton,
   StudioStatusLines,
 } from "@/studio/layout/studioParts";
 import { idleSubline, type StudioScreenValues } from "./studioScreens";
@@ -49,7 +49,9 @@ export function SendRow({ label, sender, children }: { label: string; sender: Me
   return (
     <div className="flex items-end gap-2.5">
       {children}
-      <StudioSendButton label={label} busy={sender.busy} canSend={sender.canSend} onSend={sender.send} />
+      <Button variant="main" size="send" disabled={!sender.canSend} onClick={sender.send}>
+        {sender.busy ? "…" : label}
+      </Button>
     </div>
   );
 }

@@ -3,8 +3,8 @@ import { useState } from "react";
 import { errorMessageOr } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
 import { bytesToBase64 } from "@/core/ui/base64";
+import { Button } from "@/core/ui/button";
 import { pickFile, type PickedFile } from "@/core/ui/files";
-import { StudioSendButton } from "@/studio/layout/studioParts";
 import { MediaScreenShell, resultKey, useHasKind } from "@/studio/screens/MediaScreenShell";
 import { studioScreenValues } from "@/studio/screens/studioScreens";
 import { ModelCard } from "./ModelCard";
@@ -73,7 +73,9 @@ export function ThreeDimensionalScreen() {
                 </>
               )}
             </div>
-            <StudioSendButton label="Lift to 3D" busy={slot.generating} canSend={canSend} onSend={send} />
+            <Button variant="main" size="send" disabled={!canSend} onClick={send}>
+              {slot.generating ? "…" : "Lift to 3D"}
+            </Button>
           </div>
         </>
       }

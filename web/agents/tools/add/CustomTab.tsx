@@ -4,11 +4,11 @@ import { errorMessageOr } from "@/core/display/errors";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
+import { Textarea } from "@/core/ui/textarea";
 import { parseLines, parsePairs } from "./parsers";
 
 type Kind = "stdio" | "http";
 
-const areaClass = "rounded-md border bg-transparent p-2 font-mono text-xs";
 
 /** The custom body from the typed fields; values go as parsed, only into this request. */
 export function customTransport(
@@ -82,22 +82,22 @@ export function CustomTab({ onAdded }: { onAdded: () => void }) {
           </div>
           <div className="flex flex-col gap-1">
             <Label htmlFor="custom-arguments">Arguments, one per line</Label>
-            <textarea
+            <Textarea
               id="custom-arguments"
               rows={3}
-              className={areaClass}
+              look="code"
               value={argumentsText}
               onChange={(e) => setArgumentsText(e.target.value)}
             />
           </div>
           <div className="flex flex-col gap-1">
             <Label htmlFor="custom-environment">Environment, NAME=value per line (kept on this device)</Label>
-            <textarea
+            <Textarea
               id="custom-environment"
               rows={3}
               spellCheck={false}
               autoComplete="off"
-              className={areaClass}
+              look="code"
               value={environmentText}
               onChange={(e) => setEnvironmentText(e.target.value)}
             />
@@ -119,12 +119,12 @@ export function CustomTab({ onAdded }: { onAdded: () => void }) {
           </div>
           <div className="flex flex-col gap-1">
             <Label htmlFor="custom-headers">Headers, Name: value per line (kept on this device)</Label>
-            <textarea
+            <Textarea
               id="custom-headers"
               rows={3}
               spellCheck={false}
               autoComplete="off"
-              className={areaClass}
+              look="code"
               value={headersText}
               onChange={(e) => setHeadersText(e.target.value)}
             />

@@ -7,6 +7,7 @@ import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { Input } from "@/core/ui/input";
+import { Textarea } from "@/core/ui/textarea";
 import { fieldKey, missingRequired, optionDescription, registryAddition, type FieldKind } from "./parsers";
 
 const serverKey = (server: RegistryServer) => `${server.name}@${server.version}`;
@@ -91,11 +92,11 @@ function OptionForm({
       {needsArguments && (
         <label className="flex flex-col gap-1 text-xs">
           Arguments, one per line (needs: {option.missingArguments.join(", ")})
-          <textarea
+          <Textarea
             value={argumentsText}
             onChange={(event) => setArgumentsText(event.target.value)}
             rows={3}
-            className="rounded-md border bg-transparent p-2 font-mono text-xs"
+            look="code"
           />
         </label>
       )}

@@ -25,11 +25,12 @@ import { QualityPicker, type Quality } from "../quality-picker";
 import { SaveCopyButton } from "../save-copy-button";
 import { ScreenFrame } from "../screen-frame";
 import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "../select";
-import { DangerButton, FaintNote, Meter, SectionCard, TextButton, ToggleSwitch } from "../small-parts";
+import { FaintNote, Meter, SectionCard } from "../small-parts";
 import { Switch } from "../switch";
 import { TabPills } from "../tab-pills";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "../table";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../tabs";
+import { Textarea } from "../textarea";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../tooltip";
 import { Wordmark } from "../wordmark";
 
@@ -135,6 +136,8 @@ export function WidgetGallery() {
                 <Label htmlFor="gallery-input">Folder</Label>
                 <Input id="gallery-input" placeholder="~/code" />
               </div>
+              <Textarea aria-label="Notes" rows={2} className="w-48" placeholder="What happened?" />
+              <Textarea look="code" aria-label="Arguments" rows={2} defaultValue="--port 0" />
               <Switch defaultChecked />
               <Switch size="sm" />
               <Checkbox defaultChecked aria-label="Checked" />
@@ -204,14 +207,26 @@ export function WidgetGallery() {
             </Row>
             <SectionCard>
               <div className="flex flex-wrap items-center gap-3">
-                <ToggleSwitch on={toggle} onChange={setToggle} label="Toggle" />
+                <Switch look="toggle" checked={toggle} onCheckedChange={setToggle} aria-label="Toggle" />
                 <Meter fraction={0.72} colour="var(--online)" />
                 <Meter fraction={0.97} colour="#F87171" />
                 <span className="pill bg-surface-raised">pill</span>
                 <span className="grade-dot" style={{ background: "#34D399" }} />
-                <TextButton label="Text button" onClick={() => undefined} />
-                <DangerButton label="Danger" onClick={() => undefined} />
-                <DangerButton label="Danger, filled" filled onClick={() => undefined} />
+                <Button variant="quiet" size="tiny">
+                  Quiet
+                </Button>
+                <Button variant="faint" size="inline">
+                  Faint
+                </Button>
+                <Button variant="danger" size="compact">
+                  Danger
+                </Button>
+                <Button variant="danger-filled" size="compact">
+                  Danger, filled
+                </Button>
+                <Button variant="main" size="send">
+                  Main
+                </Button>
                 <button type="button" className="button emphasized">
                   button emphasized
                 </button>
