@@ -28,7 +28,8 @@ describe("relay usage", () => {
     expect(decodeRelayUsage(null)).toEqual({ bytes: 0, allowanceBytes: 0, state: "", peers: 0, peersOnRelayNow: 0 });
     expect(decodeRelayUsage({ spaceBytes: 7, paths: [{ path: "relayed", hostname: "a" }, 4] })).toMatchObject({
       spaceBytes: 7,
-      paths: [{ path: "relayed", hostname: "a" }, { path: "", hostname: "" }],
+      // An entry that is not an object is dropped, not read as a path of defaults.
+      paths: [{ path: "relayed", hostname: "a" }],
     });
   });
 
