@@ -1,7 +1,7 @@
 // Time to the main layout in the real program against the stand-in daemon: from the page's
 // navigation start, and from starting the process. Run under Xvfb and a D-Bus session.
 // Usage: node window.mjs <program> [runs]
-import { runToMainLayout } from "../../tests/shell-window/shell_window.mjs";
+import { runToMainLayout } from "../../tests/e2e-common/shell_window.mjs";
 
 const [program, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 5);

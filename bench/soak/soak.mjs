@@ -12,7 +12,7 @@ import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { descendants, readProcess } from "../lib/procfs.mjs";
 import { privateHome } from "../../tests/e2e-common/private_home.mjs";
-import { screenshot } from "../../tests/shell-window/screenshot.mjs";
+import { screenshot } from "../../tests/e2e-common/screenshot.mjs";
 import { table } from "./figures.mjs";
 import { startHelper } from "./helper.mjs";
 
