@@ -2,7 +2,7 @@
 // navigation start, and from starting the process. Run under Xvfb and a D-Bus session.
 // The reference runs in the program's own page, before and after the runs.
 // Usage: node window.mjs <program> [runs]
-import { runPageScript, runToMainLayout } from "../../tests/shell-window/shell_window.mjs";
+import { runPageScript, runToMainLayout } from "../../tests/e2e-common/shell_window.mjs";
 import { Figures, median, referenceScript } from "../lib/figures.mjs";
 
 const [program, runsText] = process.argv.slice(2);

@@ -13,7 +13,7 @@ import { parseArgs } from "node:util";
 import { Figures, nodeReferenceTimes } from "../lib/figures.mjs";
 import { descendants, readProcess } from "../lib/procfs.mjs";
 import { privateHome } from "../../tests/e2e-common/private_home.mjs";
-import { screenshot } from "../../tests/shell-window/screenshot.mjs";
+import { screenshot } from "../../tests/e2e-common/screenshot.mjs";
 import { table } from "./figures.mjs";
 import { startHelper } from "./helper.mjs";
 

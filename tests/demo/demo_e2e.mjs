@@ -11,7 +11,7 @@ import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { waitForLine } from "../shell-window/shell_window.mjs";
+import { waitForLine } from "../e2e-common/shell_window.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const scripts = join(here, "../../scripts");

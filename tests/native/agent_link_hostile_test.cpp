@@ -3,40 +3,75 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "agent/daemon_link.h"
-#include "agent_test_listener.h"
 #include "agent_test_support.h"
+#include "loopback_server.h"
 
 namespace tesselyn::agent {
 namespace {
 
+using testing::Connection;
+using testing::LoopbackServer;
 using testing::ScopedEnv;
 using testing::TempDir;
-using testing::TestListener;
 using testing::write_file;
 using Clock = std::chrono::steady_clock;
+using Behaviour = std::function<void(Connection&)>;
 
-void wait_until_stopped(const std::atomic<bool>& stopping) {
-  while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
+// A daemon that keeps the head of every request it receives, then runs the behaviour on the connection.
+class HostileDaemon {
+ public:
+  explicit HostileDaemon(Behaviour behaviour)
+      : server_([this, behaviour = std::move(behaviour)](Connection& connection) {
+          const std::string head = connection.read_head();
+          {
+            std::lock_guard lock(mutex_);
+            heads_.push_back(head);
+          }
+          behaviour(connection);
+        }) {}
 
-// Sends `head`, then the same chunk again and again until the peer goes away.
-TestListener::Behaviour endless(std::string head, std::string chunk, std::chrono::milliseconds pause) {
-  return [head, chunk, pause](int fd, const std::atomic<bool>& stopping) {
-    if (!TestListener::send_all(fd, head)) return;
-    while (!stopping && TestListener::send_all(fd, chunk)) std::this_thread::sleep_for(pause);
+  DaemonEndpoint endpoint(std::chrono::milliseconds request_timeout = std::chrono::seconds(2)) const {
+    DaemonEndpoint endpoint;
+    endpoint.base_url = "http://127.0.0.1:" + std::to_string(server_.port());
+    endpoint.connect_timeout = std::chrono::seconds(1);
+    endpoint.request_timeout = request_timeout;
+    return endpoint;
+  }
+
+  std::vector<std::string> heads() const {
+    std::lock_guard lock(mutex_);
+    return heads_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> heads_;
+  // Last, so that its threads stop before the heads they write to go.
+  LoopbackServer server_;
+};
+
+// Sends `head`, then the same chunk again and again until the peer goes away or the test ends.
+Behaviour endless(std::string head, std::string chunk, std::chrono::milliseconds pause) {
+  return [head, chunk, pause](Connection& connection) {
+    if (!connection.write(head)) return;
+    while (connection.write(chunk)) std::this_thread::sleep_for(pause);
   };
 }
 
-TestListener::Behaviour once(std::string text) {
-  return [text](int fd, const std::atomic<bool>&) { TestListener::send_all(fd, text); };
+Behaviour once(std::string text) {
+  return [text](Connection& connection) { connection.write(text); };
 }
 
 struct HostileCase {
   const char* name;
-  TestListener::Behaviour behaviour;
+  Behaviour behaviour;
 };
 
 // Test names and failure messages show the case by its name.
@@ -53,7 +88,7 @@ class HostileListener : public ::testing::TestWithParam<HostileCase> {
 constexpr auto bound = std::chrono::milliseconds(2000 + 1500);
 
 TEST_P(HostileListener, StatusIsNotReachableWithinTheTimeOut) {
-  TestListener listener(GetParam().behaviour);
+  HostileDaemon listener(GetParam().behaviour);
   const auto started = Clock::now();
   EXPECT_FALSE(fetch_status(listener.endpoint()).has_value());
   EXPECT_LT(Clock::now() - started, bound);
@@ -64,7 +99,7 @@ TEST_P(HostileListener, StatusIsNotReachableWithinTheTimeOut) {
 }
 
 TEST_P(HostileListener, PostsEndWithinTheTimeOut) {
-  TestListener listener(GetParam().behaviour);
+  HostileDaemon listener(GetParam().behaviour);
   const auto started = Clock::now();
   terminate_all_sessions(listener.endpoint());
   request_daemon_shutdown(listener.endpoint());
@@ -76,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"garbage", once("\x16\x03\x01 not http at all\r\n\r\n")},
         HostileCase{"closes_at_once", once("")},
-        HostileCase{"never_answers", [](int, const std::atomic<bool>& stopping) { wait_until_stopped(stopping); }},
+        HostileCase{"never_answers", [](Connection& connection) { connection.drain(); }},
         HostileCase{"slow_drip", endless("", "H", std::chrono::milliseconds(100))},
         HostileCase{"endless_head", endless("HTTP/1.1 200 OK\r\n", "X-Pad: aaaaaaaaaaaaaaaa\r\n", std::chrono::milliseconds(0))},
         HostileCase{"endless_body", endless("HTTP/1.1 200 OK\r\n\r\n", std::string(8192, ' '), std::chrono::milliseconds(0))},
@@ -84,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                     endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "2000\r\n" + std::string(8192, ' ') + "\r\n",
                             std::chrono::milliseconds(0))},
         HostileCase{"body_shorter_than_said",
-                    [](int fd, const std::atomic<bool>& stopping) {
-                      TestListener::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"daemonVersion\":\"1\"}");
-                      wait_until_stopped(stopping);
+                    [](Connection& connection) {
+                      connection.write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"daemonVersion\":\"1\"}");
+                      connection.drain();
                     }},
         HostileCase{"service_unavailable", once("HTTP/1.1 503 Busy\r\nContent-Length: 21\r\n\r\n{\"daemonVersion\":\"1\"}")},
         HostileCase{"not_found", once("HTTP/1.1 404 Not Found\r\nContent-Length: 21\r\n\r\n{\"daemonVersion\":\"1\"}")},
@@ -96,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileListenerAnswers, RedirectsAreNotFollowed) {
-  TestListener target(once("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"));
+  HostileDaemon target(once("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"));
   const std::string location = target.endpoint().base_url + "/api/status";
-  TestListener redirecting(once("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n"));
+  HostileDaemon redirecting(once("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n"));
   EXPECT_FALSE(fetch_status(redirecting.endpoint()).has_value());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(target.heads().empty());
@@ -108,7 +143,7 @@ TEST(HostileListenerAnswers, ShutdownStatusIsReadWithoutTheBody) {
   TempDir home;
   ScopedEnv home_env("HOME", home.path().string());
   write_file(home / ".tesselyn/control-token", "tok");
-  TestListener listener(endless("HTTP/1.1 202 Accepted\r\n\r\n", std::string(8192, ' '), std::chrono::milliseconds(0)));
+  HostileDaemon listener(endless("HTTP/1.1 202 Accepted\r\n\r\n", std::string(8192, ' '), std::chrono::milliseconds(0)));
   const auto started = Clock::now();
   EXPECT_TRUE(request_daemon_shutdown(listener.endpoint(std::chrono::seconds(10))));
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(5)) << "the body was read";
@@ -116,7 +151,7 @@ TEST(HostileListenerAnswers, ShutdownStatusIsReadWithoutTheBody) {
 
 TEST(HostileListenerAnswers, StatusAnswerBeyondAnyRealSizeIsRefused) {
   const std::string body = "{\"daemonVersion\":\"1\",\"pad\":\"" + std::string(2 << 20, 'a') + "\"}";
-  TestListener listener(once("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+  HostileDaemon listener(once("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
   EXPECT_FALSE(fetch_status(listener.endpoint(std::chrono::seconds(10))).has_value());
 }
 

@@ -6,7 +6,7 @@
 #include "agent_test_support.h"
 #include "config/permissions.h"
 #include "platform/plugins/http.h"
-#include "plugin_loopback_server.h"
+#include "loopback_server.h"
 #include "plugin_test_support.h"
 
 namespace {

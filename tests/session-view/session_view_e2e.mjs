@@ -5,8 +5,8 @@
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
-import { screenshot } from "../shell-window/screenshot.mjs";
-import { runPageScript } from "../shell-window/shell_window.mjs";
+import { screenshot } from "../e2e-common/screenshot.mjs";
+import { runPageScript } from "../e2e-common/shell_window.mjs";
 
 /** A one-page PDF that says "Tesselyn", with a correct cross-reference table. */
 function smallPdf() {

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { existsSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { privateHome } from "../e2e-common/private_home.mjs";
-import { runPageScript } from "../shell-window/shell_window.mjs";
+import { runPageScript } from "../e2e-common/shell_window.mjs";
 
 // Opens Settings › User, reads the start-at-login card, clicks it once and waits for it to flip.
 const pageScript = `

@@ -3,7 +3,7 @@
 // connection is closed a hundred times in quick succession. The program must still run and end
 // normally. Usage (under Xvfb and a D-Bus session): node connection_cuts_e2e.mjs <program>
 import assert from "node:assert/strict";
-import { runToMainLayout } from "./shell_window.mjs";
+import { runToMainLayout } from "../e2e-common/shell_window.mjs";
 
 const [program] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

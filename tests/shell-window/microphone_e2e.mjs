@@ -3,7 +3,7 @@
 // origin inside the page is refused the microphone, and the page itself the camera. Usage (under Xvfb and a D-Bus session):
 //   node microphone_e2e.mjs <program>
 import assert from "node:assert/strict";
-import { runPageScript } from "./shell_window.mjs";
+import { runPageScript } from "../e2e-common/shell_window.mjs";
 
 const [program] = process.argv.slice(2);
 

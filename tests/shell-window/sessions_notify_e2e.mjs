@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { runPageScript } from "./shell_window.mjs";
+import { runPageScript } from "../e2e-common/shell_window.mjs";
 
 const [program, server] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

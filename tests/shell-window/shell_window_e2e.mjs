@@ -1,8 +1,8 @@
 // The real program reaches the main layout of the real web application against the stand-in
 // daemon. Usage (under Xvfb and a D-Bus session): node shell_window_e2e.mjs <program> <screenshot.png>
 import assert from "node:assert/strict";
-import { screenshot } from "./screenshot.mjs";
-import { runToMainLayout } from "./shell_window.mjs";
+import { screenshot } from "../e2e-common/screenshot.mjs";
+import { runToMainLayout } from "../e2e-common/shell_window.mjs";
 
 const [program, picture] = process.argv.slice(2);
 try {

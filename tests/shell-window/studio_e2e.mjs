@@ -3,7 +3,7 @@
 // and the ComfyUI page shows the stand-in's interface in its frame. Usage (under Xvfb and a D-Bus
 // session): node studio_e2e.mjs <program>
 import assert from "node:assert/strict";
-import { runPageScript } from "./shell_window.mjs";
+import { runPageScript } from "../e2e-common/shell_window.mjs";
 
 const [program] = process.argv.slice(2);
 

@@ -3,19 +3,18 @@
 // instead of loading for ever.
 import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import type { ReactElement } from "react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import type { Artifact, StoredFile } from "@/core/records/conversations";
-import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { ArtifactList } from "@/studio/chat/ArtifactList";
 import { GalleryPanel } from "@/studio/gallery/GalleryPanel";
 import { undecodableClip } from "@/studio/screens/clipForms";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(cleanup);
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 
 const stored = (generation: string, fileName: string, mediaType: string): StoredFile => ({
   fileName,

@@ -2,7 +2,7 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { useAppStore } from "@/core/store";
-import { fillInLayoutApis, useScreenHarness } from "../shared/componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 import { ApiKeysScreen } from "./ApiKeysScreen";
 import { toggleScope } from "./scopes";
 

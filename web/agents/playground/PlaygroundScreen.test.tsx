@@ -3,7 +3,7 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { useAppStore } from "@/core/store";
 import { REPLY_THINKING } from "@/test/daemon/routes/gatewayApi";
-import { fillInLayoutApis, useScreenHarness } from "../shared/componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 import { PlaygroundScreen } from "./PlaygroundScreen";
 
 fillInLayoutApis();

@@ -4,7 +4,7 @@ import { describe, expect, it } from "vitest";
 import { usePolicySaver, addWorkspaceRoot } from "@/core/display/policy";
 import { decodeInstallJob } from "@/core/records/install";
 import { useAppStore } from "@/core/store";
-import { fillInLayoutApis, useScreenHarness } from "../shared/componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
 import { AgentsScreen } from "./AgentsScreen";
 

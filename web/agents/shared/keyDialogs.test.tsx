@@ -6,7 +6,7 @@ import { describe, expect, it, vi } from "vitest";
 import { useAppStore } from "@/core/store";
 import { NewApiKeyDialog } from "../keys/NewApiKeyDialog";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
-import { fillInLayoutApis, useScreenHarness } from "./componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 
 fillInLayoutApis();
 const harness = useScreenHarness();

@@ -9,7 +9,7 @@ import { NewApiKeyDialog } from "../keys/NewApiKeyDialog";
 import { EditorSetupDialog } from "../screen/EditorSetupDialog";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
 import { offeredChoice } from "./ChoiceSelect";
-import { fillInLayoutApis, useScreenHarness } from "./componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 
 fillInLayoutApis();
 const harness = useScreenHarness();

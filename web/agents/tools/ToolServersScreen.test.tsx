@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { describe, expect, it } from "vitest";
 import { useAppStore } from "@/core/store";
 import { toolServerState } from "@/test/daemon/toolServers";
-import { fillInLayoutApis, useScreenHarness } from "../shared/componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 import { ToolServersScreen } from "./ToolServersScreen";
 
 fillInLayoutApis();

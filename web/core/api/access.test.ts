@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { useStandin } from "@/test/daemon/useStandin";
 import { accessRequest, AccessRequestError, apiGetAccess, apiGetSpacesInUse, apiSetSpaceInUse } from "./access";
 
-const standin = useStandin({ requireToken: "never" });
+const standin = useStandin();
 
 describe("accessRequest", () => {
   it.each([
@@ -11,28 +11,28 @@ describe("accessRequest", () => {
     ["a body that is not JSON", 502, "<html>bad gateway</html>", "the device answered 502"],
     ["an error that is not text", 400, '{"error":{"code":7}}', "the device answered 400"],
   ])("a refusal with %s reads %j", async (_, status, body, message) => {
-    standin().script({ path: "/api/access", reply: { status, body, contentType: "application/json" } });
+    standin.daemon.script({ path: "/api/access", reply: { status, body, contentType: "application/json" } });
     const failure = await accessRequest("GET", "/api/access").catch((error: unknown) => error);
     expect(failure).toBeInstanceOf(AccessRequestError);
     expect(failure).toMatchObject({ message, status });
   });
 
   it("a 409 carries its parsed body", async () => {
-    standin().script({ path: "/api/spaces-in-use", reply: { status: 409, body: '{"openSessions":[{"title":"t"}]}', contentType: "application/json" } });
+    standin.daemon.script({ path: "/api/spaces-in-use", reply: { status: 409, body: '{"openSessions":[{"title":"t"}]}', contentType: "application/json" } });
     await expect(accessRequest("PUT", "/api/spaces-in-use", {})).rejects.toMatchObject({ status: 409, body: { openSessions: [{ title: "t" }] } });
   });
 
   it("a success whose body is not JSON fails with the reader's error; an empty one is an empty object", async () => {
-    standin().script({ path: "/api/access-list", times: 1, reply: { status: 200, body: "not json", contentType: "text/plain" } as never });
+    standin.daemon.script({ path: "/api/access-list", times: 1, reply: { status: 200, body: "not json", contentType: "text/plain" } as never });
     await expect(accessRequest("GET", "/api/access-list")).rejects.toBeInstanceOf(SyntaxError);
-    standin().script({ path: "/api/access-list", times: 1, reply: { status: 200, body: "" } as never });
+    standin.daemon.script({ path: "/api/access-list", times: 1, reply: { status: 200, body: "" } as never });
     await expect(accessRequest("GET", "/api/access-list")).resolves.toEqual({});
   });
 
   it("sends a JSON body with its content type, and none without one", async () => {
     await accessRequest("POST", "/api/access", { action: "revoke", grantId: "g" });
     await accessRequest("GET", "/api/access");
-    const [post, get] = standin().log.slice(-2);
+    const [post, get] = standin.daemon.log.slice(-2);
     expect(post).toMatchObject({ method: "POST", body: '{"action":"revoke","grantId":"g"}' });
     expect(post!.headers["content-type"]).toBe("application/json");
     expect(get).toMatchObject({ method: "GET", body: "" });
@@ -40,7 +40,7 @@ describe("accessRequest", () => {
   });
 
   it("an overview whose lists are not lists reads as empty", async () => {
-    standin().script({ path: "/api/access", reply: { status: 200, body: '{"spaces":{},"devices":[{"nodeId":"n","grants":null}]}' } as never });
+    standin.daemon.script({ path: "/api/access", reply: { status: 200, body: '{"spaces":{},"devices":[{"nodeId":"n","grants":null}]}' } as never });
     expect(await apiGetAccess()).toEqual({ spaces: [], devices: [{ nodeId: "n", grants: [] }] });
   });
 
@@ -75,7 +75,7 @@ describe("accessRequest", () => {
       [{ user: "u", openSessions: [] }],
     ],
   ])("drops the entries of %s that are not objects", async (_, path, body, read, expected) => {
-    standin().script({ path, reply: { status: 200, body: JSON.stringify(body) } as never });
+    standin.daemon.script({ path, reply: { status: 200, body: JSON.stringify(body) } as never });
     expect(await read()).toEqual(expected);
   });
 });

@@ -17,9 +17,9 @@ import * as workspaces from "./workspaces";
 import * as status from "./status";
 import { bytesToBase64 } from "@/core/ui/base64";
 import { encodeWav } from "@/studio/recorder/wav";
-import { useStandin } from "./standinHarness";
+import { useTimedStandin } from "@/test/daemon/timedStandin";
 
-const harness = useStandin();
+const harness = useTimedStandin();
 const jsonReply = (status: number, body: unknown) => ({ status, body: JSON.stringify(body), contentType: "application/json" });
 
 describe("answers and kept state", () => {

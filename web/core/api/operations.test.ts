@@ -15,9 +15,9 @@ import * as workspaces from "./workspaces";
 import { ApiError } from "@/core/transport/errors";
 import { bytesToBase64 } from "@/core/ui/base64";
 import { encodeWav } from "@/studio/recorder/wav";
-import { useStandin } from "./standinHarness";
+import { useTimedStandin } from "@/test/daemon/timedStandin";
 
-const harness = useStandin();
+const harness = useTimedStandin();
 
 type Row = [name: string, call: () => Promise<unknown>, method: string, path: string, body: unknown, timeout: number | null];
 

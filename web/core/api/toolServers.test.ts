@@ -1,10 +1,10 @@
 // The tool-server operations on the wire, and how the tool-server client fails.
 import { describe, expect, it } from "vitest";
 import { ApiError, MissingEndpointError } from "@/core/transport/errors";
-import { useStandin } from "./standinHarness";
+import { useTimedStandin } from "@/test/daemon/timedStandin";
 import * as tools from "./toolServers";
 
-const harness = useStandin();
+const harness = useTimedStandin();
 
 type Row = [name: string, call: () => Promise<unknown>, method: string, path: string, body: unknown, timeout: number];
 const S = 30_000;

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { heldPauses, testStore, until, useStandinDaemon } from "./storeTesting";
+import { heldPauses, testStore, until } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const bodyOf = (path: string) => JSON.parse(harness.daemon.log.find((entry) => entry.path === path)!.body);
 

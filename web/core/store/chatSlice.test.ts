@@ -2,9 +2,10 @@ import { describe, expect, it } from "vitest";
 import { decodeConversationMessage } from "@/core/records/conversations";
 import { CAPABILITY_KIND_CHAT, decodeCapability, decodeFleetNode } from "@/core/records/status";
 import { historyToEntries } from "./chatEntries";
-import { testStore, until, useStandinDaemon } from "./storeTesting";
+import { testStore, until } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const event = (name: string, data: unknown) => `event: ${name}\ndata: ${JSON.stringify(data)}\n\n`;
 const gemma = decodeCapability({ node: "studio", identifier: "gemma3:27b", kind: CAPABILITY_KIND_CHAT });
 const studio = decodeFleetNode({ hostname: "studio", overlayAddress: "100.64.0.2" });

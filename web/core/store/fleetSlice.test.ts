@@ -4,9 +4,10 @@ import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections } from "./selections";
 import { emptyStudioSlot } from "./studioSlot";
-import { testStore, useStandinDaemon } from "./storeTesting";
+import { testStore } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 /** The requests in any order: a refresh sends some of them together. */
 const asked = () => requests().sort();

@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { testStore, useStandinDaemon } from "./storeTesting";
+import { testStore } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import type { AppState } from "./types";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 
 type Loader = "loadRuntimes" | "loadModels" | "loadGatewayKeys" | "loadIntegrations";
 const lists: [Loader, string, keyof AppState, keyof AppState][] = [

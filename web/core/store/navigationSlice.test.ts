@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { testStore } from "./storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 
 describe("navigation", () => {
   it.each([

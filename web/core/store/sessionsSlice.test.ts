@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
-import { memoryStorage, testStore, useStandinDaemon } from "./storeTesting";
+import { memoryStorage, testStore } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { SESSION_GROUPING_KEY } from "./storage";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const here = () => harness.daemon.state.status.hostname;
 const sessionIds = (store: ReturnType<typeof testStore>["store"], node: string) =>
   store.getState().sessions?.devices.find((d) => d.node === node)?.sessions.map((s) => s.identifier);

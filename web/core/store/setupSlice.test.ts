@@ -1,9 +1,10 @@
 import { describe, expect, it, vi } from "vitest";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { isSetupBusy } from "./setupBusy";
-import { heldPauses, testStore, until, useStandinDaemon } from "./storeTesting";
+import { heldPauses, testStore, until } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const thisDevice = () => harness.daemon.state.fixtures.devices.get(harness.daemon.state.status.hostname)!;
 

@@ -4,9 +4,10 @@ import type { Capability } from "@/core/records/status";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManagerFactory } from "./nodeManager";
 import { startNote, startPlanCosts } from "./startFlows";
-import { testStore, until, useStandinDaemon } from "./storeTesting";
+import { testStore, until } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const here = () => harness.daemon.state.status.hostname;
 const device = (name: string) => harness.daemon.state.fixtures.devices.get(name)!;

@@ -5,9 +5,10 @@ import type { GeneratedFile } from "./artifactFiles";
 import type { StudioSlotName } from "./studioSlot";
 import { bytesToBase64 } from "@/core/ui/base64";
 import { encodeWav } from "@/studio/recorder/wav";
-import { testStore, useStandinDaemon } from "./storeTesting";
+import { testStore } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const event = (name: string, data: unknown) => `event: ${name}\ndata: ${JSON.stringify(data)}\n\n`;
 const artifact = (index: number, fileName = `frame-${index}.png`) => event("artifact", { index, fileName, mediaType: "image/png", url: `/api/artifacts/g1/${fileName}` });
 const studioModel = decodeCapability({ node: "studio", identifier: "flux", kind: CAPABILITY_KIND_IMAGE_GENERATION });

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { testStore, useStandinDaemon } from "./storeTesting";
+import { testStore } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 
 describe("GPU selection", () => {
   it("an empty list asks for every card and the answered telemetry is stored", async () => {

@@ -4,7 +4,7 @@ import { afterEach, expect, it, vi } from "vitest";
 import { useStandin } from "@/test/daemon/useStandin";
 import { subscribeEvents, type EventSubscription } from "./eventStream";
 
-const standin = useStandin();
+const standin = useStandin({ requireToken: "writes" });
 let subscription: EventSubscription | undefined;
 afterEach(() => subscription?.stop());
 
@@ -18,13 +18,13 @@ function follow(channels: string[]) {
 }
 
 it("follows a daemon that restarts: the new run's snapshot, then its deltas", async () => {
-  standin().state.channels = { node: "first run" };
+  standin.daemon.state.channels = { node: "first run" };
   const seen = follow(["node"]);
   await vi.waitFor(() => expect(seen).toContainEqual(["node", "first run"]), { timeout: 5_000 });
-  standin().state.channels = { node: "second run" };
-  standin().events.restart("boot-2");
+  standin.daemon.state.channels = { node: "second run" };
+  standin.daemon.events.restart("boot-2");
   await vi.waitFor(() => expect(seen).toContainEqual(["node", "second run"]), { timeout: 5_000 });
-  standin().events.publish("node", "after the restart");
+  standin.daemon.events.publish("node", "after the restart");
   await vi.waitFor(() => expect(seen.at(-1)).toEqual(["node", "after the restart"]), { timeout: 5_000 });
   expect(seen.filter((s) => s[0] === "reachable")).toEqual([
     ["reachable", true],
@@ -34,14 +34,14 @@ it("follows a daemon that restarts: the new run's snapshot, then its deltas", as
 });
 
 it("drops what a confused daemon writes: foreign runs, old sequences, broken lines", async () => {
-  standin().state.channels = { node: "start" };
-  standin().events.restart("boot-3");
+  standin.daemon.state.channels = { node: "start" };
+  standin.daemon.events.restart("boot-3");
   const seen = follow(["node"]);
   await vi.waitFor(() => expect(seen).toContainEqual(["node", "start"]), { timeout: 5_000 });
-  standin().events.sendRaw('event: delta\ndata: {"bootId":"boot-other","sequence":99,"channel":"node","payload":"foreign"}\n\n');
-  standin().events.sendRaw('event: delta\ndata: {"bootId":"boot-3","sequence":1,"channel":"node","payload":"old"}\n\n');
-  standin().events.sendRaw("event: delta\ndata: {not json\n\n");
-  standin().events.publish("node", "fresh");
+  standin.daemon.events.sendRaw('event: delta\ndata: {"bootId":"boot-other","sequence":99,"channel":"node","payload":"foreign"}\n\n');
+  standin.daemon.events.sendRaw('event: delta\ndata: {"bootId":"boot-3","sequence":1,"channel":"node","payload":"old"}\n\n');
+  standin.daemon.events.sendRaw("event: delta\ndata: {not json\n\n");
+  standin.daemon.events.publish("node", "fresh");
   await vi.waitFor(() => expect(seen.at(-1)).toEqual(["node", "fresh"]), { timeout: 5_000 });
   expect(seen.map((s) => s[1])).toEqual([true, "start", "fresh"]);
 });

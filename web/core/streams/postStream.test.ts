@@ -3,11 +3,11 @@ import { useStandin } from "@/test/daemon/useStandin";
 import { CancelToken } from "./cancelToken";
 import { postStream } from "./postStream";
 
-const standin = useStandin({ requireToken: "never" });
+const standin = useStandin();
 
 describe("postStream", () => {
   it("posts the body as JSON and hands every event to the handler", async () => {
-    standin().script({
+    standin.daemon.script({
       path: "/api/chat",
       times: 1,
       reply: { stream: ['event: token\ndata: {"text":"he', 'llo"}\n\n', 'data: {"done":true}\n\n'] },
@@ -16,7 +16,7 @@ describe("postStream", () => {
     const outcome = await postStream("/api/chat", { message: "hi" }, new CancelToken(), (n, v) => events.push([n, v]));
     expect(outcome).toEqual({ cancelled: false, error: null });
     expect(events).toEqual([["token", { text: "hello" }], ["", { done: true }]]);
-    const logged = standin().log.at(-1)!;
+    const logged = standin.daemon.log.at(-1)!;
     expect([logged.method, logged.headers["content-type"], logged.body]).toEqual([
       "POST",
       "application/json",
@@ -31,7 +31,7 @@ describe("postStream", () => {
     ["a 204", 204, "", "text/plain", "the agent answered 204"],
     ["a 201 with a stream", 201, "data: 1\n", "text/event-stream", "the agent answered 201"],
   ])("a refusal with %s reports its error", async (_n, status, body, contentType, error) => {
-    standin().script({ path: "/api/generate", times: 1, reply: { status, body, contentType } });
+    standin.daemon.script({ path: "/api/generate", times: 1, reply: { status, body, contentType } });
     const handler = vi.fn();
     expect(await postStream("/api/generate", {}, new CancelToken(), handler)).toEqual({ cancelled: false, error });
     expect(handler).not.toHaveBeenCalled();
@@ -54,7 +54,7 @@ describe("postStream", () => {
   });
 
   it("a stream cut off midway reports the failure, keeping the events that arrived", async () => {
-    standin().script({ path: "/api/chat", times: 1, reply: { stream: ["data: 1\n", "data: 2"], chunkDelayMs: 30, finish: "cut" } });
+    standin.daemon.script({ path: "/api/chat", times: 1, reply: { stream: ["data: 1\n", "data: 2"], chunkDelayMs: 30, finish: "cut" } });
     const events: unknown[] = [];
     const outcome = await postStream("/api/chat", {}, new CancelToken(), (_n, v) => events.push(v));
     expect(outcome.cancelled).toBe(false);
@@ -63,7 +63,7 @@ describe("postStream", () => {
   });
 
   it("cancelling while events flow ends with cancelled and no error", async () => {
-    standin().script({ path: "/api/chat", times: 1, reply: { stream: ["data: 1\n"], finish: "hang" } });
+    standin.daemon.script({ path: "/api/chat", times: 1, reply: { stream: ["data: 1\n"], finish: "hang" } });
     const token = new CancelToken();
     const outcome = await postStream("/api/chat", {}, token, () => token.cancel());
     expect(outcome).toEqual({ cancelled: true, error: null });
@@ -71,10 +71,10 @@ describe("postStream", () => {
   });
 
   it("cancelling before the answer arrives gives the same outcome", async () => {
-    standin().script({ path: "/api/chat", times: 1, reply: { hang: true } });
+    standin.daemon.script({ path: "/api/chat", times: 1, reply: { hang: true } });
     const token = new CancelToken();
     const pending = postStream("/api/chat", {}, token, () => undefined);
-    await vi.waitFor(() => expect(standin().log.at(-1)?.path).toBe("/api/chat"), { timeout: 5_000 });
+    await vi.waitFor(() => expect(standin.daemon.log.at(-1)?.path).toBe("/api/chat"), { timeout: 5_000 });
     token.cancel();
     expect(await pending).toEqual({ cancelled: true, error: null });
   });

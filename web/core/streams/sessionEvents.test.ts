@@ -9,8 +9,8 @@ import {
 } from "./sessionEvents";
 import { manualStream } from "./testStreams";
 
-const standin = useStandin();
-beforeEach(() => standin().state.sessions.clear());
+const standin = useStandin({ requireToken: "writes" });
+beforeEach(() => standin.daemon.state.sessions.clear());
 
 async function run(from: number, options: { node?: string; id?: string; compact?: boolean; signal?: AbortSignal } = {}) {
   const events: SessionEvent[] = [];
@@ -34,22 +34,22 @@ describe("streamSessionEvents", () => {
     [0, true, "/api/sessions/my%20node/s%2F1/events?from=0&compact=1"],
     [0, false, "/api/sessions/my%20node/s%2F1/events?from=0"],
   ])("from %i with compact %s asks for %s", async (from, compact, path) => {
-    standin().sessions.end("my node", "s/1", "done");
+    standin.daemon.sessions.end("my node", "s/1", "done");
     await run(from, { node: "my node", id: "s/1", compact });
-    expect(standin().log.at(-1)!.path).toBe(path);
+    expect(standin.daemon.log.at(-1)!.path).toBe(path);
   });
 
   it.each([".", ".."])("refuses the identifier %j before asking anything", async (id) => {
-    const asked = standin().log.length;
+    const asked = standin.daemon.log.length;
     await expect(run(0, { id })).rejects.toThrow("cannot be placed in a request path");
-    expect(standin().log.length).toBe(asked);
+    expect(standin.daemon.log.length).toBe(asked);
   });
 
   it("replays the history after `from`, then ends once with the reason", async () => {
-    standin().sessions.append("n", "s", "notice", "one");
-    standin().sessions.append("n", "s", "output", new Uint8Array([0, 200, 255]));
-    standin().sessions.append("n", "s", "agent-update", '{"a":1}');
-    standin().sessions.end("n", "s", "the agent exited");
+    standin.daemon.sessions.append("n", "s", "notice", "one");
+    standin.daemon.sessions.append("n", "s", "output", new Uint8Array([0, 200, 255]));
+    standin.daemon.sessions.append("n", "s", "agent-update", '{"a":1}');
+    standin.daemon.sessions.end("n", "s", "the agent exited");
     const { events, ends } = await run(1);
     expect(events.map((e) => [e.sequence, e.kind, Array.from(e.data)])).toEqual([
       [2, "output", [0, 200, 255]],
@@ -59,14 +59,14 @@ describe("streamSessionEvents", () => {
   });
 
   it("streams live events until the session ends", async () => {
-    standin().sessions.append("n", "s", "notice", "first");
+    standin.daemon.sessions.append("n", "s", "notice", "first");
     const events: string[] = [];
     const ends: string[] = [];
     const done = streamSessionEvents("n", "s", 0, new AbortController().signal, (e) => {
       events.push(text(e.data));
       if (events.length === 1) {
-        standin().sessions.append("n", "s", "notice", "second");
-        standin().sessions.end("n", "s", "finished");
+        standin.daemon.sessions.append("n", "s", "notice", "second");
+        standin.daemon.sessions.end("n", "s", "finished");
       }
     }, (t) => ends.push(t));
     await done;
@@ -79,19 +79,19 @@ describe("streamSessionEvents", () => {
     ["a number", { reason: 7 }, "the session ended"],
     ["an empty text", { reason: "" }, ""],
   ])("an end event with %s gives %j", async (_n, data, expected) => {
-    standin().script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: [`event: end\ndata: ${JSON.stringify(data)}\n\n`] } });
+    standin.daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: [`event: end\ndata: ${JSON.stringify(data)}\n\n`] } });
     expect((await run(0)).ends).toEqual([expected]);
   });
 
   it("tells a stream that closed without an end event", async () => {
-    standin().script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: ['data: {"sequence":4,"kind":"notice","data":"aGk="}\n'] } });
+    standin.daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply: { stream: ['data: {"sequence":4,"kind":"notice","data":"aGk="}\n'] } });
     const { events, ends } = await run(3);
     expect(events.map((e) => [e.sequence, text(e.data)])).toEqual([[4, "hi"]]);
     expect(ends).toEqual([CONNECTION_CLOSED]);
   });
 
   it("decodes missing fields as defaults and drops an event whose data is not base64", async () => {
-    standin().script({
+    standin.daemon.script({
       path: "/api/sessions/n/s/events",
       times: 1,
       reply: { stream: ['data: {"kind":"resync"}\n', 'data: {"sequence":2,"kind":"output","data":"*not base64*"}\n', 'data: {"sequence":3}\n'] },
@@ -108,7 +108,7 @@ describe("streamSessionEvents", () => {
     ["a JSON error", { status: 403, body: '{"error":"not shared with you"}', contentType: "application/json" }, "not shared with you"],
     ["broken JSON", { status: 500, body: "{", contentType: "application/json" }, "the daemon answered 500"],
   ])("a refusal with %s ends with its text", async (_n, reply, expected) => {
-    standin().script({ path: "/api/sessions/n/s/events", times: 1, reply });
+    standin.daemon.script({ path: "/api/sessions/n/s/events", times: 1, reply });
     expect(await run(0)).toEqual({ events: [], ends: [expected] });
   });
 
@@ -117,15 +117,15 @@ describe("streamSessionEvents", () => {
   });
 
   it("says when the asked position is outside the replay window", async () => {
-    for (let i = 0; i < 6; i++) standin().sessions.append("n", "s", "notice", `e${i}`);
-    standin().sessions.forget("n", "s", 4);
+    for (let i = 0; i < 6; i++) standin.daemon.sessions.append("n", "s", "notice", `e${i}`);
+    standin.daemon.sessions.forget("n", "s", 4);
     const { ends } = await run(2);
     expect(ends).toHaveLength(1);
     expect(ends[0]).toContain("replay window");
   });
 
   it("raises a broken connection without an end text", async () => {
-    standin().sessions.append("n", "s", "notice", "before the break");
+    standin.daemon.sessions.append("n", "s", "notice", "before the break");
     const ends: string[] = [];
     const events: string[] = [];
     const streaming = streamSessionEvents(
@@ -137,7 +137,7 @@ describe("streamSessionEvents", () => {
       (t) => ends.push(t),
     );
     await vi.waitFor(() => expect(events).toHaveLength(1), { timeout: 5_000 });
-    standin().sessions.cut("n", "s");
+    standin.daemon.sessions.cut("n", "s");
     await expect(streaming).rejects.toThrow();
     expect(ends).toEqual([]);
   });

@@ -4,13 +4,13 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeCapability, decodeFleetNode, decodeNodeProfile } from "@/core/records/status";
 import { decodeProvider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
-import { resetStoreEachTest } from "../testing/storeReset";
+import { useStandin } from "@/test/daemon/useStandin";
 import { DevicePage } from "./DevicePage";
 import { ThisDeviceUpdateRow } from "./NodeUpdateRow";
 import type { UpdateState } from "@/shell/updates/pageUpdater";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const toggleNodeManagement = vi.fn();
 const stopServingOn = vi.fn(async (_node: string, _modality: string, done?: (e: string | null) => void) => done?.("the runner did not stop"));
 resetStoreEachTest(() => {

@@ -4,11 +4,11 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeSetupAnswer } from "@/core/records/setup";
 import { decodeTelemetry } from "@/core/records/telemetry";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
-import { bodiesOf, resetStoreEachTest } from "../testing/storeReset";
+import { useStandin } from "@/test/daemon/useStandin";
+import { bodiesOf, resetStoreEachTest } from "@/test/store/storeReset";
 import { HardwarePage } from "./HardwarePage";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const refreshSetup = vi.fn(async () => undefined);
 resetStoreEachTest(() => {
   refreshSetup.mockClear();

@@ -2,13 +2,13 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { decodeFleetNode } from "@/core/records/status";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { createNodeManager } from "./nodeManager";
 import { NodeManagementPanel } from "./NodeManagementPanel";
 
 afterEach(cleanup);
-const harness = useStandinDaemon();
+const harness = useStandin();
 const node = `/api/nodes/${REMOTE_DEVICE}`;
 const remote = () => harness.daemon.state.fixtures.devices.get(REMOTE_DEVICE)!;
 const fleetNode = () => decodeFleetNode(remote().node);

@@ -1,9 +1,10 @@
 import { describe, expect, it, vi } from "vitest";
-import { heldPauses, until, useStandinDaemon } from "@/core/store/storeTesting";
+import { heldPauses, until } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { createNodeManager } from "./nodeManager";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const node = `/api/nodes/${REMOTE_DEVICE}`;
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
 const remote = () => harness.daemon.state.fixtures.devices.get(REMOTE_DEVICE)!;

@@ -1,10 +1,11 @@
 // A start on another device follows what that device's manager reads, and ends when it serves.
 import { describe, expect, it } from "vitest";
-import { heldPauses, testStore, until, useStandinDaemon } from "@/core/store/storeTesting";
+import { heldPauses, testStore, until } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { asNodeManager } from "./nodeManager";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const remote = () => harness.daemon.state.fixtures.devices.get(REMOTE_DEVICE)!;
 
 describe("a start on another device", () => {

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeCapability, decodeFleetNode, decodeNodeProfile } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { resetStoreEachTest } from "../testing/storeReset";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { DevicesScreen, NetworkScreen } from "./NetworkScreen";
 import { NETWORK_VIEW_KEY } from "./viewPreference";
 

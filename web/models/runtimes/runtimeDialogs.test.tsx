@@ -3,13 +3,13 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeProvider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
-import { bodiesOf, resetStoreEachTest } from "../testing/storeReset";
+import { useStandin } from "@/test/daemon/useStandin";
+import { bodiesOf, resetStoreEachTest } from "@/test/store/storeReset";
 import { AddEndpointDialog } from "./AddEndpointDialog";
 import { RuntimeInstallDialog, INSTALL_RELOAD_MS } from "./RuntimeInstallDialog";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const loadRuntimes = vi.fn(async () => undefined);
 resetStoreEachTest(() => {
   loadRuntimes.mockClear();

@@ -3,13 +3,13 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeProvider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
-import { bodiesOf, resetStoreEachTest } from "../testing/storeReset";
+import { useStandin } from "@/test/daemon/useStandin";
+import { bodiesOf, resetStoreEachTest } from "@/test/store/storeReset";
 import { CloudVendorsPanel } from "./CloudVendorsPanel";
 import { RuntimeModelList } from "./RuntimeModelList";
 import { RuntimesPanel } from "./RuntimesPanel";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const loadRuntimes = vi.fn(async () => undefined);
 resetStoreEachTest(() => {
   loadRuntimes.mockClear();

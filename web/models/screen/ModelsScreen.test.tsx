@@ -2,10 +2,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import { useModelsStandin } from "@/models/testing/modelsTesting";
+import { useModelsStandin } from "@/test/models/modelsTesting";
 import { ModelsScreen } from "./ModelsScreen";
 
-vi.mock("@/core/store", async () => (await import("@/models/testing/swappableStore")).storeModule);
+vi.mock("@/core/store", async () => (await import("@/test/models/swappableStore")).storeModule);
 
 const standin = useModelsStandin();
 const rows = () => screen.queryAllByTestId("directory-row").map((r) => r.textContent);

@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { useModelsStandin } from "@/models/testing/modelsTesting";
+import { useModelsStandin } from "@/test/models/modelsTesting";
 import { DownloadedModelsPanel, modalitiesInOrder } from "./DownloadedModelsPanel";
 import { thisDeviceMachine } from "./SetupMachine";
 
-vi.mock("@/core/store", async () => (await import("@/models/testing/swappableStore")).storeModule);
+vi.mock("@/core/store", async () => (await import("@/test/models/swappableStore")).storeModule);
 
 const standin = useModelsStandin();
 

@@ -2,12 +2,12 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { Capability } from "@/core/records/status";
-import { useModelsStandin } from "@/models/testing/modelsTesting";
+import { useModelsStandin } from "@/test/models/modelsTesting";
 import { ModelBar } from "./ModelBar";
 import { ModelPicker, startLine } from "./ModelPicker";
 import { pillBackground } from "./Pill";
 
-vi.mock("@/core/store", async () => (await import("@/models/testing/swappableStore")).storeModule);
+vi.mock("@/core/store", async () => (await import("@/test/models/swappableStore")).storeModule);
 
 const standin = useModelsStandin();
 const capability = (identifier: string): Capability =>

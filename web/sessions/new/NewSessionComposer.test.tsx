@@ -3,12 +3,12 @@ import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from "@t
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { apiListSessions } from "@/core/api/sessions";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { FolderPickerDialog } from "./FolderPickerDialog";
 import { NewSessionComposer } from "./NewSessionComposer";
 import { useCurrentAnswer } from "./useCurrentAnswer";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const initial = useAppStore.getState();
 afterEach(cleanup);
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { createAppStore } from "@/core/store/createAppStore";
-import { memoryStorage } from "@/core/store/storeTesting";
+import { memoryStorage } from "@/test/store/storeTesting";
 import { createSessionWatcher, type WatcherEnvironment } from "./watchSessionNotifications";
 
 type Raw = Record<string, unknown>;

@@ -7,18 +7,18 @@ import { accessFixtures, initialAccess } from "@/test/daemon/routes/access";
 import { useStandin } from "@/test/daemon/useStandin";
 import { SpacesAccessSection } from "./SpacesAccessSection";
 
-const standin = useStandin({ requireToken: "never" });
-beforeEach(() => Object.assign(accessFixtures(standin()), initialAccess()));
+const standin = useStandin();
+beforeEach(() => Object.assign(accessFixtures(standin.daemon), initialAccess()));
 afterEach(cleanup);
 
 const sent = (method: string, path: string) =>
-  standin()
+  standin.daemon
     .log.filter((entry) => entry.method === method && entry.path === path)
     .map((entry) => JSON.parse(entry.body) as unknown);
 
 describe("spaces on this device", () => {
   it("unticking a space with open sessions asks first, naming them, and confirming sends confirm", async () => {
-    accessFixtures(standin()).spacesInUse[0]!.openSessions.push({ title: "", agent: "claude", node: "build-02" });
+    accessFixtures(standin.daemon).spacesInUse[0]!.openSessions.push({ title: "", agent: "claude", node: "build-02" });
     render(<SpacesAccessSection />);
     const row = (await screen.findByText("Acme", { selector: "span" })).closest("label")!;
     expect(row.textContent).toContain("3 machines · 2 sessions open");
@@ -36,7 +36,7 @@ describe("spaces on this device", () => {
   });
 
   it("a space without a name shows its account, and a refusal shows the daemon's words", async () => {
-    standin().script({ method: "PUT", path: "/api/spaces-in-use", reply: { status: 403, body: '{"error":"ask your admin"}', contentType: "application/json" } });
+    standin.daemon.script({ method: "PUT", path: "/api/spaces-in-use", reply: { status: 403, body: '{"error":"ask your admin"}', contentType: "application/json" } });
     render(<SpacesAccessSection />);
     const row = (await screen.findByText("home-lab")).closest("label")!;
     expect(row.textContent).toContain("1 machine");
@@ -47,7 +47,7 @@ describe("spaces on this device", () => {
 
 describe("spaces on this device, given odd entries", () => {
   it("a refusal whose sessions hold entries that are not objects names only the sessions", async () => {
-    standin().script({
+    standin.daemon.script({
       method: "PUT",
       path: "/api/spaces-in-use",
       times: 1,
@@ -102,7 +102,7 @@ const unoffered: UnofferedCase[] = [
 
 describe("selects holding a value they do not offer", () => {
   it.each(unoffered)("$name: Save sends nothing until a value is chosen", async ({ arrange, card: title, select, choose, sends }) => {
-    arrange(accessFixtures(standin()));
+    arrange(accessFixtures(standin.daemon));
     render(<SpacesAccessSection />);
     const shown = await card(title);
     const save = within(shown).getAllByRole("button", { name: "Save" })[0] as HTMLButtonElement;
@@ -121,7 +121,7 @@ describe("selects holding a value they do not offer", () => {
     const share = within(laptop).getByRole("button", { name: "Share" }) as HTMLButtonElement;
     expect(share.disabled).toBe(false);
     // Bo leaves; saving the space's rules reloads the overview.
-    const acme = accessFixtures(standin()).spaces[0]!;
+    const acme = accessFixtures(standin.daemon).spaces[0]!;
     acme.members = acme.members.filter((member) => member.userId !== "u-bo");
     await userEvent.click(within(await card("What members of Acme can do")).getByRole("button", { name: "Save" }));
     await waitFor(() => expect([...(within(laptop).getByLabelText("Share with") as HTMLSelectElement).options].map((o) => o.value)).not.toContain("person:u-bo"));
@@ -163,15 +163,15 @@ describe("who can do what", () => {
   });
 
   it("a first overview that fails shows the alert; a failed change shows its words and does not reload", async () => {
-    standin().script({ method: "GET", path: "/api/access", reply: { status: 500, body: "" } });
+    standin.daemon.script({ method: "GET", path: "/api/access", reply: { status: 500, body: "" } });
     const first = render(<SpacesAccessSection />);
     expect(await screen.findByText("Who can do what is not available right now: the device answered 500")).toBeTruthy();
     first.unmount();
-    standin().clearScripts();
-    standin().script({ method: "POST", path: "/api/access", reply: { status: 403, body: '{"error":"not yours"}', contentType: "application/json" } });
+    standin.daemon.clearScripts();
+    standin.daemon.script({ method: "POST", path: "/api/access", reply: { status: 403, body: '{"error":"not yours"}', contentType: "application/json" } });
     render(<SpacesAccessSection />);
     const card = (await screen.findByText("laptop")).closest("[data-slot=card]") as HTMLElement;
-    const loads = () => standin().log.filter((entry) => entry.path === "/api/access" && entry.method === "GET").length;
+    const loads = () => standin.daemon.log.filter((entry) => entry.path === "/api/access" && entry.method === "GET").length;
     const before = loads();
     await userEvent.click(within(card).getByRole("button", { name: "Share" }));
     expect(await screen.findByText("not yours")).toBeTruthy();
@@ -182,7 +182,7 @@ describe("who can do what", () => {
     const view = render(<SpacesAccessSection />);
     expect(await screen.findByText("Shared with 2 people.")).toBeTruthy();
     view.unmount();
-    accessFixtures(standin()).accessList = { live: false, privacy: "private", assignedTo: "Ana" };
+    accessFixtures(standin.daemon).accessList = { live: false, privacy: "private", assignedTo: "Ana" };
     render(<SpacesAccessSection />);
     await screen.findByText("laptop");
     expect(screen.queryByText("This device")).toBeNull();

@@ -2,11 +2,11 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it } from "vitest";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { FeedbackForm } from "./FeedbackForm";
 import { canSend, editedDetails, outcomeLine } from "./feedbackForm";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 afterEach(cleanup);
 const received = () => harness.daemon.state.fixtures.received;
 const send = () => screen.getByRole("button", { name: /^Send/ }) as HTMLButtonElement;

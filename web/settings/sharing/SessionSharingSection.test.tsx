@@ -1,17 +1,17 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import type { SessionPolicy } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { SessionSharingSection } from "./SessionSharingSection";
 import { portDigits, portToPublish } from "./PortsOfferedCard";
 import { withAgent, withGuestAccount } from "./SessionsPolicyCard";
 
-const harness = useStandinDaemon();
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+const harness = useStandin();
+resetStoreEachTest();
 afterEach(cleanup);
 
 const policyPuts = () =>

@@ -6,6 +6,7 @@ import { downloadPageUrl } from "@/core/product/productSettings";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import type { AppUpdaterView, UpdateState } from "@/shell/updates/pageUpdater";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { UpdatesCard } from "./UpdatesCard";
 
 // The card is driven by the page's one updater; here a stand-in of it shows each phase.
@@ -27,9 +28,8 @@ vi.mock("@/shell/updates/pageUpdater", () => ({
 }));
 vi.mock("@/core/ui/opener", () => ({ openUrl: async (address: string) => void updater.opened.push(address) }));
 
-const initial = useAppStore.getState();
+resetStoreEachTest();
 beforeEach(() => {
-  useAppStore.setState(initial, true);
   updater.opened.length = 0;
   for (const action of [updater.check, updater.install, updater.restart]) action.mockClear();
 });

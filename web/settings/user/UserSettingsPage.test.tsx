@@ -4,10 +4,10 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { UserSettingsPage } from "./UserSettingsPage";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const initial = useAppStore.getState();
 beforeEach(() =>
   useAppStore.setState(

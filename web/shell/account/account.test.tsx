@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { coordinatorUrl, licencesUrl, privacyUrl } from "@/core/product/productSettings";
 import { AttachAccountScreen } from "./AttachAccountScreen";
 import { SignInScreen } from "./SignInScreen";
@@ -21,7 +21,7 @@ vi.mock("@/core/store", async () => {
   };
 });
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const initial = useAppStore.getState();
 const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
 const releasePoll = async () => {

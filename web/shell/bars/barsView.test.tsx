@@ -1,15 +1,15 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeTelemetry } from "@/core/records/telemetry";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { relayUsageIn } from "@/test/daemon/fixtures/relay";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { GpuStatusBar } from "./GpuStatusBar";
 import { RELAY_POLL_MS, RelayUsageBanner } from "./RelayUsageBanner";
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
@@ -54,7 +54,7 @@ describe("the GPU status bar", () => {
 });
 
 describe("the relay banner", () => {
-  const harness = useStandinDaemon();
+  const harness = useStandin();
   const relay = (state: keyof typeof relayUsageIn) => (harness.daemon.state.fixtures.relayUsage = structuredClone(relayUsageIn[state]));
   const relayAsks = () => harness.daemon.log.filter((r) => r.path === "/api/relay-usage").length;
 

@@ -3,11 +3,11 @@ import { cleanup, fireEvent, render, screen, within } from "@testing-library/rea
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { OnboardingScreen } from "./OnboardingScreen";
 import { SetupGuide } from "./SetupGuide";
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 const initial = useAppStore.getState();
 const policy = () => harness.daemon.state.fixtures.policy;
 const step = (number: number) => within(screen.getByTestId(`guide-step-${number}`));

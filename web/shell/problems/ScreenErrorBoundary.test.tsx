@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { memoryStorage } from "@/core/store/storeTesting";
+import { memoryStorage } from "@/test/store/storeTesting";
 import { createProblemOutbox, type ProblemReport } from "./problemOutbox";
 import { ScreenErrorBoundary } from "./ScreenErrorBoundary";
 

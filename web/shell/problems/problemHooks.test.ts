@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost } from "@/core/bridge/testing/fakeHost";
-import { testStore } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 
 afterEach(() => vi.unstubAllGlobals());
 

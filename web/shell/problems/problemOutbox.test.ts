@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { DeliveryOutcome } from "@/core/records/reporting";
-import { memoryStorage } from "@/core/store/storeTesting";
+import { memoryStorage } from "@/test/store/storeTesting";
 import { describeError } from "./describeError";
 import { createProblemOutbox, PROBLEM_OUTBOX_KEY, readQueue, type ProblemReport } from "./problemOutbox";
 import { failingComponent, failureLocation } from "./ScreenErrorBoundary";

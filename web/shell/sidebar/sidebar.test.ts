@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { memoryStorage } from "@/core/store/storeTesting";
+import { memoryStorage } from "@/test/store/storeTesting";
 import { screenOfStudioEntry, sectionOfScreen, studioEntries } from "./sections";
 import { readCollapsed, readSidebarWidth, SIDEBAR_COLLAPSED_KEY, SIDEBAR_WIDTH_KEY } from "./sidebarStorage";
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost, type FakeHost, type Handler } from "@/core/bridge/testing/fakeHost";
 import { decodeStatusAnswer, type StatusAnswer } from "@/core/records/status";
-import { testStore } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 import { createAppUpdater, type AppUpdater } from "./appUpdater";
 // Only this file's last test starts the page-wide schedule.
 import { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } from "./updateChecks";

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { testStore } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 import type { AppUpdater } from "./appUpdater";
 
 const withUpdate = (requested: boolean) => decodeStatusAnswer({ update: { requested } });

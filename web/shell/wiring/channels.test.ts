@@ -2,12 +2,12 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost } from "@/core/bridge/testing/fakeHost";
 import { decodeRunner } from "@/core/records/setup";
 import type { EventSubscription } from "@/core/streams/eventStream";
-import { testStore, until } from "@/core/store/storeTesting";
+import { testStore, until } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 import { NO_EVENT_STREAM_WARNING, subscribeDirectoryChannels, subscribeFleetChannels } from "./channels";
 import { ensureDaemon } from "./ensureDaemon";
 
-const daemon = useStandin({ requireToken: "never" });
+const standin = useStandin();
 const subscriptions: EventSubscription[] = [];
 afterEach(() => {
   subscriptions.splice(0).forEach((s) => s.stop());
@@ -18,19 +18,19 @@ describe("the fleet subscription", () => {
   it("writes the status and the runners it is sent, a broken list as empty", async () => {
     const { store } = testStore();
     subscriptions.push(subscribeFleetChannels(store, () => undefined));
-    await until(() => daemon().events.openCount() === 1, "the stream");
-    daemon().events.publish("node", { daemonVersion: "7.0.0", enrolled: true });
+    await until(() => standin.daemon.events.openCount() === 1, "the stream");
+    standin.daemon.events.publish("node", { daemonVersion: "7.0.0", enrolled: true });
     await until(() => store.getState().status?.daemonVersion === "7.0.0", "the status");
-    daemon().events.publish("serving", { runners: [{ modality: "chat", modelIdentifier: "m" }] });
+    standin.daemon.events.publish("serving", { runners: [{ modality: "chat", modelIdentifier: "m" }] });
     await until(() => store.getState().runners.length === 1, "the runners");
-    daemon().events.publish("serving", { runners: "many" });
+    standin.daemon.events.publish("serving", { runners: "many" });
     await until(() => store.getState().runners.length === 0, "no runners");
   });
 
   it("empties the runners when the stream is lost before start-up settled, yet keeps the daemon reachable", async () => {
     const { store } = testStore();
     store.setState({ runners: [decodeRunner({ modality: "chat" })] });
-    daemon().script({ path: /^\/api\/events/, reply: { status: 503, body: "down" } });
+    standin.daemon.script({ path: /^\/api\/events/, reply: { status: 503, body: "down" } });
     subscriptions.push(subscribeFleetChannels(store, () => undefined));
     await until(() => store.getState().runners.length === 0, "the runners to go");
     expect(store.getState().agentReachable).toBe(true);
@@ -41,7 +41,7 @@ describe("the fleet subscription", () => {
     const { store } = testStore();
     const loads = { loadRuntimes: vi.fn(async () => undefined), loadModels: vi.fn(async () => undefined), loadSessions: vi.fn(async () => undefined), loadTunnels: vi.fn(async () => undefined) };
     store.setState(loads);
-    daemon().script({ path: /^\/api\/events/, reply: { status: 404, body: "404 page not found" } });
+    standin.daemon.script({ path: /^\/api\/events/, reply: { status: 404, body: "404 page not found" } });
     const startPolling = vi.fn();
     subscriptions.push(subscribeFleetChannels(store, startPolling), subscribeDirectoryChannels(store));
     await until(() => startPolling.mock.calls.length === 1 && loads.loadSessions.mock.calls.length === 1, "the fallback");
@@ -60,7 +60,7 @@ describe("making sure the daemon runs", () => {
     const { store } = testStore();
     await ensureDaemon(store);
     expect(store.getState()).toMatchObject({ startupSettled: true, agentReachable: true });
-    expect(daemon().log.some((r) => r.path === "/api/status")).toBe(true);
+    expect(standin.daemon.log.some((r) => r.path === "/api/status")).toBe(true);
   });
 
   it("counts a rejected supervision as not running", async () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Runner } from "@/core/records/setup";
 import { decodeTelemetry, type Telemetry } from "@/core/records/telemetry";
-import { testStore } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 import { pollFallback, pollTelemetry, type PollDeps } from "./polls";
 
 /** Timers run their passes when the test ticks; answers come when the test releases them. */

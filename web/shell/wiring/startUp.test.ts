@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 // (the start-up also starts the session watcher, which listens for the window's focus)
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { testStore } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 import type { PollDeps } from "./polls";
 
-const daemon = useStandin({ requireToken: "never" });
+const standin = useStandin();
 afterEach(() => vi.restoreAllMocks());
 
 describe("starting the background work", () => {
@@ -21,6 +21,6 @@ describe("starting the background work", () => {
     expect(store.getState().agentReachable).toBe(true);
     // Only the telemetry poll runs while the daemon has an event stream.
     expect(every.mock.calls.map(([ms]) => ms)).toEqual([1_000]);
-    await vi.waitFor(() => expect(daemon().events.openCount()).toBe(2), { timeout: 5_000 });
+    await vi.waitFor(() => expect(standin.daemon.events.openCount()).toBe(2), { timeout: 5_000 });
   });
 });

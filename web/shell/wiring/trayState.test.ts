@@ -3,7 +3,7 @@ import { createFakeHost } from "@/core/bridge/testing/fakeHost";
 import { decodeSessionsAnswer, decodeSessionSummary } from "@/core/records/sessions";
 import { decodeRunner, type Runner } from "@/core/records/setup";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { testStore } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
 import { syncTray } from "./syncTray";
 import { sessionLine, trayStateOf } from "./trayState";
 

@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { turn } from "@/core/store/chatEntries";
 import { applyChatEvent, newChatRun } from "@/core/store/chatRun";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { parseBlocks, settledPieces } from "@/studio/markdown/parse";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { ChatList } from "./ChatList";
 import { ChatScreen } from "./ChatScreen";
 
@@ -17,12 +18,11 @@ vi.mock("@/studio/markdown/parse", async (original) => {
 });
 const parsed = vi.mocked(parseBlocks);
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(cleanup);
 
 describe("chat with the stand-in daemon", () => {
-  const harness = useStandinDaemon();
+  const harness = useStandin();
 
   async function withChatModel() {
     harness.daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.4.0", hostname: "standin" });

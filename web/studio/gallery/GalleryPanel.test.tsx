@@ -1,16 +1,15 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { afterEach, describe, expect, it } from "vitest";
+import { useStandin } from "@/test/daemon/useStandin";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { GalleryPanel } from "./GalleryPanel";
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(cleanup);
 
 describe("the gallery with the stand-in daemon", () => {
-  const harness = useStandinDaemon();
+  const harness = useStandin();
 
   it("previews one file of a generation at a time", async () => {
     harness.daemon.state.fixtures.generations.generations[0]!.files.push({

@@ -1,17 +1,17 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { ImageScreen } from "./ImageScreen";
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(cleanup);
 
 describe("the image screen with the stand-in daemon", () => {
-  const harness = useStandinDaemon();
+  const harness = useStandin();
 
   it("shows the empty panel without an image model", () => {
     render(<ImageScreen />);

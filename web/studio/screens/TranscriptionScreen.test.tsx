@@ -1,26 +1,26 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from "vitest";
+import { afterEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import { pickFile } from "@/core/ui/files";
 import { fakeMicrophone } from "@/studio/recorder/fakeMicrophone";
 import { MicrophoneRecorder } from "@/studio/recorder/microphoneRecorder";
 import { encodeWav } from "@/studio/recorder/wav";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { TranscriptionScreen } from "./TranscriptionScreen";
 
 vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
 });
 
 describe("the transcription screen with the stand-in daemon", () => {
-  const harness = useStandinDaemon();
+  const harness = useStandin();
   const sent = () => harness.daemon.log.filter((r) => r.path === "/api/transcribe");
 
   async function withListeningModel() {

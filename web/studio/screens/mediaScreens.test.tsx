@@ -12,17 +12,17 @@ import {
 import { useAppStore } from "@/core/store";
 import { loadArtifactFile, type GeneratedFile } from "@/core/store/artifactFiles";
 import type { AppState } from "@/core/store/types";
-import { useStandinDaemon } from "@/core/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import type { Standin } from "@/test/daemon/server";
 import { stopAudio } from "@/studio/audio/sharedAudio";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { MusicScreen } from "./MusicScreen";
 import { studioScreenValues } from "./studioScreens";
 import { VideoScreen } from "./VideoScreen";
 import { VoiceScreen } from "./VoiceScreen";
 
-const initial = useAppStore.getState();
+resetStoreEachTest();
 beforeEach(() => {
-  useAppStore.setState(initial, true);
   // The window has no sound here: starting a track succeeds and pausing is recorded.
   vi.spyOn(HTMLMediaElement.prototype, "play").mockResolvedValue(undefined);
   vi.spyOn(HTMLMediaElement.prototype, "pause").mockImplementation(() => undefined);
@@ -33,7 +33,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const harness = useStandinDaemon();
+const harness = useStandin();
 
 /** This device serves a model of the kind; the page then knows it. */
 async function serve(daemon: Standin, kind: string, identifier: string, modality: string, voices: string[] = []) {

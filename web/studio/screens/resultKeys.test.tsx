@@ -3,7 +3,7 @@
 // earlier ones mounted (their video playing on, their viewer keeping its model, their state).
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import type { ComponentType } from "react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import {
   CAPABILITY_KIND_IMAGE_GENERATION,
   CAPABILITY_KIND_MODEL_3D_GENERATION,
@@ -17,14 +17,14 @@ import { useAppStore } from "@/core/store";
 import type { GeneratedFile } from "@/core/store/artifactFiles";
 import type { AppState } from "@/core/store/types";
 import { ThreeDimensionalScreen } from "@/studio/threeDimensional/ThreeDimensionalScreen";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { ImageScreen } from "./ImageScreen";
 import { MusicScreen } from "./MusicScreen";
 import { TranscriptionScreen } from "./TranscriptionScreen";
 import { VideoScreen } from "./VideoScreen";
 import { VoiceScreen } from "./VoiceScreen";
 
-const initial = useAppStore.getState();
-beforeEach(() => useAppStore.setState(initial, true));
+resetStoreEachTest();
 afterEach(cleanup);
 
 // Every result of a test has the same file name, as when the daemon names files by their place.

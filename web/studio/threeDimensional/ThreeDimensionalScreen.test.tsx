@@ -5,13 +5,13 @@ import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { CAPABILITY_KIND_MODEL_3D_GENERATION, decodeCapability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { pickFile } from "@/core/ui/files";
+import { resetStoreEachTest } from "@/test/store/storeReset";
 import { ThreeDimensionalScreen } from "./ThreeDimensionalScreen";
 
 vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
 
-const initial = useAppStore.getState();
+resetStoreEachTest();
 beforeEach(() => {
-  useAppStore.setState(initial, true);
   useAppStore.setState({ capabilities: [decodeCapability({ node: "standin", identifier: "hunyuan3d", kind: CAPABILITY_KIND_MODEL_3D_GENERATION, state: "serving" })] });
 });
 afterEach(() => {

@@ -3,13 +3,13 @@ import { apiGetBlob, apiGetSessionFile } from "@/core/api/sessions";
 import { putBlob, putFile } from "./routes/sessionContents";
 import { useStandin } from "./useStandin";
 
-const standin = useStandin();
+const standin = useStandin({ requireToken: "writes" });
 const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
 
 describe("session blobs and files of the stand-in", () => {
   it("answers a stored payload with the content type the test gave it", async () => {
-    putBlob(standin(), "local", "s-agent-1", "img", Uint8Array.of(0x89, 0x50), "image/png");
-    putFile(standin(), "local", "s-agent-1", "/anywhere/x.pdf", "<script>", "text/html");
+    putBlob(standin.daemon, "local", "s-agent-1", "img", Uint8Array.of(0x89, 0x50), "image/png");
+    putFile(standin.daemon, "local", "s-agent-1", "/anywhere/x.pdf", "<script>", "text/html");
     expect(await apiGetBlob("local", "s-agent-1", "img")).toEqual({ bytes: Uint8Array.of(0x89, 0x50), contentType: "image/png" });
     const file = await apiGetSessionFile("local", "s-agent-1", "/anywhere/x.pdf");
     expect([text(file.bytes), file.contentType]).toEqual(["<script>", "text/html"]);

@@ -1,22 +1,30 @@
-// One stand-in daemon for a test file, on a free port: started before the file's tests, the
-// page's fetch sent to it before each test, scripts and log cleared after each.
+// One stand-in daemon for a test file, on a free port, with the page's daemon requests sent to it.
+// Every test starts from the daemon's first state with no scripts and an empty request log, and a
+// global a test stubs (fetch included) is put back after it.
 import { afterAll, afterEach, beforeAll, beforeEach, vi } from "vitest";
 import { fetchToStandin } from "./redirectFetch";
 import { startStandin, type Standin, type StandinOptions } from "./server";
+import { initialState } from "./state";
 
-export function useStandin(options: StandinOptions = {}): () => Standin {
-  let daemon: Standin | undefined;
+export interface StandinHarness {
+  readonly daemon: Standin;
+}
+
+/** Requests need no token unless the file asks for one with `requireToken`. */
+export function useStandin(options: StandinOptions = {}): StandinHarness {
+  const harness = {} as { daemon: Standin };
   beforeAll(async () => {
-    daemon = await startStandin({ port: 0, ...options });
+    harness.daemon = await startStandin({ port: 0, requireToken: "never", ...options });
   });
-  afterAll(() => daemon?.close());
+  afterAll(() => harness.daemon?.close());
   beforeEach(() => {
-    vi.stubGlobal("fetch", fetchToStandin(daemon!));
+    Object.assign(harness.daemon.state, initialState());
+    harness.daemon.clearScripts();
+    harness.daemon.log.length = 0;
+    vi.stubGlobal("fetch", fetchToStandin(harness.daemon));
   });
   afterEach(() => {
-    daemon!.clearScripts();
-    daemon!.log.length = 0;
     vi.unstubAllGlobals();
   });
-  return () => daemon!;
+  return harness;
 }

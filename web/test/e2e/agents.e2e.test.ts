@@ -1,12 +1,11 @@
 // The agents, API keys, playground and tool-server screens in Chromium against the stand-in
 // daemon, in a plain browser and in the simulated web view.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { initialState } from "../daemon/state";
 import { type Standin } from "../daemon/server";
 import { toolServerState } from "../daemon/toolServers";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "agents-token";
@@ -22,16 +21,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    daemon.log.length = 0;
-    Object.assign(daemon.state, initialState());
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   /** The page on one settings entry, under an enrolled device. */
   async function openEntry(label: string, screen: string) {

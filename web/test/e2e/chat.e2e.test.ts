@@ -1,12 +1,10 @@
 // Chat against the stand-in daemon, in a plain browser and in the simulated web view: a streamed
 // answer whose tool returns five frames (played as one clip), Stop keeping the partial answer,
 // and renaming and deleting the new conversation from the sidebar.
-import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "chat-token";
@@ -20,25 +18,15 @@ afterAll(() => site?.close());
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
-  let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    daemon.log.length = 0;
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   const bodies = (method: string, path: string) =>
     daemon.log.filter((r) => r.method === method && r.path === path).map((r) => JSON.parse(r.body || "{}") as unknown);
 
   it("streams an answer with a clip, stops the next one keeping its start, then renames and deletes the chat", async () => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN });
     const sidebar = p.getByTestId("sidebar");
     await sidebar.getByRole("button", { name: "New chat" }).click();
     await p.getByTestId("chat-screen").waitFor();

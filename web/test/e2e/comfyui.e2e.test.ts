@@ -2,12 +2,11 @@
 // and in the simulated web view: this device's interface in the frame, another device's through
 // a forward, a late forward dropped, and addresses the window cannot frame named as such.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { offerComfyUi, silentLoopbackPort, startComfyPage, type ComfyPage } from "../daemon/comfyPage";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, shellCalls, type Site } from "./shell-harness";
 
 const TOKEN = "comfyui-token";
@@ -45,23 +44,13 @@ const shownFrames = (p: Page, count: number) =>
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
-  let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.log.length = 0;
-    daemon.clearScripts();
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   async function openComfyUi() {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
     offerComfyUi(daemon.state, comfy.port);
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: recordFrameMessages }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: recordFrameMessages });
     await p.getByTestId("sidebar").getByRole("button", { name: "ComfyUI" }).click();
     await p.getByRole("heading", { name: "ComfyUI" }).waitFor();
     return p;
@@ -140,7 +129,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   it("offers the Runtimes page when no device runs ComfyUI", async () => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
     daemon.state.fixtures.tunnels.fleet = [];
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN });
     await p.getByTestId("sidebar").getByRole("button", { name: "ComfyUI" }).click();
     await p.getByText(/^None of your devices runs ComfyUI yet\./).waitFor();
     await p.getByRole("button", { name: "Open Runtimes" }).click();
@@ -152,22 +141,15 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
 // where nothing answers and so cannot tell; the unit tests of the frame's reach cover the web views.
 describe("in a plain browser, an address where nothing answers", () => {
   let daemon: Standin;
-  let page: Page | undefined;
   let late: ComfyPage | undefined;
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, false);
-  });
-  afterAll(async () => {
-    await page?.close();
-    await late?.close();
-    await daemon.close();
-  });
+  useModeDaemon({ token: TOKEN, webView: false, browser: () => site.browser, started: (d) => (daemon = d) });
+  afterAll(() => late?.close());
 
   it("is named beside the device select, and the frame shows ComfyUI once it comes up", async () => {
     const port = await silentLoopbackPort();
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
     offerComfyUi(daemon.state, port);
-    const p = (page = await openApp(site, { webView: false, daemonUrl: daemon.url, token: TOKEN, initScript: recordFrameMessages }));
+    const p = await openApp(site, { webView: false, daemonUrl: daemon.url, token: TOKEN, initScript: recordFrameMessages });
     await p.getByTestId("sidebar").getByRole("button", { name: "ComfyUI" }).click();
     const alert = p.getByRole("alert");
     await alert.waitFor();

@@ -1,11 +1,9 @@
 // The gallery against the stand-in daemon, in a plain browser and in the simulated web view:
 // reached from the sidebar, one preview per generation, and a delete that takes effect at once.
-import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "gallery-token";
@@ -19,21 +17,12 @@ afterAll(() => site?.close());
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
-  let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.log.length = 0;
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   it("lists the stored generations, previews a picture and deletes a generation", async () => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN });
     await p.getByTestId("sidebar").getByRole("button", { name: "Gallery" }).click();
     const gallery = p.getByTestId("gallery");
     await gallery.getByText("gen-1").waitFor();

@@ -3,7 +3,7 @@
 // runtime installed through its plan, an endpoint added, a model pulled, loaded and deleted, and
 // a graphics card excluded from serving.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { decodeProvider } from "@/core/records/runtimes";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { decodeTelemetry } from "@/core/records/telemetry";
@@ -11,8 +11,7 @@ import { REMOTE_DEVICE } from "../daemon/fixtures/devices";
 import { addDevices, publishFleet } from "../daemon/fleet";
 import { advanceInstall, advanceNodeUpdate, advancePull } from "../daemon/progress";
 import { type Standin } from "../daemon/server";
-import { initialState } from "../daemon/state";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "models-token";
@@ -37,17 +36,9 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
   beforeEach(() => {
-    Object.assign(daemon.state, initialState());
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.4.0", hostname: "standin", accountName: "ada" });
-  });
-  afterEach(async () => {
-    daemon.clearScripts();
-    await page?.close();
   });
 
   const here = () => daemon.state.status.hostname;

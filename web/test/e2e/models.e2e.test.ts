@@ -2,11 +2,10 @@
 // simulated web view: the fleet's directory and its filters, an older daemon without one, and on
 // "This device" a download cancelled and resumed, and a model folder removed as one.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { type Standin } from "../daemon/server";
 import { advanceDownload } from "../daemon/setupProgress";
-import { initialState } from "../daemon/state";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "models-token";
@@ -21,18 +20,9 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
   beforeEach(() => {
-    Object.assign(daemon.state, initialState());
     daemon.state.status = { ...daemon.state.status, enrolled: true, accountName: "ada" };
-  });
-  afterEach(async () => {
-    daemon.clearScripts();
-    daemon.log.length = 0;
-    await page?.close();
   });
 
   const here = () => daemon.state.fixtures.devices.get(daemon.state.status.hostname)!;

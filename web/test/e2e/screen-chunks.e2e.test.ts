@@ -5,11 +5,11 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { visibleSettingsEntries } from "@/shell/router/settingsEntries";
 import { type Standin } from "../daemon/server";
-import { startModeDaemon } from "./modes";
+import { useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "chunk-token";
@@ -67,14 +67,12 @@ let page: Page | undefined;
 beforeAll(async () => {
   site = await openSite();
   manifest = JSON.parse(readFileSync(join(site.folder, ".vite/manifest.json"), "utf8")) as Manifest;
-  daemon = await startModeDaemon(TOKEN, false);
+});
+afterAll(() => site?.close());
+useModeDaemon({ token: TOKEN, webView: false, browser: () => site.browser, started: (d) => (daemon = d) });
+beforeEach(() => {
   daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: "desk", accountName: "ada" });
 });
-afterAll(async () => {
-  await daemon?.close();
-  await site?.close();
-});
-afterEach(() => page?.close());
 
 /** Opens the page in a plain browser with a log of the scripts it fetches (paths as the manifest names them). */
 async function open(beforeLoad?: (page: Page) => Promise<void>) {

@@ -2,10 +2,10 @@
 // streams a tool call and a permission, the user answers and sends a picture, opens a changed
 // file; a refused answer shows its words; a cut stream reconnects without showing anything twice.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { putFile } from "../daemon/routes/sessionContents";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "session-token";
@@ -26,16 +26,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   const append = (kind: string, data: string) => daemon.sessions.append(NODE, ID, kind, data);
   const received = (path: string) => daemon.log.filter((entry) => entry.path === path);
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    await page?.close();
-    daemon.state.sessions.clear();
-    daemon.clearScripts();
-    daemon.log.length = 0;
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   it("streams a tool call and a permission; the answer, a picture and a changed file go through the daemon", async () => {
     const path = "/home/ada/code/site/src/Footer.tsx";

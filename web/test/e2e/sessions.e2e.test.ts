@@ -2,13 +2,12 @@
 // simulated web view: a new agent session, grouping by project, clearing ended sessions with one
 // device refusing, a port of another device through a tunnel, publishing to GitHub and a refused end.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeSessionSummary } from "@/core/records/sessions";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { REMOTE_DEVICE } from "../daemon/fixtures/devices";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, shellCalls, type Site } from "./shell-harness";
 
 const TOKEN = "sessions-token";
@@ -24,16 +23,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    daemon.log.length = 0;
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   async function open(): Promise<Page> {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });

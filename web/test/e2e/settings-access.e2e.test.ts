@@ -2,12 +2,12 @@
 // browser and in the simulated web view: the user page, a folder grant given and removed, sessions allowed with
 // a folder, a port published, a tunnel closed, and feedback to a daemon without its endpoint.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { REMOTE_DEVICE } from "../daemon/fixtures/devices";
 import { accessFixtures } from "../daemon/routes/access";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "settings-token";
@@ -22,14 +22,9 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
+  beforeEach(() => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: "standin", accountName: "ada" });
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    await page?.close();
   });
 
   const settingsPage = async (entry: string) => {

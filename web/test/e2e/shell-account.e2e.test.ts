@@ -2,11 +2,11 @@
 // sign-in, onboarding and the set-up guide to Sessions; a refused key; the account step's
 // "not now"; the relay banner; and, inside the web view, an update installed and restarted into.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { relayUsageIn } from "../daemon/fixtures/relay";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type OpenOptions, type Site } from "./shell-harness";
 
 const TOKEN = "account-token";
@@ -64,14 +64,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   const open = async (options: Partial<OpenOptions> = {}) => {
     page = await openApp(site, {

@@ -1,9 +1,9 @@
 // A screen that throws, in a real browser: the boundary shows its notice instead, the failure
 // travels through the page's outbox to the stand-in daemon, and "Try again" brings the screen back.
 import type { Page, Route } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "shell-token";
@@ -17,11 +17,7 @@ afterAll(() => site?.close());
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(() => page?.close());
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   it("catches the failing screen, reports it once through the outbox and recovers on request", async () => {
     page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN });

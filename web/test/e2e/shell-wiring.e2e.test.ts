@@ -1,11 +1,11 @@
 // The page's background work against the stand-in daemon: the unreachable screen and its repair
 // actions, the tray push, the polling fallback, problem reports and usage analytics.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { TrayState } from "@/core/bridge/commands";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, setAnswers, shellCalls, type ShellHostAnswers, type Site } from "./shell-harness";
 
 const TOKEN = "shell-token";
@@ -25,16 +25,7 @@ function takeDown(daemon: Standin) {
 
 function useDaemon(webView: boolean) {
   const context = { daemon: undefined as unknown as Standin, page: undefined as Page | undefined };
-  beforeAll(async () => {
-    context.daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => context.daemon.close());
-  afterEach(async () => {
-    context.daemon.clearScripts();
-    context.daemon.log.length = 0;
-    context.daemon.state.fixtures.received.length = 0;
-    await context.page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (context.daemon = d) });
   return context;
 }
 

@@ -5,13 +5,12 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { GLB_FAILED_TEXT } from "@/studio/threeDimensional/GlbViewer";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { liftingCapability } from "../daemon/routes/threeDimensional";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, setAnswers, type Site } from "./shell-harness";
 
 const TOKEN = "studio-3d-token";
@@ -41,22 +40,13 @@ const drawnPhoto = (p: Page) =>
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
-  let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.log.length = 0;
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   async function openThreeDimensional(requests: string[]) {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
     daemon.state.fixtures.capabilities.push(liftingCapability(HOST));
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, beforeLoad: async (q) => void q.on("request", (r) => requests.push(r.url())) }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, beforeLoad: async (q) => void q.on("request", (r) => requests.push(r.url())) });
     await p.getByTestId("sidebar").getByRole("button", { name: "Tesselyn media" }).click();
     await p.getByRole("tab", { name: "3D" }).click();
     await p.getByText("Lifting on hunyuan3d-2 · standin").waitFor();

@@ -6,7 +6,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it, onTestFinished } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 import type { StoredFile } from "@/core/records/conversations";
 import {
   CAPABILITY_KIND_IMAGE_GENERATION,
@@ -14,11 +14,10 @@ import {
   CAPABILITY_KIND_VIDEO_GENERATION,
   decodeStatusAnswer,
 } from "@/core/records/status";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { frameInterval } from "@/studio/media/FlipBook";
 import { mediaBytes } from "../daemon/fixtures/media";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, startModeDaemon, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "studio-token";
@@ -42,18 +41,8 @@ const recordTracks = `
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
-  let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    daemon.log.length = 0;
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   /** This device serves a model of each kind given; the page opens on the media studio. */
   async function openStudio(kinds: [kind: string, modality: string][]) {
@@ -62,7 +51,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     for (const [kind, modality] of kinds) {
       daemon.state.fixtures.capabilities.push({ ...kokoro, identifier: `${modality}-model`, kind, modality, voices: [], state: "serving" });
     }
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: recordTracks }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: recordTracks });
     await p.getByTestId("sidebar").getByRole("button", { name: "Tesselyn media", exact: true }).click();
     return p;
   }

@@ -1,10 +1,10 @@
 // The terminal view with the real xterm.js in Chromium against the stand-in daemon, in both ways
 // the page runs: typing batches, copy and interrupt keys, resizing, reconnects and the end.
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it, onTestFinished } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 import { decodeSessionSummary } from "@/core/records/sessions";
 import type { Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "terminal-token";
@@ -22,15 +22,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let id = 0;
   let session = "";
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    daemon.log.length = 0;
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   async function open(): Promise<Page> {
     session = `t-${++id}`;

@@ -1,12 +1,10 @@
 // Transcription against the stand-in daemon, in a plain browser and in the simulated web view:
 // Chromium's fake microphone is recorded, and what reaches the daemon is 16 kHz mono WAV.
-import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
-import { initialFixtures } from "../daemon/fixtures/index";
 import { readWavHeader } from "../daemon/routes/transcribe";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";
 
 const TOKEN = "transcription-token";
@@ -20,17 +18,8 @@ afterAll(() => site?.close());
 
 describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
-  let page: Page | undefined;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.log.length = 0;
-    daemon.state.fixtures = initialFixtures(HOST);
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => site.browser, started: (d) => (daemon = d) });
 
   /** Runs in the page: counts the seconds of sound its audio processors hand to a handler. */
   function countHeard() {
@@ -50,7 +39,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
     daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.2.3", hostname: HOST, accountName: "ada" });
     const chat = daemon.state.fixtures.capabilities[0]!;
     daemon.state.fixtures.capabilities.push({ ...chat, identifier: "whisper-small", kind: CAPABILITY_KIND_SPEECH_TO_TEXT, modality: "speechToText" });
-    const p = (page = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: `(${countHeard})()` }));
+    const p = await openApp(site, { webView, daemonUrl: daemon.url, token: TOKEN, initScript: `(${countHeard})()` });
     await p.getByTestId("sidebar").getByRole("button", { name: "Tesselyn media" }).click();
     await p.getByRole("tab", { name: "Transcribe" }).click();
     await p.getByText("Listening with whisper-small · standin").waitFor();

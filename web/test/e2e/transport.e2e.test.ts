@@ -2,9 +2,9 @@
 // daemon, in both ways the page runs: in a plain browser and inside the (simulated) web view.
 import { rmSync } from "node:fs";
 import type { Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type Standin } from "../daemon/server";
-import { pageModes, startModeDaemon } from "./modes";
+import { pageModes, useModeDaemon } from "./modes";
 import { launchBrowser, type Browser } from "./browser";
 import { buildHarness } from "./buildHarness";
 import { redirectDaemon } from "./plainBrowser";
@@ -32,14 +32,7 @@ describe.each(pageModes)("in a $name", ({ webView }) => {
   let daemon: Standin;
   let page: Page;
 
-  beforeAll(async () => {
-    daemon = await startModeDaemon(TOKEN, webView);
-  });
-  afterAll(() => daemon.close());
-  afterEach(async () => {
-    daemon.clearScripts();
-    await page?.close();
-  });
+  useModeDaemon({ token: TOKEN, webView, browser: () => browser, started: (d) => (daemon = d) });
 
   async function openPage(): Promise<Page> {
     page = await browser.context.newPage();

@@ -3,7 +3,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import { describe, expect, it, vi } from "vitest";
 import { useAppStore } from "@/core/store";
 import { toolServerState } from "@/test/daemon/toolServers";
-import { fillInLayoutApis, useScreenHarness } from "../../shared/componentTesting";
+import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 import { AddToolServerDialog } from "./AddToolServerDialog";
 
 fillInLayoutApis();

@@ -1,5 +1,6 @@
 // A tiny HTTP/1.1 server on a free loopback port, run inside the test process: each
-// connection is handed to the test's own handler on a thread of its own.
+// connection is handed to the test's own handler on a thread of its own. Tests play a working
+// peer with it as well as a broken or hostile one.
 #pragma once
 
 #include <arpa/inet.h>
@@ -74,6 +75,20 @@ class Connection {
     return true;
   }
 
+  // Reads up to the end of a request's head, or as much as came before the peer went away.
+  std::string read_head() {
+    std::string head;
+    while (head.find("\r\n\r\n") == std::string::npos)
+      if (!read_more(head)) break;
+    return head;
+  }
+
+  // Reads and drops whatever comes until the peer or the server ends the connection.
+  void drain() {
+    std::string ignored;
+    while (read_more(ignored)) ignored.clear();
+  }
+
   // False once the peer has gone away.
   bool write(const std::string& bytes) {
     size_t done = 0;
@@ -114,7 +129,7 @@ class Connection {
 class LoopbackServer {
  public:
   explicit LoopbackServer(std::function<void(Connection&)> handler) : handler_(std::move(handler)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -145,7 +160,7 @@ class LoopbackServer {
  private:
   void accept_loop() {
     while (!stopping_) {
-      int fd = ::accept(listener_, nullptr, nullptr);
+      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) return;
       ++connections_;
       std::lock_guard lock(mutex_);

@@ -2,12 +2,13 @@
 // with this device enrolled and known, and a look at the requests the daemon received.
 import { cleanup } from "@testing-library/react";
 import { afterEach } from "vitest";
-import { testStore, useStandinDaemon } from "@/core/store/storeTesting";
+import { testStore } from "@/test/store/storeTesting";
+import { useStandin } from "@/test/daemon/useStandin";
 import type { StoreDeps } from "@/core/store/types";
 import { swapStore } from "./swappableStore";
 
 export function useModelsStandin() {
-  const harness = useStandinDaemon();
+  const harness = useStandin();
   afterEach(cleanup);
   return {
     get daemon() {

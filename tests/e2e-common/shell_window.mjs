@@ -6,7 +6,7 @@ import { rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { privateHome } from "../e2e-common/private_home.mjs";
+import { privateHome } from "./private_home.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const web = join(here, "../../web");

@@ -1,35 +1,10 @@
 // Stores for tests: pauses of a millisecond, notifications and opened addresses recorded, storage in
 // memory, and pauses that a test releases one by one when it must act between two passes.
 
-import { afterAll, beforeAll, beforeEach, onTestFinished, vi } from "vitest";
-import { fetchToStandin } from "@/test/daemon/redirectFetch";
-import { startStandin, type Standin } from "@/test/daemon/server";
-import { initialState } from "@/test/daemon/state";
-import { createAppStore } from "./createAppStore";
-import type { KeyValueStorage } from "./storage";
-import type { StoreDeps } from "./types";
-
-/**
- * The stand-in daemon on a free port for the whole file, with the page's daemon requests sent to
- * it; every test starts from the same fixtures with an empty request log and no scripts.
- */
-export function useStandinDaemon(): { daemon: Standin } {
-  const harness = {} as { daemon: Standin };
-  beforeAll(async () => {
-    harness.daemon = await startStandin({ port: 0, requireToken: "never" });
-    vi.stubGlobal("fetch", fetchToStandin(harness.daemon));
-  });
-  beforeEach(() => {
-    Object.assign(harness.daemon.state, initialState());
-    harness.daemon.log.length = 0;
-    harness.daemon.clearScripts();
-  });
-  afterAll(async () => {
-    vi.unstubAllGlobals();
-    await harness.daemon.close();
-  });
-  return harness;
-}
+import { onTestFinished, vi } from "vitest";
+import { createAppStore } from "@/core/store/createAppStore";
+import type { KeyValueStorage } from "@/core/store/storage";
+import type { StoreDeps } from "@/core/store/types";
 
 export function memoryStorage(initial: Record<string, string> = {}): KeyValueStorage & { values: Map<string, string> } {
   const values = new Map(Object.entries(initial));

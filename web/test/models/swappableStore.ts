@@ -1,7 +1,7 @@
 // Component tests of the model screens: the page's store module replaced by one whose store each
 // test swaps for a fresh one (quick pauses, its own watchers), so that no loop of an earlier test
 // can hold a modality's watch in a later one. A test file opts in with
-//   vi.mock("@/core/store", async () => (await import("@/models/testing/swappableStore")).storeModule);
+//   vi.mock("@/core/store", async () => (await import("@/test/models/swappableStore")).storeModule);
 import type { AppState, AppStore } from "@/core/store";
 
 let current: AppStore | null = null;
