@@ -5,7 +5,7 @@ import { createElement } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { diffHunks, emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
 import { answers, openRequests, queuedPrompts, session, type Event } from "./session";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 
 function fold(events: readonly Event[], start: Transcript = emptyTranscript): Transcript {
   let transcript = start;
