@@ -18,7 +18,7 @@ import { ModalitySetupSection } from "@/models/setup/ModalitySetupSection";
 import type { SetupMachine } from "@/models/setup/SetupMachine";
 import { Pill, pillColours } from "@/models/widgets/Pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
-import { SmallAction } from "@/models/widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import type { NodeManager, NodeManagerState } from "./nodeManager";
 import { looseDiskEntries, nextGpuSelection, updateRowText, updateSummary } from "./panelRules";
 import { useNodeManager } from "./useNodeManager";

@@ -4,7 +4,7 @@ import { modalityLabel } from "@/core/display/vocabulary";
 import { isJobFinished, type DownloadJob } from "@/core/records/downloads";
 import { useAppStore } from "@/core/store";
 import { Pill, pillColours } from "../widgets/Pill";
-import { SmallAction } from "../widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import { jobFiles, jobName, jobRowStatus } from "./setupTexts";
 
 const dotColours: Record<string, string> = {

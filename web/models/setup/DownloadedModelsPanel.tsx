@@ -7,7 +7,7 @@ import { useAppStore } from "@/core/store";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { Pill, pillColours } from "../widgets/Pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
-import { SmallAction } from "../widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import { windowedRow, useWindowedRows } from "@/core/ui/windowed-rows";
 import { DownloadJobRow } from "./DownloadJobRow";
 import { amountText, looseDownloads, removalName } from "./setupTexts";

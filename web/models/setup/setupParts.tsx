@@ -9,7 +9,7 @@ import { isJobFinished } from "@/core/records/downloads";
 import type { ModalitySetup } from "@/core/records/setup";
 import { isSetupBusy } from "@/core/store/setupBusy";
 import { cn } from "@/core/ui/cn";
-import { SmallAction } from "../widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import { StatusLine } from "../widgets/StatusLine";
 import { modalitySetupOf, type SetupMachine } from "./SetupMachine";
 import { jobFiles, jobLine, type LineTone } from "./setupTexts";

@@ -5,7 +5,7 @@ import { modalityLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import type { StartFlow } from "@/core/store/startFlows";
-import { SmallAction } from "./SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import { StatusLine } from "./StatusLine";
 
 const amber = "var(--amber)";

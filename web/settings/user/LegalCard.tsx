@@ -2,7 +2,7 @@
 import { legalName, privacyUrl, termsUrl } from "@/core/product/productSettings";
 import { openUrl } from "@/core/ui/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/models/widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import { openLicences } from "@/shell/account/openLicences";
 
 export function LegalCard() {

@@ -4,7 +4,7 @@ import { useAppStore } from "@/core/store";
 import { cn } from "@/core/ui/cn";
 import { openUrl } from "@/core/ui/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/models/widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 import { useAppUpdater, type AppUpdaterView } from "@/shell/updates/pageUpdater";
 import { daemonUpdateLine, updatePhaseText } from "./userTexts";
 
