@@ -16,7 +16,7 @@ import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
 import * as status from "./status";
 import { bytesToBase64 } from "@/core/ui/base64";
-import { encodeWav } from "@/studio/recorder/wav";
+import { encodeWav } from "@/core/media/wav";
 import { useStandin } from "./standinHarness";
 
 const harness = useStandin();

@@ -4,7 +4,7 @@ import { CAPABILITY_KIND_IMAGE_GENERATION, decodeCapability, decodeFleetNode } f
 import type { GeneratedFile } from "./artifactFiles";
 import type { StudioSlotName } from "./studioSlot";
 import { bytesToBase64 } from "@/core/ui/base64";
-import { encodeWav } from "@/studio/recorder/wav";
+import { encodeWav } from "@/core/media/wav";
 import { testStore, useStandinDaemon } from "./storeTesting";
 
 const harness = useStandinDaemon();

@@ -3,7 +3,7 @@
 import { bytesToBase64 } from "@/core/ui/base64";
 import { plainText } from "@/sessions/files/classify";
 import { mimeTypeOf } from "./mimeTypes";
-import { shrinkImage, type ImageCodec } from "./shrinkImage";
+import { shrinkImage, type ImageCodec } from "@/core/media/shrinkImage";
 
 export const MAX_FILE_BYTES = 4_194_304;
 

@@ -7,7 +7,7 @@ import { useStandinDaemon } from "@/core/store/storeTesting";
 import { pickFile } from "@/core/ui/files";
 import { fakeMicrophone } from "@/studio/recorder/fakeMicrophone";
 import { MicrophoneRecorder } from "@/studio/recorder/microphoneRecorder";
-import { encodeWav } from "@/studio/recorder/wav";
+import { encodeWav } from "@/core/media/wav";
 import { TranscriptionScreen } from "./TranscriptionScreen";
 
 vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
