@@ -6,7 +6,7 @@ import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { ErrorLine, StatusDot } from "../parts/shared";
 import type { ServingEntry } from "../network/networkDevices";
-import { Pill } from "../widgets/Pill";
+import { Pill } from "@/core/ui/pill";
 import { DeviceSection } from "./DeviceSection";
 
 export function RunningModels({ node, entries }: { node: FleetNode; entries: readonly ServingEntry[] }) {

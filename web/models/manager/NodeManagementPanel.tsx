@@ -16,7 +16,7 @@ import { LlmModalitySetupCard } from "@/models/setup/LlmModalitySetupCard";
 import { isLlmModality } from "@/models/setup/ModalityTabCard";
 import { ModalitySetupSection } from "@/models/setup/ModalitySetupSection";
 import type { SetupMachine } from "@/models/setup/SetupMachine";
-import { Pill, pillColours } from "@/models/widgets/Pill";
+import { Pill, pillColours } from "@/core/ui/pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
 import { SmallAction } from "@/core/ui/small-action";
 import type { NodeManager, NodeManagerState } from "./nodeManager";

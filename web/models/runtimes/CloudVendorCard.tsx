@@ -10,7 +10,7 @@ import { Button } from "@/core/ui/button";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
 import { dotColours, ErrorLine, useBusyActions } from "../parts/shared";
-import { StatusLine } from "../widgets/StatusLine";
+import { StatusLine } from "@/core/ui/status-line";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 import { cloudVendorState, otherModelsNote } from "./runtimeTexts";
 

@@ -11,7 +11,7 @@ import { openUrl } from "@/core/ui/opener";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
 import { dotColours, ErrorLine, useBusyActions } from "../parts/shared";
-import { StatusLine } from "../widgets/StatusLine";
+import { StatusLine } from "@/core/ui/status-line";
 import { RuntimeModelList } from "./RuntimeModelList";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 import { runtimeActions, runtimeBadges, runtimeDetails, runtimeState } from "./runtimeTexts";

@@ -3,7 +3,7 @@ import { useEffect } from "react";
 import { modalityLabel } from "@/core/display/vocabulary";
 import { isJobFinished, type DownloadJob } from "@/core/records/downloads";
 import { useAppStore } from "@/core/store";
-import { Pill, pillColours } from "../widgets/Pill";
+import { Pill, pillColours } from "@/core/ui/pill";
 import { SmallAction } from "@/core/ui/small-action";
 import { jobFiles, jobName, jobRowStatus } from "./setupTexts";
 

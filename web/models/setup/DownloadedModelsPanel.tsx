@@ -5,7 +5,7 @@ import { modalityLabel, modalityOrder } from "@/core/display/vocabulary";
 import { isJobFinished, type ModelGroup, type UngroupedFile } from "@/core/records/downloads";
 import { useAppStore } from "@/core/store";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { Pill, pillColours } from "../widgets/Pill";
+import { Pill, pillColours } from "@/core/ui/pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
 import { SmallAction } from "@/core/ui/small-action";
 import { windowedRow, useWindowedRows } from "@/core/ui/windowed-rows";

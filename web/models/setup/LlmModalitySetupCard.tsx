@@ -7,8 +7,8 @@ import { formatBytes } from "@/core/display/numbers";
 import { specialtyLabel } from "@/core/display/vocabulary";
 import type { UngroupedFile } from "@/core/records/downloads";
 import type { ChatModelOption } from "@/core/records/setup";
-import { Pill, pillColours } from "../widgets/Pill";
-import { StatusLine } from "../widgets/StatusLine";
+import { Pill, pillColours } from "@/core/ui/pill";
+import { StatusLine } from "@/core/ui/status-line";
 import {
   ActionError,
   FailedSetup,

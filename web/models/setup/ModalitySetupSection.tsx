@@ -5,8 +5,8 @@ import { gradeLine } from "@/core/display/names";
 import { formatSeconds } from "@/core/display/numbers";
 import { extractErrorText } from "@/core/display/errors";
 import type { MediaModelOption } from "@/core/records/setup";
-import { Pill, pillColours } from "../widgets/Pill";
-import { StatusLine } from "../widgets/StatusLine";
+import { Pill, pillColours } from "@/core/ui/pill";
+import { StatusLine } from "@/core/ui/status-line";
 import {
   ActionError,
   FailedSetup,

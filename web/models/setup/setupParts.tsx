@@ -10,7 +10,7 @@ import type { ModalitySetup } from "@/core/records/setup";
 import { isSetupBusy } from "@/core/store/setupBusy";
 import { cn } from "@/core/ui/cn";
 import { SmallAction } from "@/core/ui/small-action";
-import { StatusLine } from "../widgets/StatusLine";
+import { StatusLine } from "@/core/ui/status-line";
 import { modalitySetupOf, type SetupMachine } from "./SetupMachine";
 import { jobFiles, jobLine, type LineTone } from "./setupTexts";
 import { GraphicsRemediationCard } from "../widgets/GraphicsRemediationCard";

@@ -5,7 +5,7 @@ import { useEffect, useLayoutEffect, useMemo } from "react";
 import { useAppStore } from "@/core/store";
 import type { ChatEntry } from "@/core/store/chatEntries";
 import type { ChatRun } from "@/core/store/chatRun";
-import { ModelBar } from "@/models/widgets/ModelBar";
+import { ModelBar } from "@/core/model-bar/ModelBar";
 import { useItemWindow } from "@/sessions/view/useItemWindow";
 import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";
 import { ChatBubble } from "./ChatBubble";

@@ -2,7 +2,7 @@
 // status lines, and the screen's own inputs below.
 import type { ReactNode } from "react";
 import { useAppStore } from "@/core/store";
-import { ModelBar } from "@/models/widgets/ModelBar";
+import { ModelBar } from "@/core/model-bar/ModelBar";
 import {
   StudioColumn,
   StudioEmptyState,

@@ -6,7 +6,7 @@ import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import type { StartFlow } from "@/core/store/startFlows";
 import { SmallAction } from "@/core/ui/small-action";
-import { StatusLine } from "./StatusLine";
+import { StatusLine } from "../ui/status-line";
 
 const amber = "var(--amber)";
 
