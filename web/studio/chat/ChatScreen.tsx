@@ -6,7 +6,7 @@ import { useAppStore } from "@/core/store";
 import type { ChatEntry } from "@/core/store/chatEntries";
 import type { ChatRun } from "@/core/store/chatRun";
 import { ModelBar } from "@/core/model-bar/ModelBar";
-import { useItemWindow } from "@/sessions/view/useItemWindow";
+import { useItemWindow } from "@/core/ui/use-item-window";
 import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";
 import { ChatBubble } from "./ChatBubble";
 import { chatChoices } from "./chatChoices";
