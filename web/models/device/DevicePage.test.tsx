@@ -8,7 +8,7 @@ import { useStandinDaemon } from "@/core/store/storeTesting";
 import { resetStoreEachTest } from "../testing/storeReset";
 import { DevicePage } from "./DevicePage";
 import { ThisDeviceUpdateRow } from "./NodeUpdateRow";
-import type { UpdateState } from "@/shell/updates/pageUpdater";
+import type { UpdateState } from "@/core/updates/pageUpdater";
 
 const harness = useStandinDaemon();
 const toggleNodeManagement = vi.fn();

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { downloadPageUrl } from "@/core/product/productSettings";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import type { AppUpdaterView, UpdateState } from "@/shell/updates/pageUpdater";
+import type { AppUpdaterView, UpdateState } from "@/core/updates/pageUpdater";
 import { UpdatesCard } from "./UpdatesCard";
 
 // The card is driven by the page's one updater; here a stand-in of it shows each phase.
@@ -16,7 +16,7 @@ const updater = vi.hoisted(() => ({
   restart: vi.fn(async () => undefined),
   opened: [] as string[],
 }));
-vi.mock("@/shell/updates/pageUpdater", () => ({
+vi.mock("@/core/updates/pageUpdater", () => ({
   useAppUpdater: (): AppUpdaterView => ({
     state: updater.state,
     check: updater.check,

@@ -5,7 +5,7 @@ import { cn } from "@/core/ui/cn";
 import { openUrl } from "@/core/ui/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { SmallAction } from "@/core/ui/small-action";
-import { useAppUpdater, type AppUpdaterView } from "@/shell/updates/pageUpdater";
+import { useAppUpdater, type AppUpdaterView } from "@/core/updates/pageUpdater";
 import { daemonUpdateLine, updatePhaseText } from "./userTexts";
 
 function UpdateAction({ updater }: { updater: AppUpdaterView }) {
