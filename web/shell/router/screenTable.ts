@@ -2,7 +2,7 @@
 // missing here shows the "not available yet" panel under its name.
 import type { ComponentType } from "react";
 import type { Screen } from "@/core/store/screens";
-import { lazyScreen } from "./lazyScreen";
+import { lazyScreen } from "@/core/ui/lazy-screen";
 
 export const screenNames: Record<Screen, string> = {
   templates: "ComfyUI",
