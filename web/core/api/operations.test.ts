@@ -13,7 +13,7 @@ import * as status from "./status";
 import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
 import { ApiError } from "@/core/transport/errors";
-import { bytesToBase64 } from "@/core/ui/base64";
+import { bytesToBase64 } from "@/core/host/base64";
 import { encodeWav } from "@/core/media/wav";
 import { useStandin } from "./standinHarness";
 

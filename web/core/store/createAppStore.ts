@@ -3,7 +3,7 @@
 
 import { create } from "zustand";
 import { notifyWhenAway } from "@/core/display/notifications";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { accountSlice } from "./accountSlice";
 import { loadArtifactFile } from "./artifactFiles";
 import { chatSlice } from "./chatSlice";

@@ -3,7 +3,7 @@ import type { Artifact } from "@/core/records/conversations";
 import { CAPABILITY_KIND_IMAGE_GENERATION, decodeCapability, decodeFleetNode } from "@/core/records/status";
 import type { GeneratedFile } from "./artifactFiles";
 import type { StudioSlotName } from "./studioSlot";
-import { bytesToBase64 } from "@/core/ui/base64";
+import { bytesToBase64 } from "@/core/host/base64";
 import { encodeWav } from "@/core/media/wav";
 import { testStore, useStandinDaemon } from "./storeTesting";
 

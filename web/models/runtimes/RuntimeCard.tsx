@@ -7,7 +7,7 @@ import type { Provider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
 import { dotColours, ErrorLine, useBusyActions } from "../parts/shared";

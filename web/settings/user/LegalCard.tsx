@@ -1,6 +1,6 @@
 // Who provides the program, and its terms, privacy policy and licences.
 import { legalName, privacyUrl, termsUrl } from "@/core/product/productSettings";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { SmallAction } from "@/core/ui/small-action";
 import { openLicences } from "@/shell/account/openLicences";

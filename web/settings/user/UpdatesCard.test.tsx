@@ -25,7 +25,7 @@ vi.mock("@/core/updates/pageUpdater", () => ({
     required: useAppStore.getState().status?.update?.required === true,
   }),
 }));
-vi.mock("@/core/ui/opener", () => ({ openUrl: async (address: string) => void updater.opened.push(address) }));
+vi.mock("@/core/host/opener", () => ({ openUrl: async (address: string) => void updater.opened.push(address) }));
 
 const initial = useAppStore.getState();
 beforeEach(() => {

@@ -2,7 +2,7 @@
 import { downloadPageUrl } from "@/core/product/productSettings";
 import { useAppStore } from "@/core/store";
 import { cn } from "@/core/ui/cn";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { SmallAction } from "@/core/ui/small-action";
 import { useAppUpdater, type AppUpdaterView } from "@/core/updates/pageUpdater";

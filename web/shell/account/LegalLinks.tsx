@@ -1,6 +1,6 @@
 // Terms, privacy policy and open-source licences, under the sign-in and account screens.
 import { privacyUrl, termsUrl } from "@/core/product/productSettings";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { openLicences } from "./openLicences";
 
 function LegalLink({ label, onClick }: { label: string; onClick: () => void }) {

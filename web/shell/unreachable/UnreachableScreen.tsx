@@ -6,8 +6,8 @@ import { agentControlToken, ensureAgentRunning } from "@/core/bridge/commands";
 import { homeFolder, joinPaths } from "@/core/bridge/guest";
 import { inWebView } from "@/core/bridge/host";
 import { useAppStore } from "@/core/store";
-import { saveFile } from "@/core/ui/files";
-import { openPath } from "@/core/ui/opener";
+import { saveFile } from "@/core/host/files";
+import { openPath } from "@/core/host/opener";
 import { readAppVersion } from "../problems/appVersion";
 import { reportBlob, unreachableReport, UNREACHABLE_REPORT_FILE } from "./unreachableReport";
 

@@ -4,13 +4,13 @@ import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 
 import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { useStandinDaemon } from "@/core/store/storeTesting";
-import { pickFile } from "@/core/ui/files";
+import { pickFile } from "@/core/host/files";
 import { fakeMicrophone } from "@/studio/recorder/fakeMicrophone";
 import { MicrophoneRecorder } from "@/studio/recorder/microphoneRecorder";
 import { encodeWav } from "@/core/media/wav";
 import { TranscriptionScreen } from "./TranscriptionScreen";
 
-vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
+vi.mock("@/core/host/files", () => ({ pickFile: vi.fn() }));
 
 const initial = useAppStore.getState();
 beforeEach(() => useAppStore.setState(initial, true));

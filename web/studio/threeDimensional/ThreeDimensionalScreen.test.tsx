@@ -4,10 +4,10 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { CAPABILITY_KIND_MODEL_3D_GENERATION, decodeCapability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { pickFile } from "@/core/ui/files";
+import { pickFile } from "@/core/host/files";
 import { ThreeDimensionalScreen } from "./ThreeDimensionalScreen";
 
-vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
+vi.mock("@/core/host/files", () => ({ pickFile: vi.fn() }));
 
 const initial = useAppStore.getState();
 beforeEach(() => {

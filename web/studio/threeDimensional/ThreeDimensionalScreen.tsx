@@ -2,8 +2,8 @@
 import { useState } from "react";
 import { errorMessageOr } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
-import { bytesToBase64 } from "@/core/ui/base64";
-import { pickFile, type PickedFile } from "@/core/ui/files";
+import { bytesToBase64 } from "@/core/host/base64";
+import { pickFile, type PickedFile } from "@/core/host/files";
 import { StudioSendButton } from "@/studio/layout/studioParts";
 import { MediaScreenShell, resultKey, useHasKind } from "@/studio/screens/MediaScreenShell";
 import { studioScreenValues } from "@/studio/screens/studioScreens";
