@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { apiReportProblem, apiSendFeedback } from "@/core/api/reporting";
 import { TitledSectionCard } from "@/core/ui/titled-section-card";
-import { useAppVersion } from "@/shell/problems/appVersion";
+import { useAppVersion } from "@/core/host/appVersion";
 import { cn } from "@/core/ui/cn";
 import { canSend, detailsLimit, detailsOver, editedDetails, outcomeLine, overLimitLine, TITLE_LIMIT, type FeedbackKind } from "./feedbackForm";
 

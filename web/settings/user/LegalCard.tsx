@@ -3,7 +3,7 @@ import { legalName, privacyUrl, termsUrl } from "@/core/product/productSettings"
 import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { SmallAction } from "@/core/ui/small-action";
-import { openLicences } from "@/shell/account/openLicences";
+import { openLicences } from "@/core/host/openLicences";
 
 export function LegalCard() {
   return (

@@ -8,7 +8,7 @@ import { inWebView } from "@/core/bridge/host";
 import { useAppStore } from "@/core/store";
 import { saveFile } from "@/core/host/files";
 import { openPath } from "@/core/host/opener";
-import { readAppVersion } from "../problems/appVersion";
+import { readAppVersion } from "@/core/host/appVersion";
 import { reportBlob, unreachableReport, UNREACHABLE_REPORT_FILE } from "./unreachableReport";
 
 type Action = "repair" | "report" | null;
