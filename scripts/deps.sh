@@ -14,9 +14,14 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev wine wine64 msitools
   wixl
 )
+# One question to dpkg for all of them: a start with nothing to install stays quick.
+declare -A installed=()
+while read -r name state; do
+  [ "$state" = "install ok installed" ] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 # Node and npm may come from elsewhere than Debian's archive (this machine's image brings its own).
 command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)

@@ -12,6 +12,6 @@ if [ "${1:-}" = --demo ]; then
   "$here/scripts/demo.sh" --check || exit 1
 fi
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DTESSELYN_TEST_BUILD=OFF
+"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DTESSELYN_TEST_BUILD=OFF -DTESSELYN_TESTS=OFF
 if $demo; then exec "$here/scripts/demo.sh" "$here/build/tesselyn-desktop" "$@"; fi
 exec "$here/build/tesselyn-desktop" "$@"

@@ -12,8 +12,9 @@ status=0
 
 "$here/scripts/build.sh" "$build" -DTESSELYN_TEST_BUILD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
 # The README's run configuration (what scripts/run.sh builds) must build as well: code and tests
-# that only a test build defines cannot hide there.
-"$here/scripts/build.sh" --no-web "$here/build" -DCMAKE_BUILD_TYPE=Release -DTESSELYN_TEST_BUILD=OFF || exit 1
+# that only a test build defines cannot hide there. run.sh leaves the tests out of the same folder.
+"$here/scripts/build.sh" --no-web "$here/build" -DCMAKE_BUILD_TYPE=Release -DTESSELYN_TEST_BUILD=OFF \
+  -DTESSELYN_TESTS=ON || exit 1
 
 (cd "$build" && ctest --output-on-failure -j"$(nproc)" --output-junit "$report/ctest.xml") || status=1
 (cd "$here/web" && npx vitest run --reporter=default --reporter=json --outputFile.json="$report/unit.json") || status=1

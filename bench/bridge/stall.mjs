@@ -8,6 +8,7 @@ import { createServer } from "node:http";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { privateHome } from "../../tests/e2e-common/private_home.mjs";
+import { Figures, referenceScript } from "../lib/figures.mjs";
 
 const [program, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText);
@@ -65,7 +66,8 @@ const script = `
     rounds.push(round);
   }
   await mark("end");
-  return rounds;`;
+  // The reference, in the same page after the rounds.
+  return { rounds, reference: ${referenceScript} };`;
 const scriptPath = join(home, "script.js");
 writeFileSync(scriptPath, script);
 
@@ -87,7 +89,7 @@ await new Promise((resolve) => strace.on("exit", resolve));
 child.kill("SIGTERM");
 server.close();
 if (!result.startsWith("TESSELYN-TEST-RESULT ")) throw new Error(result);
-const figures = JSON.parse(result.slice("TESSELYN-TEST-RESULT ".length));
+const { rounds: measured, reference } = JSON.parse(result.slice("TESSELYN-TEST-RESULT ".length));
 
 if (process.env.BENCH_PERF) {
   console.log(`the main thread's call stacks are in ${process.env.BENCH_PERF}`);
@@ -107,9 +109,13 @@ for (let i = 1; i < polls.length; i++) {
   if (phase in gaps) gaps[phase].push((polls[i].start - at) * 1000);
 }
 const longest = (list) => list.sort((a, b) => b - a).slice(0, 5).map((g) => g.toFixed(1)).join(", ");
-const [load] = readFileSync("/proc/loadavg", "utf8").split(" ");
-console.log(`rounds of a ${size >> 20} MiB call and a ${size >> 20} MiB answer read through the bridge (load ${load}):`);
-for (const r of figures) console.log(`  call ${r.callMs} ms, answer ${r.answerMs} ms (${r.bytes} bytes in ${r.pieces} pieces)`);
+console.log(`rounds of a ${size >> 20} MiB call and a ${size >> 20} MiB answer read through the bridge:`);
+for (const r of measured) console.log(`  call ${r.callMs} ms, answer ${r.answerMs} ms (${r.bytes} bytes in ${r.pieces} pieces)`);
 for (const phase of Object.keys(gaps))
-  console.log(`main thread while the ${phase}s run: ${gaps[phase].length} waits; longest stalls ${longest(gaps[phase])} ms (goal: under 50 ms)`);
+  console.log(`main thread while the ${phase}s run: ${gaps[phase].length} waits; longest stalls ${longest(gaps[phase])} ms`);
+const figures = new Figures("bridge", "webkit");
+figures.reference(reference);
+figures.add("longest main-thread stall while 64 MiB calls and answers cross the bridge",
+  Math.max(0, ...gaps.call, ...gaps.answer), "ms", { most: 50 });
+figures.print();
 process.exit(0);

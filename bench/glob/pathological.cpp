@@ -7,6 +7,8 @@
 
 namespace {
 
+double worst = 0;
+
 void measure(const char* what, const std::string& pattern, const std::string& name) {
   double best = 1e18;
   bool matched = false;
@@ -16,6 +18,7 @@ void measure(const char* what, const std::string& pattern, const std::string& na
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     if (took.count() < best) best = took.count();
   }
+  if (best > worst) worst = best;
   std::printf("%-58s %5zu-char pattern, %5zu-char name: %10.1f us (%s)\n", what, pattern.size(), name.size(), best,
               matched ? "match" : "no match");
 }
@@ -36,4 +39,6 @@ int main() {
           std::string(4096, 'a'));
   measure("sets and stars against 4096 letters, no match", repeated("*[a-c]", 64) + "?d", std::string(4096, 'a'));
   measure("one star, 255-char name (the common case)", "*.txt", std::string(251, 'n') + ".txt");
+  // A page can send any pattern: the costliest must not hold the thread it runs on.
+  std::printf("figure\tcostliest pattern, one match\t%.1f\tus\tmost\t2000\n", worst);
 }

@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launchBrowser } from "@/test/e2e/browser";
 import { serveFolder } from "@/test/e2e/staticServer";
+import { Figures, pageReferenceTimes } from "../lib/figures.mjs";
 
 const webRoot = join(import.meta.dirname, "../../web");
 // This script lives outside web/, so vite is looked up from there.
@@ -38,6 +39,8 @@ try {
     const page = await browser.context.newPage();
     await page.goto(`${server.url}/index.html`);
     await page.waitForFunction(() => "bench" in window);
+    const figures = new Figures("network", "chromium");
+    figures.reference(await pageReferenceTimes(page));
     for (const view of ["map", "list"] as const) {
       const runs: { render: number; total: number }[] = [];
       for (let run = 0; run < RUNS; run++) {
@@ -46,8 +49,9 @@ try {
       const totals = runs.map((r) => r.total);
       console.log(
         `first render of the ${view}, 200 devices: median ${median(totals).toFixed(1)} ms with style and layout ` +
-          `(React commit ${median(runs.map((r) => r.render)).toFixed(1)} ms), max ${Math.max(...totals).toFixed(1)} ms (${RUNS} runs; goal ≤ 300 ms)`,
+          `(React commit ${median(runs.map((r) => r.render)).toFixed(1)} ms), max ${Math.max(...totals).toFixed(1)} ms (${RUNS} runs)`,
       );
+      figures.add(`first render of the ${view}, 200 devices (median, with style and layout)`, median(totals), "ms", { most: 300 });
     }
     const { times, renders } = await page.evaluate(
       (frames) => (window as unknown as { bench: BenchPage }).bench.timeFrames(12, frames),
@@ -55,8 +59,11 @@ try {
     );
     const sorted = [...times].sort((a, b) => a - b);
     console.log(
-      `map animation, 12 online devices: script per frame median ${median(times).toFixed(3)} ms, p95 ${sorted[Math.floor(sorted.length * 0.95)]!.toFixed(3)} ms over ${times.length} frames; React renders during them: ${renders} (goal ≤ 1 ms median, no render)`,
+      `map animation, 12 online devices: script per frame median ${median(times).toFixed(3)} ms, p95 ${sorted[Math.floor(sorted.length * 0.95)]!.toFixed(3)} ms over ${times.length} frames; React renders during them: ${renders} (goal: none)`,
     );
+    figures.add("map animation, 12 online devices, script per frame (median)", median(times), "ms", { most: 1 });
+    figures.reference(await pageReferenceTimes(page));
+    figures.print();
   } finally {
     await browser.close();
     await server.close();

@@ -5,6 +5,7 @@
 // stay as they are, keep the two close, where redoing the whole body would grow with it.
 import type { CDPSession, Page } from "playwright-core";
 import { idleRate, measuredSession, rateFigures, rates, sampleUntil } from "../lib/mainThread.mts";
+import { Figures, pageReferenceTimes } from "../lib/figures.mjs";
 import { decodeStatusAnswer } from "@/core/records/status";
 import type { RouteTable } from "@/test/daemon/route";
 import { startStandin } from "@/test/daemon/server";
@@ -85,6 +86,7 @@ async function playground(page: Page, cdp: CDPSession, view: View) {
 const site = await openSite();
 const daemon = await startStandin({ port: 0, token: "bench-token", requireToken: "never", routes: [longStream] });
 daemon.state.status = decodeStatusAnswer({ enrolled: true, daemonVersion: "1.0.0", hostname: "bench", accountName: "bench" });
+const figures = new Figures("playground", "chromium");
 try {
   for (const [webView, view] of [
     [false, "Text"],
@@ -93,6 +95,7 @@ try {
     [true, "Events"],
   ] as const) {
     const page = await openApp(site, { webView, daemonUrl: daemon.url, token: "bench-token" });
+    figures.reference(await pageReferenceTimes(page));
     await page.getByTestId("sidebar").getByRole("button", { name: /^Settings/ }).click();
     await page.getByRole("navigation", { name: "Settings" }).getByRole("button", { name: "Playground", exact: true }).click();
     await page.getByRole("button", { name: "Send" }).waitFor();
@@ -109,8 +112,11 @@ try {
       `  playground showing it: ${rateFigures(shown)} — goal at most 200 ms/s at the end` +
         (shown.textOk ? "" : "; the last event's text was NOT shown"),
     );
+    figures.add(`playground, ${mode}: main thread at the stream's end`, shown.last, "ms/s", { most: 200 });
+    figures.reference(await pageReferenceTimes(page));
     await page.close();
   }
+  figures.print();
 } finally {
   await daemon.close();
   await site.close();

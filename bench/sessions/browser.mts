@@ -15,6 +15,9 @@ import { openApp, type Site } from "@/test/e2e/shell-harness";
 import { serveFolder } from "@/test/e2e/staticServer";
 import { groupSessions } from "@/sessions/list/grouping";
 import { manySessionDevices } from "./fixtures.mts";
+import { Figures, median, pageReferenceTimes } from "../lib/figures.mjs";
+
+const figures = new Figures("sessions", "chromium");
 
 const webRoot = join(import.meta.dirname, "../../web");
 // This script lives outside web/, so vite is looked up from there.
@@ -152,6 +155,7 @@ try {
   for (let i = 0; i < runs; i++) {
     const page: Page = await openApp(app, { webView: false, daemonUrl: daemon.url, token: "", initScript: markList(itemCount) });
     await page.waitForFunction(() => (window as unknown as BenchWindow).__listAt !== undefined, null, { timeout: 60_000 });
+    if (i === 0) figures.reference(await pageReferenceTimes(page));
     sidebar.push(await page.evaluate(() => (window as unknown as BenchWindow).__listAt!));
     sidebarEnd.push(await page.evaluate(() => (window as unknown as BenchWindow).__scrollToEnd(document.querySelector('[data-testid="session-list"]')!)));
     const shown = await page.evaluate(async (count) => {
@@ -177,6 +181,7 @@ try {
     });
     // A new stream's snapshot carries the last published payload: the next run starts from the fixture.
     delete daemon.state.channels.sessions;
+    if (i === runs - 1) figures.reference(await pageReferenceTimes(page));
     await page.close();
   }
   console.log(`sidebar list, 5,000 sessions on 20 devices: page load to the first screenful shown ${summary(sidebar, "1,500 ms")}`);
@@ -186,6 +191,10 @@ try {
   console.log(`one "sessions" update that moves a session, re-rendered: published to row changed ${summary(reordered, "100 ms")}`);
   console.log(`one "sessions" update in place, re-rendered: published to row changed ${summary(inPlace, "100 ms")}`);
   console.log(`  of which the stand-in serialising and writing the update: ${summary(publishing, "none set")}`);
+  figures.add("sidebar, 5,000 sessions: page load to the first screenful (median)", median(sidebar), "ms", { most: 1_500 });
+  figures.add("Sessions screen, 5,000 sessions: click to the first screenful (median)", median(screen), "ms", { most: 1_500 });
+  figures.add('one "sessions" update that moves a session (median)', median(reordered), "ms", { most: 100 });
+  figures.add('one "sessions" update in place (median)', median(inPlace), "ms", { most: 100 });
 } finally {
   await app.close();
 }
@@ -218,9 +227,12 @@ try {
     });
     // The stream stays open, so it has no resource timing of its own: from the page's start.
     times.push(await page.evaluate(() => performance.now()));
+    if (i === runs - 1) figures.reference(await pageReferenceTimes(page));
     await page.close();
   }
   console.log(`terminal, 10 MB of output replayed: page load to the last line shown ${summary(times, "2,000 ms")}`);
+  figures.add("terminal, 10 MB of output replayed: page load to the last line (median)", median(times), "ms", { most: 2_000 });
+  figures.print();
 } finally {
   await terminal.close();
   await daemon.close();

@@ -3,6 +3,7 @@
 import { decodeStatusAnswer } from "@/core/records/status";
 import { startStandin } from "@/test/daemon/server";
 import { openApp, openSite } from "@/test/e2e/shell-harness";
+import { Figures, median, pageReferenceTimes } from "../lib/figures.mjs";
 
 const runs = Number(process.argv[2] ?? 10);
 const site = await openSite();
@@ -18,10 +19,10 @@ const markMainLayout = `new MutationObserver((_, observer) => {
 
 const summary = (values: number[]) => {
   const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)]!;
-  return `median ${median.toFixed(0)} ms, min ${sorted[0]!.toFixed(0)}, max ${sorted.at(-1)!.toFixed(0)} (${runs} runs)`;
+  return `median ${median(values).toFixed(0)} ms, min ${sorted[0]!.toFixed(0)}, max ${sorted.at(-1)!.toFixed(0)} (${runs} runs)`;
 };
 
+const figures = new Figures("shell (chromium)", "chromium");
 try {
   for (const webView of [false, true]) {
     const times: number[] = [];
@@ -29,10 +30,14 @@ try {
       const page = await openApp(site, { webView, daemonUrl: daemon.url, token: "bench-token", initScript: markMainLayout });
       await page.getByTestId("main-layout").waitFor();
       times.push(await page.evaluate(() => (window as unknown as { __mainLayoutAt: number }).__mainLayoutAt));
+      if (i === 0 || i === runs - 1) figures.reference(await pageReferenceTimes(page));
       await page.close();
     }
-    console.log(`chromium, ${webView ? "simulated web view" : "plain browser"}: page load to main layout ${summary(times)}`);
+    const what = webView ? "simulated web view" : "plain browser";
+    console.log(`chromium, ${what}: page load to main layout ${summary(times)}`);
+    figures.add(`chromium, ${what}: page load to main layout (median)`, median(times), "ms", { most: 400 });
   }
+  figures.print();
 } finally {
   await daemon.close();
   await site.close();

@@ -10,6 +10,7 @@ import { appendFileSync, closeSync, copyFileSync, existsSync, mkdirSync, openSyn
 import { basename, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import { Figures, nodeReferenceTimes } from "../lib/figures.mjs";
 import { descendants, readProcess } from "../lib/procfs.mjs";
 import { privateHome } from "../../tests/e2e-common/private_home.mjs";
 import { screenshot } from "../../tests/shell-window/screenshot.mjs";
@@ -272,6 +273,10 @@ const say = (text) => {
  * The tables of a span, one per program run in it: a run that started within the span is
  * measured from the end of its warm-up, and shown whole when it crashed before that was over.
  */
+// Shares of a core and memory slopes do not move with the load: the reference only places the run.
+const figures = new Figures("soak", "node");
+figures.reference(nodeReferenceTimes());
+
 function runTables(name, from, to, cpuGoal, startedBefore = Infinity) {
   const enough = (a, b) => b - a >= (sampleMs / 1000) * 3;
   for (const run of runs.filter((r) => r.startedAt < startedBefore)) {
@@ -285,7 +290,9 @@ function runTables(name, from, to, cpuGoal, startedBefore = Infinity) {
     if (all && cpuGoal !== undefined) {
       const met = all.cpuPercent <= cpuGoal ? "met" : "MISSED";
       say(`CPU of all processes together while ${name}: ${all.cpuPercent.toFixed(2)} % of one core (goal: at most ${cpuGoal} %) ${met}`);
+      figures.add(`${what}CPU of all processes while ${name}`, all.cpuPercent, "% of a core", { most: cpuGoal, absolute: true });
     }
+    if (all) figures.add(`${what}memory slope of all processes while ${name}, either way`, Math.abs(all.pss[2]), "MiB/min", { most: MEMORY_GOAL, absolute: true });
   }
 }
 
@@ -406,6 +413,8 @@ for (const run of runs) {
 
 say(`\ncrashes: ${crashes.length}`);
 for (const c of crashes) say(`  run ${c.run} at ${c.at.toFixed(0)} s (after ${c.after.toFixed(0)} s of that run): ${c.what}; log ${join(c.dir, "program.log")}`);
+figures.reference(nodeReferenceTimes());
+figures.print();
 say(`output: ${out}`);
 writeFileSync(join(out, "summary.txt"), `${summary.join("\n")}\n`);
 process.exit(crashes.length > 0 ? 1 : 0);

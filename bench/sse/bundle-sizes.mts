@@ -8,6 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { Figures, nodeReferenceTimes } from "../lib/figures.mjs";
 
 const MAIN_SCRIPT_GOAL_KIB = 120;
 
@@ -50,6 +51,11 @@ try {
     const gzipKib = main.gzip / 1024;
     const verdict = gzipKib <= MAIN_SCRIPT_GOAL_KIB ? "within" : "OVER";
     console.log(`main script gzip: ${gzipKib.toFixed(1)} KiB of the ${MAIN_SCRIPT_GOAL_KIB} KiB goal (${verdict})`);
+    // A size does not move with the load; the reference is printed only to place the run.
+    const figures = new Figures("bundle", "node");
+    figures.reference(nodeReferenceTimes());
+    figures.add("main script, gzip", gzipKib, "KiB", { most: MAIN_SCRIPT_GOAL_KIB, absolute: true });
+    figures.print();
   } else {
     console.log("main script: not found in index.html");
   }

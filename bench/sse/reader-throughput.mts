@@ -2,6 +2,7 @@
 // Run with bench/sse/run.sh.
 import { performance } from "node:perf_hooks";
 import { readServerSentEvents } from "@/core/streams/sseReader";
+import { Figures, nodeReferenceTimes } from "../lib/figures.mjs";
 
 const EVENTS = 200_000;
 const CHUNK_BYTES = 16 * 1024;
@@ -26,6 +27,8 @@ function chunked(bytes: Uint8Array): ReadableStream<Uint8Array> {
   });
 }
 
+const figures = new Figures("sse reader", "node");
+figures.reference(nodeReferenceTimes());
 const bytes = new TextEncoder().encode(streamText());
 const rates: number[] = [];
 for (let round = 0; round < ROUNDS; round++) {
@@ -40,4 +43,7 @@ rates.sort((a, b) => a - b);
 const median = rates[Math.floor(rates.length / 2)]!;
 console.log(`event-stream reader: ${EVENTS} events (${(bytes.length / 1e6).toFixed(1)} MB) in ${CHUNK_BYTES / 1024} KiB chunks`);
 console.log(`  median ${Math.round(median).toLocaleString("en")} events/s, ${((median * bytes.length) / EVENTS / 1e6).toFixed(1)} MB/s`);
-console.log(`  slowest ${Math.round(rates[0]!).toLocaleString("en")} events/s, fastest ${Math.round(rates.at(-1)!).toLocaleString("en")} events/s (target: at least 100,000)`);
+console.log(`  slowest ${Math.round(rates[0]!).toLocaleString("en")} events/s, fastest ${Math.round(rates.at(-1)!).toLocaleString("en")} events/s`);
+figures.reference(nodeReferenceTimes());
+figures.add("event-stream reader, small events (median)", median, "events/s", { least: 100_000 });
+figures.print();

@@ -1,11 +1,13 @@
 // Starts the program and the bare window in turn, and prints for each: time from process start
 // to the page's first contentful paint, memory (PSS) of the process and its web-view processes
-// 5 s after start, and, for the program, bridge round trips per second.
+// 5 s after start, and, for the program, bridge round trips per second. The reference runs in
+// the program's page after the round trips.
 // Usage: node measure.mjs <program> <bare window> <web dist> [runs]
 import { spawn } from "node:child_process";
 import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { Figures, median, referenceScript } from "../lib/figures.mjs";
 import { pssMiB } from "../lib/procfs.mjs";
 
 const [program, bare, dist, runsText] = process.argv.slice(2);
@@ -25,6 +27,7 @@ const withRoundTrips = `${firstPaint}
   const start = performance.now();
   while (performance.now() - start < 1500) { await h.invoke("updater_key_present"); calls++; }
   r.roundTrips = calls / ((performance.now() - start) / 1000);
+  r.reference = ${referenceScript};
   return r;`;
 writeFileSync(join(work, "app.js"), withRoundTrips);
 writeFileSync(join(work, "bare.js"), `${firstPaint} return r;`);
@@ -47,12 +50,11 @@ function once(command, args, env, tag) {
       clearInterval(finish);
       child.kill("SIGTERM");
       if (!result) return reject(new Error(`${command}: no result within 60 s`));
-      resolve({ paint: result.paint - started, memory, roundTrips: result.roundTrips });
+      resolve({ paint: result.paint - started, memory, roundTrips: result.roundTrips, reference: result.reference });
     }, 50);
   });
 }
 
-const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const app = [], base = [];
 for (let i = 0; i < runs; i++) {
   const home = join(work, `home-${i}`);
@@ -64,6 +66,8 @@ for (let i = 0; i < runs; i++) {
 }
 rmSync(work, { recursive: true, force: true });
 
+const figures = new Figures("startup", "webkit");
+for (const run of app) figures.reference(run.reference);
 const f = (n) => n.toFixed(1);
 const paintApp = median(app.map((r) => r.paint)), paintBare = median(base.map((r) => r.paint));
 const memApp = median(app.map((r) => r.memory)), memBare = median(base.map((r) => r.memory));
@@ -72,4 +76,7 @@ console.log(`first paint after process start: program ${f(paintApp)} ms, bare wi
   `difference ${f(paintApp - paintBare)} ms (goal: at most 150), ratio ${(paintApp / paintBare).toFixed(2)}`);
 console.log(`memory (PSS, all processes) after 5 s: program ${f(memApp)} MiB, bare window ${f(memBare)} MiB, ` +
   `difference ${f(memApp - memBare)} MiB (goal: at most 40), ratio ${(memApp / memBare).toFixed(2)}`);
-console.log(`bridge round trips (updater_key_present, sequential): ${f(median(app.map((r) => r.roundTrips)))} per second`);
+figures.add("first paint after process start, program minus bare window", paintApp - paintBare, "ms", { most: 150 });
+figures.add("memory (PSS, all processes) after 5 s, program minus bare window", memApp - memBare, "MiB", { most: 40, absolute: true });
+figures.add("bridge round trips (updater_key_present, sequential)", median(app.map((r) => r.roundTrips)), "/s", { least: 2_000 });
+figures.print();

@@ -16,6 +16,7 @@ import { startStandin } from "@/test/daemon/server";
 import { openSse } from "@/test/daemon/sse";
 import { openApp, openSite } from "@/test/e2e/shell-harness";
 import { idleRate, measuredSession, rateFigures, rates, sampleUntil } from "../lib/mainThread.mts";
+import { Figures, pageReferenceTimes } from "../lib/figures.mjs";
 
 const TOKENS = 20_000;
 const PER_SECOND = 200;
@@ -232,10 +233,12 @@ async function chatPage(webView: boolean): Promise<Page> {
   return page;
 }
 
+const figures = new Figures("studio chat", "chromium");
 try {
   for (const mode of modes) {
     console.log(`chat, ${mode.name}:`);
     const page = await chatPage(mode.webView);
+    figures.reference(await pageReferenceTimes(page));
     const cdp = await measuredSession(page);
     const idle = await idleRate(cdp);
     await inPage(page, watchMarkers);
@@ -255,6 +258,9 @@ try {
       `  worst token-to-screen delay: ${delay.worst.toFixed(0)} ms — goal 100 ms` +
         (delay.missing > 0 ? `; ${delay.missing} markers were NEVER shown` : ""),
     );
+    figures.add(`chat, ${mode.name}: main thread at the stream's end`, shown.last, "ms/s", { most: 150 });
+    figures.add(`chat, ${mode.name}: worst token-to-screen delay`, delay.worst, "ms", { most: 100 });
+    figures.reference(await pageReferenceTimes(page));
     if (!mode.webView) {
       // Inside the web view the page's own fetch is closed; reading goes through the shell.
       const reading = inPage(page, bareReading, daemon.url);
@@ -267,9 +273,11 @@ try {
       const opened = await chatPage(mode.webView);
       const ms = await inPage(opened, openAndPaint, fixture.summary.Title, LAST_WORDS);
       console.log(`  stored conversation, ${what} (${(sizeOf(fixture) / 1e6).toFixed(2)} MB) opened and painted: ${Number(ms).toFixed(0)} ms — goal ${goal} ms`);
+      figures.add(`chat, ${mode.name}: stored conversation, ${what}, opened and painted`, Number(ms), "ms", { most: goal });
       await opened.close();
     }
   }
+  figures.print();
 } finally {
   await daemon.close();
   await site.close();

@@ -12,4 +12,5 @@ for script in "$here"/*.mts; do
   npx tsx "$script"
 done
 echo "== bundle"
-npx tsx "$root/bench/sse/bundle-sizes.mts"
+# Its figure is gathered once, by the sse bench.
+BENCH_RESULTS= npx tsx "$root/bench/sse/bundle-sizes.mts"

@@ -4,6 +4,7 @@
 import { loadavg } from "node:os";
 import type { Page } from "playwright-core";
 import { openSite } from "@/test/e2e/shell-harness";
+import { Figures, median as middle, pageReferenceTimes } from "../lib/figures.mjs";
 
 type Harness = Record<string, (...args: unknown[]) => Promise<unknown>>;
 const call = <T>(page: Page, name: string, ...args: unknown[]) =>
@@ -18,6 +19,8 @@ try {
   const page = await site.browser.context.newPage();
   await page.goto(`${site.url}/index.html`);
   await page.waitForFunction(() => "harness" in window);
+  const figures = new Figures("studio 3D", "chromium");
+  figures.reference(await pageReferenceTimes(page));
 
   const size = await call<number>(page, "makeModel", "large", "webp", { pictures: 4, side: 1024, noisy: true, totalBytes: 30 * MB });
   const rewrites: number[] = [];
@@ -42,6 +45,10 @@ try {
   );
   // Software WebGL shares the processor: the figures above depend on what else runs.
   console.log(`load average during the run: ${loadavg()[0]!.toFixed(1)}`);
+  figures.reference(await pageReferenceTimes(page));
+  figures.add("rewrite of a 30 MB model with four WebP pictures (median)", middle(rewrites), "ms", { most: 2_000 });
+  figures.add('a 5 MB model from bytes to "ready" (median)', middle(shows), "ms", { most: 1_500 });
+  figures.print();
 } finally {
   await site.close();
 }

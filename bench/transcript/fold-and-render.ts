@@ -6,6 +6,10 @@ import { renderToStaticMarkup } from "react-dom/server";
 import { diffHunks, emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
 import { answers, openRequests, queuedPrompts, session, type Event } from "./session";
 import { MarkdownView } from "@/core/markdown/MarkdownView";
+import { Figures, nodeReferenceTimes } from "../lib/figures.mjs";
+
+const figures = new Figures("transcript", "node");
+figures.reference(nodeReferenceTimes());
 
 function fold(events: readonly Event[], start: Transcript = emptyTranscript): Transcript {
   let transcript = start;
@@ -29,6 +33,7 @@ const foldMs = best(3, () => {
   items = fold(events).items.length;
 });
 console.log(`fold 100000 events: ${foldMs.toFixed(0)} ms (${Math.round(100_000 / (foldMs / 1000)).toLocaleString("en")} events/s, ${items} items)`);
+figures.add("fold of 100,000 events (best of 3)", foldMs, "ms", { most: 1_000 });
 
 // Requests nobody answers and prompts sent while a turn runs pile up in the session's lists;
 // each event must cost the same however long those lists are.
@@ -83,3 +88,5 @@ for (const lines of [500, 2_000, 5_000]) {
   });
   console.log(`diff of a rewritten ${lines}-line file: ${ms.toFixed(0)} ms`);
 }
+figures.reference(nodeReferenceTimes());
+figures.print();

@@ -9,7 +9,7 @@
 
 #include <sodium.h>
 
-#include "platform/updater/minisign.h"
+#include "platform/backend/signature.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -44,4 +44,6 @@ int main(int argc, char** argv) {
   }
   double mib = package.size() / (1024.0 * 1024.0);
   std::printf("package: %.0f MiB, best of %d: %.1f ms, %.0f MiB/s\n", mib, rounds, best * 1000, mib / best);
+  // A download of a few hundred MiB/s must not wait on its check.
+  std::printf("figure\tpackage verification\t%.0f\tMiB/s\tleast\t200\n", mib / best);
 }

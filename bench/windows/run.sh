@@ -5,6 +5,7 @@
 # console tool through the hidden runner.
 # Usage: bench/windows/run.sh [jobs (default 3)]   COLD=0 skips the build without cache.
 set -euo pipefail
+. "$(dirname "$0")/../lib/common.sh"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${1:-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tesselyn-bench-windows.XXXXXX")
@@ -19,6 +20,8 @@ cleanup() {
 trap cleanup EXIT
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 
+# No goals are set for these figures; the load and the reference place the run.
+reference_before=$(native_reference)
 now() { date +%s.%N; }
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 
@@ -64,3 +67,4 @@ read -r brotli plain < <(sizes "$work/brotli.cpp")
 read -r deflate _ < <(sizes "$work/deflate.cpp")
 echo "web assets from $(basename "$dist"): $plain bytes plain, Brotli $brotli bytes, deflate $deflate bytes" \
   "($(awk -v d="$deflate" -v b="$brotli" 'BEGIN { printf "%+.1f%%", (d - b) * 100 / b }') against Brotli)"
+native_report windows "$reference_before" "$(native_reference)" </dev/null

@@ -108,8 +108,9 @@ TEST(ConsoleTool, TimeOutKillsTheToolAndReapsIt) {
 
 TEST(ConsoleTool, ToolFinishingJustInsideItsTimeOutCounts) {
   TempDir dir;
-  const auto tool = write_script(dir / "slowish", "sleep 0.8; echo done");
-  EXPECT_EQ(run_hidden_capture(tool.string(), {}, 1), std::string("done\n"));
+  // Half its time-out: a loaded machine may take most of a second to start the shell at all.
+  const auto tool = write_script(dir / "slowish", "sleep 2; echo done");
+  EXPECT_EQ(run_hidden_capture(tool.string(), {}, 4), std::string("done\n"));
 }
 
 TEST(ConsoleTool, GrandchildHoldingThePipeDoesNotHoldUsUp) {

@@ -353,7 +353,7 @@ async function main() {
     const crash = (h) => readFileSync(join(h, ".tesselyn", "window-crash.txt"), "utf8");
     const noDisplay = start([], null, { DISPLAY: "", WAYLAND_DISPLAY: "" });
     assert.deepEqual(await exited(noDisplay, "the start without a display to end"), { code: 101, signal: null });
-    assert.match(crash(home), /^window panicked: error while building Tesselyn: cannot open the display \(run\.cpp:\d+\) on thread main$/);
+    assert.match(crash(home), /^window panicked: error while building Tesselyn: there is no display to open \(neither WAYLAND_DISPLAY nor DISPLAY is set\): start Tesselyn inside a desktop session \(run\.cpp:\d+\) on thread main$/);
     const contextHome = join(home, "context");
     mkdirSync(join(home, "run-context"), { mode: 0o700 });
     const failing = start([], null, { HOME: contextHome, XDG_RUNTIME_DIR: join(home, "run-context"),

@@ -1,9 +1,11 @@
 #include "platform/backend/main_loop.h"
 
 #include <csignal>
+#include <cstdlib>
 
 #include <glib-unix.h>
 
+#include "platform/linux/display_failure.h"
 #include "platform/linux/native_app.h"
 
 namespace tesselyn::platform {
@@ -12,7 +14,7 @@ bool open_display(App& app, std::string& error) {
   g_set_prgname(app.context->config.identifier.c_str());
   g_set_application_name(app.context->config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
-    error = "cannot open the display";
+    error = display_failure(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
     return false;
   }
   if (!app.native) app.native = new NativeApp;

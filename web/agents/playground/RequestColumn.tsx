@@ -179,7 +179,7 @@ export const RequestColumn = memo(function RequestColumn({ running, onSend, onSt
       <div className="flex flex-wrap items-center gap-2">
         {running ? (
           <Button size="sm" variant="outline" onClick={onStop}>
-            <SquareIcon /> Stop
+            <SquareIcon className="size-3 fill-current" /> Stop
           </Button>
         ) : (
           <Button size="sm" disabled={!canSend} onClick={sendNow}>

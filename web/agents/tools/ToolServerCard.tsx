@@ -52,8 +52,10 @@ export function ToolServerCard({ server, onChanged, onInstall }: ToolServerCardP
             </Badge>
           )}
           {server.package && (
-            <Badge variant="outline" className="font-mono">
-              {server.package.identifier} {server.package.version}
+            <Badge variant="outline" className="max-w-full font-mono" title={`${server.package.identifier} ${server.package.version}`}>
+              <span className="truncate">
+                {server.package.identifier} {server.package.version}
+              </span>
             </Badge>
           )}
         </div>
@@ -86,7 +88,7 @@ export function ToolServerCard({ server, onChanged, onInstall }: ToolServerCardP
           )}
           {server.running && (
             <Button size="xs" variant="ghost" disabled={busy} onClick={() => void act(() => apiStopToolServer(server.identifier))}>
-              <SquareIcon /> Stop
+              <SquareIcon className="size-3 fill-current" /> Stop
             </Button>
           )}
           {server.removable && (

@@ -8,6 +8,9 @@ import { testStore, useStandinDaemon } from "./storeTesting";
 
 const harness = useStandinDaemon();
 const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entry.path}`);
+/** The requests in any order: a refresh sends some of them together. */
+const asked = () => requests().sort();
+const everyRefreshRequest = ["GET /api/capabilities", "GET /api/conversations", "GET /api/nodes", "GET /api/status"];
 /** Holds the next GET of a path until released; `arrived` settles once the daemon has it. */
 function holdNext(path: string) {
   let release!: () => void;
@@ -40,7 +43,7 @@ describe("refresh", () => {
     const { store } = testStore();
     store.setState({ nodes: [{ hostname: "old" } as never], capabilities: [capability("old", "m", CAPABILITY_KIND_CHAT)] });
     await store.getState().refresh();
-    expect(requests()).toEqual(["GET /api/status", "GET /api/conversations"]);
+    expect(asked()).toEqual(["GET /api/conversations", "GET /api/status"]);
     expect(store.getState()).toMatchObject({ nodes: [], capabilities: [], selectedCapability: null });
     expect(store.getState().conversations.length).toBeGreaterThan(0);
   });
@@ -49,7 +52,7 @@ describe("refresh", () => {
     enrol();
     const { store } = testStore();
     await store.getState().refresh();
-    expect(requests()).toEqual(["GET /api/status", "GET /api/conversations", "GET /api/nodes", "GET /api/capabilities"]);
+    expect(asked()).toEqual(everyRefreshRequest);
     expect(store.getState().nodes.map((n) => n.hostname)).toEqual(["standin", REMOTE_DEVICE, "laptop"]);
     expect(store.getState().selectedCapability?.identifier).toBe("qwen3:8b");
   });
@@ -71,6 +74,21 @@ describe("refresh", () => {
     expect(store.getState().nodes).not.toBe(first.nodes);
     expect(store.getState().nodes.find((n) => n.hostname === REMOTE_DEVICE)?.online).toBe(false);
     expect(store.getState().capabilities).toBe(first.capabilities);
+  });
+
+  it("asks for the conversations while the status is on its way, then for the devices and capabilities together", async () => {
+    enrol();
+    const { store } = testStore();
+    const status = holdNext("/api/status");
+    const running = store.getState().refresh();
+    await vi.waitFor(() => expect(asked()).toEqual(["GET /api/conversations", "GET /api/status"]), { timeout: 30_000, interval: 5 });
+    const nodes = holdNext("/api/nodes");
+    status.release();
+    await vi.waitFor(() => expect(asked()).toEqual(everyRefreshRequest), { timeout: 30_000, interval: 5 });
+    expect(store.getState().status).toBeNull();
+    nodes.release();
+    await running;
+    expect(store.getState().status?.enrolled).toBe(true);
   });
 
   it("a daemon that does not answer keeps the last status and devices, empties the other lists and reports it unreachable", async () => {
@@ -125,7 +143,7 @@ describe("refresh", () => {
     store.getState().applyConversations([]);
     held.release();
     await running;
-    expect(requests()).toEqual(["GET /api/status", "GET /api/conversations", "GET /api/nodes", "GET /api/capabilities"]);
+    expect(asked()).toEqual(everyRefreshRequest);
     expect(store.getState()).toMatchObject({ nodes: [], capabilities: [], conversations: [], status: fresh });
     // The next refresh takes the daemon's answers again.
     await store.getState().refresh();

@@ -104,14 +104,16 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
       const fleetTicket = fleetReads.next();
       const statusTicket = statusReads.next();
       const conversationsTicket = conversationReads.next();
-      // Without an answer the last status stays and the daemon counts as unreachable.
-      const status = await orNull(apiGetStatus);
-      const conversations = await listOrEmpty(apiListConversations);
+      // Without an answer the last status stays and the daemon counts as unreachable. The window
+      // waits for this status at start-up: the requests go out together, not one after another.
+      const [status, conversations] = await Promise.all([orNull(apiGetStatus), listOrEmpty(apiListConversations)]);
       const enrolled = status?.enrolled === true;
       // A failed device list keeps the last one (so does a failed status, which tells nothing of
       // the devices): one lost answer must not make every device look gone from the network.
-      const nodes = status === null ? null : enrolled ? await orNull(apiListNodes) : [];
-      const capabilities = enrolled ? await listOrEmpty(apiListCapabilities) : [];
+      const [nodes, capabilities] = await Promise.all([
+        status === null ? null : enrolled ? orNull(apiListNodes) : [],
+        enrolled ? listOrEmpty(apiListCapabilities) : [],
+      ]);
       if (!refreshes.isCurrent(ticket)) return;
       get().reportReachability(status !== null);
       const held = get();

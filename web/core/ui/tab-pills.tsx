@@ -10,7 +10,8 @@ export function TabPills({
   onSelect: (tab: string) => void;
 }) {
   return (
-    <div className="flex flex-wrap gap-1.5" role="tablist">
+    // One row: when the tabs outnumber the width it scrolls sideways rather than wrapping.
+    <div className="flex gap-1 overflow-x-auto" role="tablist">
       {tabs.map((tab) => (
         <button
           key={tab}
@@ -19,7 +20,7 @@ export function TabPills({
           aria-selected={tab === selected}
           onClick={() => onSelect(tab)}
           className={cn(
-            "rounded-md border border-transparent px-3.5 py-[7px] text-[13px] text-text-muted",
+            "shrink-0 rounded-md border border-transparent px-3 py-[7px] text-[13px] whitespace-nowrap text-text-muted",
             tab === selected && "border-border bg-surface-raised font-medium text-text",
           )}
         >

@@ -5,7 +5,7 @@ export function DeviceSection({ title, children }: { title: string; children: Re
   return (
     <section className="flex flex-col gap-2" aria-label={title}>
       <h2 className="text-xs font-medium tracking-wider text-text-faint uppercase">{title}</h2>
-      <div className="flex flex-col divide-y overflow-hidden rounded-lg border">{children}</div>
+      <div className="flex flex-col divide-y divide-border overflow-hidden rounded-lg border">{children}</div>
     </section>
   );
 }

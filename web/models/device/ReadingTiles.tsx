@@ -50,10 +50,11 @@ export function UsageBox({ week }: { week: Telemetry | null }) {
         <span className="text-[13px] font-medium">Requests it answered, last 7 days</span>
         <span className="text-[13px] tabular-nums">{total}</span>
       </div>
-      <div className="flex h-20 items-end gap-2">
+      {/* A slot for each of the seven days, the latest on the right, however few days have figures. */}
+      <div className="flex h-20 items-end justify-end gap-2">
         {bars.map((bar, index) => (
-          <div key={`${bar.day}:${index}`} className="flex flex-1 flex-col items-center justify-end gap-1">
-            <div className="w-full rounded-sm bg-violet/70" style={{ height: bar.height }} title={bar.title} />
+          <div key={`${bar.day}:${index}`} className="flex w-[calc((100%_-_3rem)/7)] flex-none flex-col items-center justify-end gap-1">
+            <div className="w-full rounded-sm bg-violet/70" style={{ height: bar.height }} title={bar.title} data-testid="usage-bar" />
             <span className="text-[10px] text-text-faint">{bar.label}</span>
           </div>
         ))}

@@ -30,7 +30,7 @@ export const NetworkList = memo(function NetworkList({ devices, profiles, capabi
       {groupsInOrder(devices).map(({ group, members }) => (
         <section key={group} className="flex flex-col gap-2" aria-label={group}>
           <h2 className="text-xs font-medium tracking-wider text-text-faint uppercase">{group}</h2>
-          <div className="flex flex-col divide-y overflow-hidden rounded-lg border">
+          <div className="flex flex-col divide-y divide-border overflow-hidden rounded-lg border">
             {members.map((device) => {
               const { node } = device;
               const served = servingEntries(node.hostname, capabilities, directory).map((entry) => entry.label);

@@ -117,7 +117,7 @@ export function RuntimeModelList({ runtime, onChanged }: RuntimeModelListProps) 
           </Button>
         )}
       </div>
-      <ul className="flex flex-col divide-y">
+      <ul className="flex flex-col divide-y divide-border">
         {pulls.map((pull) => (
           <PullLine key={`pull:${pull.model}`} runtime={runtime} pull={pull} actions={actions} onChanged={onChanged} />
         ))}

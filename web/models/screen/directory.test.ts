@@ -57,6 +57,13 @@ describe("the directory's filters", () => {
     expect(names(filters)).toEqual(kept);
   });
 
+  it("answers a new list of rows with its own rows, not the last list's", () => {
+    expect(names({ search: "alp" })).toEqual(["alpha2", "alpha"]);
+    const renamed = rows.map((r) => (r.name === "alpha" ? { ...r, name: "omega" } : r));
+    expect(directoryRows(renamed, { ...initialFilters, search: "alp" }).map((r) => r.name)).toEqual(["alpha2"]);
+    expect(directoryRows(renamed, initialFilters).map((r) => r.name)).toEqual(["alpha2", "nameless", "zeta", "beta", "omega", "Gamma-Coder"]);
+  });
+
   it("lists each device once, sorted", () => {
     expect(directoryDevices(rows)).toEqual(["desk", "laptop", "node-7"]);
   });

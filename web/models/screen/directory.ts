@@ -48,19 +48,41 @@ function inScope(row: GatewayModel, scope: DirectoryScope): boolean {
 
 const byName = (a: GatewayModel, b: GatewayModel) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
 
-export function directoryRows(rows: GatewayModel[], filters: DirectoryFilters): GatewayModel[] {
+interface Prepared {
+  row: GatewayModel;
+  lowerName: string;
+}
+
+// A search types one key at a time over the same rows: they are put in the table's order and
+// their names lowered once per list the store holds, so that each keystroke is a single pass.
+const prepared = new WeakMap<readonly GatewayModel[], Prepared[]>();
+
+function prepare(rows: readonly GatewayModel[]): Prepared[] {
+  let ordered = prepared.get(rows);
+  if (ordered === undefined) {
+    ordered = rows
+      .map((row) => ({ row, rank: directoryRank(row) }))
+      .sort((a, b) => a.rank - b.rank || byName(a.row, b.row))
+      .map(({ row }) => ({ row, lowerName: row.name.toLowerCase() }));
+    prepared.set(rows, ordered);
+  }
+  return ordered;
+}
+
+export function directoryRows(rows: readonly GatewayModel[], filters: DirectoryFilters): GatewayModel[] {
   const search = filters.search.toLowerCase();
-  return rows
-    .filter(
-      (row) =>
-        inScope(row, filters.scope) &&
-        (filters.device === "all" || deviceOf(row) === filters.device) &&
-        (filters.agent === "all" || row.worksWith.includes(filters.agent)) &&
-        (search === "" || row.name.toLowerCase().includes(search)),
-    )
-    .map((row) => ({ row, rank: directoryRank(row) }))
-    .sort((a, b) => a.rank - b.rank || byName(a.row, b.row))
-    .map(({ row }) => row);
+  const kept: GatewayModel[] = [];
+  for (const { row, lowerName } of prepare(rows)) {
+    if (
+      inScope(row, filters.scope) &&
+      (filters.device === "all" || deviceOf(row) === filters.device) &&
+      (filters.agent === "all" || row.worksWith.includes(filters.agent)) &&
+      (search === "" || lowerName.includes(search))
+    ) {
+      kept.push(row);
+    }
+  }
+  return kept;
 }
 
 /** The device a row runs on: its computer's name, or its node when the daemon gives no name. */

@@ -262,7 +262,7 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
           <span className="ml-auto flex items-center gap-2">
             {busy && (
               <Button size="sm" variant="outline" title={session.queued.length > 0 ? "Stop — the queued messages are dropped too" : "Stop"} onClick={() => void stop()}>
-                <Square aria-hidden="true" /> Stop
+                <Square aria-hidden="true" className="size-3 fill-current" /> Stop
               </Button>
             )}
             {canSend && (

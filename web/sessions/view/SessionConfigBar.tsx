@@ -24,7 +24,9 @@ function groupsOf(options: readonly ConfigChoice[]): { name: string; options: Co
 }
 
 function SelectControl({ control, disabled, onChoose }: { control: ConfigControl; disabled: boolean; onChoose: (value: string) => void }) {
-  const current = typeof control.currentValue === "string" && control.options.some((option) => option.value === control.currentValue) ? control.currentValue : "";
+  // The kit's select shows its placeholder for a value none of the choices has: passing such a
+  // value on as "" would show a "Default" choice whose value is "" instead.
+  const current = typeof control.currentValue === "string" ? control.currentValue : "";
   const prefixed = control.category !== "model" && control.category !== "mode";
   return (
     <Select value={current} disabled={disabled} onValueChange={onChoose}>

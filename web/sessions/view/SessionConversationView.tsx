@@ -181,7 +181,7 @@ export function SessionConversationView(props: SessionConversationViewProps) {
     <TranscriptContext.Provider value={context}>
       <AnswerContext.Provider value={answer}>
         <ToolFocusContext.Provider value={focus}>
-          <div className="flex h-full min-h-0">
+          <div className="flex h-full min-h-0 min-w-0 flex-1">
             <div
               className="relative flex min-w-0 flex-1 flex-col"
               onDragEnter={(event) => addFiles && hasFiles(event) && setDragging(true)}

@@ -30,7 +30,7 @@ export function SmallSelect<V extends string>({ label, value, options, onChange,
       label={label}
       value={value}
       onChange={(chosen) => onChange(chosen as V)}
-      className={cn("h-8 rounded-md border border-border bg-transparent px-2 text-xs", className)}
+      className={cn("h-8 max-w-full min-w-0 rounded-md border border-border bg-transparent px-2 text-xs", className)}
     >
       {options.map((option) => (
         <option key={option.value} value={option.value}>

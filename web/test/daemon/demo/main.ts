@@ -5,9 +5,8 @@
 // Prints "ready" once it listens; a taken port is said on stderr and ends it with code 1. It
 // stops on SIGINT or SIGTERM, and when its standard input closes (its starter is gone).
 import { parseArgs } from "node:util";
-import { decodeStatusAnswer } from "@/core/records/status";
-import { initialFixtures } from "../fixtures/index";
 import { startStandin, type Standin } from "../server";
+import { applyDemo } from "./demoFacts";
 import { playDemoTranscripts } from "./transcripts";
 
 const DAEMON_PORT = 36121;
@@ -30,10 +29,8 @@ try {
   process.exit(1);
 }
 
-const status = decodeStatusAnswer({ enrolled: true, daemonVersion: "0.0.0-demo", hostname: "atlas", accountName: "ada" });
-daemon.state.status = status;
-daemon.state.fixtures = initialFixtures(status.hostname);
-const live = playDemoTranscripts(daemon.sessions, status.hostname);
+applyDemo(daemon.state);
+const live = playDemoTranscripts(daemon.sessions, daemon.state.status.hostname);
 
 console.log("ready");
 const stop = () => {

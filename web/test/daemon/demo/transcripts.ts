@@ -65,6 +65,9 @@ function renderRound(round: number): readonly Step[] {
 const append = (hub: SessionHub, node: string, id: string, [kind, payload]: Step) =>
   hub.append(node, id, kind, typeof payload === "string" ? payload : JSON.stringify(payload));
 
+/** The ended terminal's output as a terminal sends it: lines end in CR LF. */
+export const TERMINAL_OUTPUT = ["ada@atlas:~/code$ npm test", "", "  42 passing (1s)", "", "ada@atlas:~/code$ exit", ""].join("\r\n");
+
 export interface LiveTranscripts {
   stop(): void;
 }
@@ -75,7 +78,7 @@ export interface LiveTranscripts {
  */
 export function playDemoTranscripts(hub: SessionHub, thisHost: string, stepMs = 1500, rounds = 40): LiveTranscripts {
   for (const step of fixTheFooter) append(hub, thisHost, "s-agent-1", step);
-  hub.append(thisHost, "s-term-2", "output", "ada@atlas:~/code$ npm test\n\n  42 passing (1s)\n\nada@atlas:~/code$ exit\n");
+  hub.append(thisHost, "s-term-2", "output", TERMINAL_OUTPUT);
   hub.end(thisHost, "s-term-2", "ended by the user");
   for (const step of renderRound(1)) append(hub, REMOTE_DEVICE, "s-remote-3", step);
 

@@ -14,11 +14,11 @@ import type { Standin } from "../server";
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 let conversationCount = 0;
 
-async function tokens(stream: SseStream, text: string): Promise<void> {
+async function tokens(stream: SseStream, text: string, pauseMs = 15): Promise<void> {
   for (const piece of text.split(/(?<= )/)) {
     if (stream.closed) return;
     stream.event("token", { token: piece });
-    await pause(15);
+    await pause(pauseMs);
   }
 }
 
@@ -58,8 +58,9 @@ async function answer(daemon: Standin, stream: SseStream, conversation: string, 
     stream.event("heartbeat", { at: 1 });
     stream.raw("event: token\ndata: {broken\n\n");
   }
-  const reply = `You said: ${message}`;
-  await tokens(stream, /fail|stall/.test(message) ? "Working on it " : reply);
+  const { text, pauseMs } = daemon.state.fixtures.chatAnswer;
+  const reply = text ?? `You said: ${message}`;
+  await tokens(stream, /fail|stall/.test(message) ? "Working on it " : reply, pauseMs);
   if (/stall/.test(message)) {
     while (!stream.closed) await pause(50);
     return stored;
