@@ -10,7 +10,7 @@ interface Results {
   disk: { files: number; firstRender: number };
 }
 
-const site = await openSite("models/bench");
+const site = await openSite("test/bench-pages/models");
 try {
   const page = await site.browser.context.newPage();
   const figures = new Figures("models", "chromium");

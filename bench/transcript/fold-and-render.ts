@@ -5,7 +5,7 @@ import { createElement } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { diffHunks, emptyTranscript, reduceSessionEvent, type Transcript } from "@/sessions/transcript";
 import { answers, openRequests, queuedPrompts, session, type Event } from "./session";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 import { Figures, nodeReferenceTimes } from "../lib/figures.mjs";
 
 const figures = new Figures("transcript", "node");

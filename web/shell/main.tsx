@@ -4,6 +4,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { apiPostAnalytics } from "@/core/api/reporting";
 import { useAppStore } from "@/core/store";
+import { createNodeManager } from "@/models/manager/nodeManager";
 import { createAnalyticsQueue } from "./analytics/analyticsQueue";
 import { startAnalytics } from "./analytics/startAnalytics";
 import { RootGate } from "./gate/RootGate";
@@ -15,6 +16,7 @@ import { startUp } from "./wiring/startUp";
 import { refuseStrayFileDrops } from "./wiring/strayDrops";
 import "./styles.css";
 
+useAppStore.getState().provideNodeManagers(createNodeManager);
 installProblemHooks({ store: useAppStore, outbox: pageOutbox(), report: reportProblem });
 startAnalytics(useAppStore, createAnalyticsQueue(apiPostAnalytics));
 refuseStrayFileDrops(window);

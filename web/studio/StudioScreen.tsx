@@ -3,7 +3,7 @@
 // module with them, so that it stays a chunk of its own too.
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
-import { lazyScreen, ScreenSuspense, type LazyScreen } from "@/shell/router/lazyScreen";
+import { lazyScreen, ScreenSuspense, type LazyScreen } from "@/core/ui/lazy-screen";
 import { mediaTabs } from "./screens/mediaTabs";
 import type { MediaScreen } from "./screens/studioScreens";
 

@@ -1,7 +1,7 @@
 import { memo, useEffect, useState, type KeyboardEvent } from "react";
 import { CopyIcon, RotateCcwIcon, SendIcon, SquareIcon } from "lucide-react";
 import { Button } from "@/core/ui/button";
-import { copyText } from "@/core/ui/clipboard";
+import { copyText } from "@/core/host/clipboard";
 import { Label } from "@/core/ui/label";
 import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { Switch } from "@/core/ui/switch";

@@ -15,8 +15,8 @@ import * as models from "./models";
 import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
 import * as status from "./status";
-import { bytesToBase64 } from "@/core/ui/base64";
-import { encodeWav } from "@/studio/recorder/wav";
+import { bytesToBase64 } from "@/core/host/base64";
+import { encodeWav } from "@/core/media/wav";
 import { useTimedStandin } from "@/test/daemon/timedStandin";
 
 const harness = useTimedStandin();

@@ -13,8 +13,8 @@ import * as status from "./status";
 import * as tunnels from "./tunnels";
 import * as workspaces from "./workspaces";
 import { ApiError } from "@/core/transport/errors";
-import { bytesToBase64 } from "@/core/ui/base64";
-import { encodeWav } from "@/studio/recorder/wav";
+import { bytesToBase64 } from "@/core/host/base64";
+import { encodeWav } from "@/core/media/wav";
 import { useTimedStandin } from "@/test/daemon/timedStandin";
 
 const harness = useTimedStandin();

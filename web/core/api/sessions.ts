@@ -18,7 +18,7 @@ import {
   type SessionsAnswer,
 } from "@/core/records/sessions";
 import { answered, segment, segments } from "./request";
-import { bytesToBase64 } from "@/core/ui/base64";
+import { bytesToBase64 } from "@/core/host/base64";
 
 const BLOB_TIMEOUT_MS = 60_000;
 const FILE_TIMEOUT_MS = 120_000;

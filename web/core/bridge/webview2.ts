@@ -14,7 +14,7 @@
 // secret left alone) unless this is the top frame of the application's own page: the same
 // script also runs in frames, and the host takes messages from the top document only.
 import { isJsonObject } from "@/core/transport/errors";
-import { base64ToBytes, bytesToBase64 } from "@/core/ui/base64";
+import { base64ToBytes, bytesToBase64 } from "@/core/host/base64";
 import type { HostChannel, HostGlobal, HostResource, InvokeOptions } from "./host";
 
 /** Where the application's page is served from inside the Windows web view. */

@@ -3,8 +3,7 @@
 
 import { create } from "zustand";
 import { notifyWhenAway } from "@/core/display/notifications";
-import { openUrl } from "@/core/ui/opener";
-import { nodeManagerFactory } from "@/models/manager/nodeManager";
+import { openUrl } from "@/core/host/opener";
 import { accountSlice } from "./accountSlice";
 import { loadArtifactFile } from "./artifactFiles";
 import { chatSlice } from "./chatSlice";
@@ -18,23 +17,20 @@ import { studioSlice } from "./studioSlice";
 import { telemetrySlice } from "./telemetrySlice";
 import type { AppState, SetState, StoreDeps } from "./types";
 
-function pageDeps(): Omit<StoreDeps, "createNodeManager"> {
+function pageDeps(): StoreDeps {
   return {
     storage: pageStorage(),
     openUrl,
     notifyWhenAway,
     sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
     loadArtifactFile,
+    // The shell's start provides the managers of other devices, which live with the models screens.
+    createNodeManager: null,
   };
 }
 
 export function createAppStore(overrides: Partial<StoreDeps> = {}) {
-  const given: Omit<StoreDeps, "createNodeManager"> = { ...pageDeps(), ...overrides };
-  // Managers of other devices pause their watch loops with the store's own pauses.
-  const deps: StoreDeps = {
-    ...given,
-    createNodeManager: overrides.createNodeManager !== undefined ? overrides.createNodeManager : nodeManagerFactory((ms) => given.sleep(ms)),
-  };
+  const deps: StoreDeps = { ...pageDeps(), ...overrides };
   return create<AppState>()((setState, get) => {
     const set: SetState = (partial) => setState(partial);
     return {

@@ -285,4 +285,17 @@ describe("managing another device", () => {
     made[0]!.servingChanged();
     await vi.waitFor(() => expect(requests()).toContain("GET /api/status"));
   });
+  it("opens no manager until the page provides the builder, which then paces with the store's pauses", () => {
+    const built = vi.fn<NodeManagerFactory>(fakeManagers().factory);
+    const sleep = vi.fn(async () => undefined);
+    const { store } = testStore({ sleep });
+    store.getState().toggleNodeManagement(REMOTE_DEVICE);
+    expect(store.getState().managedNode).toBeNull();
+    store.getState().provideNodeManagers(built);
+    store.getState().toggleNodeManagement(REMOTE_DEVICE);
+    expect(store.getState().managedNode?.hostname).toBe(REMOTE_DEVICE);
+    const pace = built.mock.calls[0]![3];
+    void pace(5);
+    expect(sleep).toHaveBeenCalledWith(5);
+  });
 });

@@ -7,7 +7,7 @@ import { apiGetStatus, apiListAllCapabilities, apiListCapabilities, apiListNodes
 import type { ConversationSummary } from "@/core/records/conversations";
 import type { Capability, FleetNode, NodeProfile, StatusAnswer } from "@/core/records/status";
 import { keepEqual } from "./keepEqual";
-import type { NodeManager } from "./nodeManager";
+import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections, type SelectionSlot } from "./selections";
 import { requestSequence } from "./sequence";
 import { isThisDevice, orNull } from "./setupSlice";
@@ -33,6 +33,8 @@ export interface FleetSlice extends StartFlowActions {
   applyStatus: (status: StatusAnswer) => void;
   applyConversations: (list: ConversationSummary[]) => void;
   toggleNodeManagement: (hostname: string) => void;
+  /** Gives the store the builder of other devices' managers, which live with the models screens. */
+  provideNodeManagers: (create: NodeManagerFactory) => void;
 }
 
 const listOrEmpty = async <T>(request: () => Promise<T[]>): Promise<T[]> => (await orNull(request)) ?? [];
@@ -41,18 +43,24 @@ const listOrEmpty = async <T>(request: () => Promise<T[]>): Promise<T[]> => (awa
 export interface ManagerRegistry {
   /** The open manager when it is the device's, else the registered one, else a new one. */
   managerFor: (hostname: string, onChange: () => void) => NodeManager | null;
+  provide: (create: NodeManagerFactory) => void;
 }
 
 function managerRegistry(get: GetState, deps: StoreDeps): ManagerRegistry {
   const managers = new Map<string, NodeManager>();
+  let create = deps.createNodeManager;
   return {
+    provide: (given) => {
+      create = given;
+    },
     managerFor: (hostname, onChange) => {
       const open = get().managedNode;
       if (open?.hostname === hostname) return open;
       const known = managers.get(hostname);
       if (known) return known;
-      if (!deps.createNodeManager) return null;
-      const created = deps.createNodeManager(hostname, onChange, () => void get().refresh());
+      if (!create) return null;
+      // Managers of other devices pause their watch loops with the store's own pauses.
+      const created = create(hostname, onChange, () => void get().refresh(), deps.sleep);
       managers.set(hostname, created);
       return created;
     },
@@ -154,6 +162,8 @@ function fleetCore(set: SetState, get: GetState, registry: ManagerRegistry) {
       set({ managedNode: manager });
       manager.refresh().catch(() => undefined);
     },
+
+    provideNodeManagers: registry.provide,
   };
 }
 

@@ -14,5 +14,11 @@ export interface NodeManager {
   watchModalitySetup: (modality: string) => Promise<void>;
 }
 
-/** `onServingChanged` is called when what the device serves may have changed. */
-export type NodeManagerFactory = (hostname: string, onChange: () => void, onServingChanged: () => void) => NodeManager;
+/** `onServingChanged` is called when what the device serves may have changed; `sleep` paces the
+ * manager's watch loops. */
+export type NodeManagerFactory = (
+  hostname: string,
+  onChange: () => void,
+  onServingChanged: () => void,
+  sleep: (ms: number) => Promise<void>,
+) => NodeManager;

@@ -3,8 +3,8 @@ import type { Artifact } from "@/core/records/conversations";
 import { CAPABILITY_KIND_IMAGE_GENERATION, decodeCapability, decodeFleetNode } from "@/core/records/status";
 import type { GeneratedFile } from "./artifactFiles";
 import type { StudioSlotName } from "./studioSlot";
-import { bytesToBase64 } from "@/core/ui/base64";
-import { encodeWav } from "@/studio/recorder/wav";
+import { bytesToBase64 } from "@/core/host/base64";
+import { encodeWav } from "@/core/media/wav";
 import { testStore } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 

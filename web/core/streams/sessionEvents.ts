@@ -2,7 +2,7 @@
 // and the text that tells a finished session from a broken connection.
 import { segments } from "@/core/api/request";
 import { asNumber, asString } from "@/core/records/decode";
-import { base64ToBytes, bytesToBase64 } from "@/core/ui/base64";
+import { base64ToBytes, bytesToBase64 } from "@/core/host/base64";
 import { authorizedFetch } from "@/core/transport/authorizedFetch";
 import { daemonBaseUrl } from "@/core/transport/daemon";
 import { bodyErrorOr, isJsonObject, parseJsonOrNull } from "@/core/transport/errors";

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CopyButton, CopyField } from "./copy";
 
 const copied = vi.hoisted(() => ({ result: true, texts: [] as string[] }));
-vi.mock("./clipboard", () => ({
+vi.mock("../host/clipboard", () => ({
   copyText: async (text: string) => {
     copied.texts.push(text);
     return copied.result;

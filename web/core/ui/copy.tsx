@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { CheckIcon, CopyIcon } from "lucide-react";
 import { Button } from "./button";
-import { copyText } from "./clipboard";
+import { copyText } from "../host/clipboard";
 import { cn } from "./cn";
 
 const confirmationMilliseconds = 1_500;

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { SaveCopyButton } from "./save-copy-button";
 
 const saving = vi.hoisted(() => ({ answers: [] as (string | null)[], calls: [] as [string, Blob][] }));
-vi.mock("./files", () => ({
+vi.mock("../host/files", () => ({
   saveFile: async (name: string, blob: Blob) => {
     saving.calls.push([name, blob]);
     return saving.answers.shift() ?? null;

@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { errorMessageOr } from "@/core/display/errors";
-import { saveFile } from "./files";
+import { saveFile } from "../host/files";
 
 export interface SaveCopyButtonProps {
   fileName: string;

@@ -7,7 +7,7 @@ import { useAppStore } from "@/core/store";
 import { useStandin } from "@/test/daemon/useStandin";
 import { DevicePage } from "./DevicePage";
 import { ThisDeviceUpdateRow } from "./NodeUpdateRow";
-import type { UpdateState } from "@/shell/updates/pageUpdater";
+import type { UpdateState } from "@/core/updates/pageUpdater";
 import { resetStoreEachTest } from "@/test/store/storeReset";
 
 const harness = useStandin();

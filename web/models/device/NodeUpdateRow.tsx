@@ -3,7 +3,7 @@
 import type { ReactNode } from "react";
 import type { FleetNode } from "@/core/records/status";
 import { Button } from "@/core/ui/button";
-import { useAppUpdater, type AppUpdaterView } from "@/shell/updates/pageUpdater";
+import { useAppUpdater, type AppUpdaterView } from "@/core/updates/pageUpdater";
 import { updateRowView } from "./updateRow";
 import { useNodeUpdate, type NodeUpdateRequests } from "./useNodeUpdate";
 

@@ -7,7 +7,7 @@ import { Button } from "@/core/ui/button";
 import { ErrorLine } from "@/core/ui/error-line";
 import { StatusDot } from "../parts/shared";
 import type { ServingEntry } from "../network/networkDevices";
-import { Pill } from "../widgets/Pill";
+import { Pill } from "@/core/ui/pill";
 import { DeviceSection } from "./DeviceSection";
 
 export function RunningModels({ node, entries }: { node: FleetNode; entries: readonly ServingEntry[] }) {

@@ -11,8 +11,8 @@ import { Meter, SectionCard } from "@/core/ui/small-parts";
 import { ErrorLine } from "@/core/ui/error-line";
 import { StatusDot } from "../parts/shared";
 import { GraphicsRemediationCard } from "../widgets/GraphicsRemediationCard";
-import { SmallAction } from "../widgets/SmallAction";
-import { TitledSectionCard } from "../widgets/TitledSectionCard";
+import { SmallAction } from "@/core/ui/small-action";
+import { TitledSectionCard } from "@/core/ui/titled-section-card";
 import { engineBuildRows, toggledSelection } from "./hardwareTexts";
 
 function DriversCard({ report }: { report: GraphicsReport }) {

@@ -20,7 +20,7 @@ import type { Downloads, InstalledModels } from "@/core/records/downloads";
 import type { Runner, SetupAnswer } from "@/core/records/setup";
 import type { Telemetry } from "@/core/records/telemetry";
 import { attempt, report, type Done, type OnError } from "@/core/store/callbacks";
-import type { NodeManager as StoreNodeManager, NodeManagerFactory } from "@/core/store/nodeManager";
+import type { NodeManager as StoreNodeManager } from "@/core/store/nodeManager";
 import { requestSequence } from "@/core/store/sequence";
 import { isSetupBusy } from "@/core/store/setupBusy";
 import type { SetupMachine } from "@/models/setup/SetupMachine";
@@ -272,11 +272,6 @@ export function createNodeManager(
     snapshot: () => state,
   };
   return manager;
-}
-
-/** The page's factory: managers whose watch loops pause with the store's own pauses. */
-export function nodeManagerFactory(sleep: (ms: number) => Promise<void>): NodeManagerFactory {
-  return (hostname, onChange, onServingChanged) => createNodeManager(hostname, onChange, onServingChanged, sleep);
 }
 
 /** The full manager behind the store's view of one; the page's factory makes only full ones. */

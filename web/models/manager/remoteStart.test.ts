@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { heldPauses, testStore, until } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
-import { asNodeManager } from "./nodeManager";
+import { asNodeManager, createNodeManager } from "./nodeManager";
 
 const harness = useStandin();
 const remote = () => harness.daemon.state.fixtures.devices.get(REMOTE_DEVICE)!;
@@ -12,7 +12,7 @@ describe("a start on another device", () => {
   it("reads the device's progress through its manager until the model serves, then selects it", async () => {
     harness.daemon.state.status = { ...harness.daemon.state.status, enrolled: true };
     const pauses = heldPauses();
-    const { store } = testStore({ createNodeManager: undefined, sleep: pauses.sleep });
+    const { store } = testStore({ createNodeManager, sleep: pauses.sleep });
     store.setState({ status: harness.daemon.state.status });
     const flux = harness.daemon.state.fixtures.capabilities.find((c) => c.identifier === "flux-schnell")!;
 

@@ -5,7 +5,7 @@ import { shortGpuName } from "@/core/display/names";
 import type { GatewayModel } from "@/core/records/gateway";
 import type { Capability, NodeProfile } from "@/core/records/status";
 import { StatusDot } from "../parts/shared";
-import { Pill } from "../widgets/Pill";
+import { Pill } from "@/core/ui/pill";
 import { groupsInOrder, offlineText, servingEntries, type NetworkDevice } from "./networkDevices";
 
 export interface NetworkListProps {

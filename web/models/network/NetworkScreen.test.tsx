@@ -4,7 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeCapability, decodeFleetNode, decodeNodeProfile } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { resetStoreEachTest } from "@/test/store/storeReset";
-import { DevicesScreen, NetworkScreen } from "./NetworkScreen";
+import { DevicesScreen } from "./DevicesScreen";
+import { NetworkScreen } from "./NetworkScreen";
 import { NETWORK_VIEW_KEY } from "./viewPreference";
 
 const refresh = vi.fn(async () => undefined);

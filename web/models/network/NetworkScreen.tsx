@@ -1,5 +1,4 @@
-// The network screen: the user's devices as a map or a list. The devices screen of the settings
-// is the same screen fixed to the list.
+// The network screen: the user's devices as a map or a list.
 import { useEffect, useMemo, useState } from "react";
 import { ListIcon, NetworkIcon, RefreshCwIcon } from "lucide-react";
 import type { GatewayModel } from "@/core/records/gateway";
@@ -100,8 +99,4 @@ export function NetworkScreen({ listOnly = false }: { listOnly?: boolean }) {
       )}
     </ScreenFrame>
   );
-}
-
-export function DevicesScreen() {
-  return <NetworkScreen listOnly />;
 }

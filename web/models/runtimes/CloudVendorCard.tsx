@@ -11,7 +11,7 @@ import { SectionCard } from "@/core/ui/small-parts";
 import { Switch } from "@/core/ui/switch";
 import { ErrorLine } from "@/core/ui/error-line";
 import { dotColours, useBusyActions } from "../parts/shared";
-import { StatusLine } from "../widgets/StatusLine";
+import { StatusLine } from "@/core/ui/status-line";
 import { RuntimeSettingsDialog } from "./RuntimeSettingsDialog";
 import { cloudVendorState, otherModelsNote } from "./runtimeTexts";
 

@@ -8,7 +8,7 @@ import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { ErrorLine } from "@/core/ui/error-line";
 import { useDialogSubmit } from "../parts/shared";
 import { digitsOnly, hintParts, initialFields, runtimeSettings, settingsChanges, type SettingsFields } from "./settingsForm";

@@ -8,7 +8,7 @@ import { useAppStore } from "@/core/store";
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { Card, CardContent } from "@/core/ui/card";
-import { copyText } from "@/core/ui/clipboard";
+import { copyText } from "@/core/host/clipboard";
 import { CopyField } from "@/core/ui/copy";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from "@/core/ui/dropdown-menu";
 import { Input } from "@/core/ui/input";

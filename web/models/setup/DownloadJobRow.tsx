@@ -3,8 +3,8 @@ import { useEffect } from "react";
 import { modalityLabel } from "@/core/display/vocabulary";
 import { isJobFinished, type DownloadJob } from "@/core/records/downloads";
 import { useAppStore } from "@/core/store";
-import { Pill, pillColours } from "../widgets/Pill";
-import { SmallAction } from "../widgets/SmallAction";
+import { Pill, pillColours } from "@/core/ui/pill";
+import { SmallAction } from "@/core/ui/small-action";
 import { jobFiles, jobName, jobRowStatus } from "./setupTexts";
 
 const dotColours: Record<string, string> = {

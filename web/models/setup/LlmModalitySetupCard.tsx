@@ -9,8 +9,8 @@ import type { UngroupedFile } from "@/core/records/downloads";
 import type { ChatModelOption } from "@/core/records/setup";
 import { Button } from "@/core/ui/button";
 import { ErrorLine } from "@/core/ui/error-line";
-import { Pill, pillColours } from "../widgets/Pill";
-import { StatusLine } from "../widgets/StatusLine";
+import { Pill, pillColours } from "@/core/ui/pill";
+import { StatusLine } from "@/core/ui/status-line";
 import {
   FailedSetup,
   GradeDot,

@@ -7,8 +7,8 @@ import { extractErrorText } from "@/core/display/errors";
 import type { MediaModelOption } from "@/core/records/setup";
 import { Button } from "@/core/ui/button";
 import { ErrorLine } from "@/core/ui/error-line";
-import { Pill, pillColours } from "../widgets/Pill";
-import { StatusLine } from "../widgets/StatusLine";
+import { Pill, pillColours } from "@/core/ui/pill";
+import { StatusLine } from "@/core/ui/status-line";
 import {
   FailedSetup,
   GradeDot,

@@ -1,7 +1,7 @@
 // One modality tab of the Models screen for this device.
 import { modalityLabel, resultUnit } from "@/core/display/vocabulary";
 import { useAppStore } from "@/core/store";
-import { TitledSectionCard } from "../widgets/TitledSectionCard";
+import { TitledSectionCard } from "@/core/ui/titled-section-card";
 import { LlmModalitySetupCard } from "./LlmModalitySetupCard";
 import { ModalitySetupSection } from "./ModalitySetupSection";
 import { thisDeviceMachine } from "./SetupMachine";

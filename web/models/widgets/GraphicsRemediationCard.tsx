@@ -1,8 +1,8 @@
 // What to install so that the native engine build can use this machine's graphics card.
 import { useState } from "react";
 import type { GraphicsRemediation } from "@/core/records/setup";
-import { copyText } from "@/core/ui/clipboard";
-import { openUrl } from "@/core/ui/opener";
+import { copyText } from "@/core/host/clipboard";
+import { openUrl } from "@/core/host/opener";
 import { SectionCard } from "@/core/ui/small-parts";
 
 export function GraphicsRemediationCard({ remediation }: { remediation: GraphicsRemediation }) {

@@ -7,12 +7,12 @@ import { errorMessageOr } from "@/core/display/errors";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { ComposerField } from "@/core/ui/composer-field";
-import { pickFiles } from "@/core/ui/files";
+import { pickFiles } from "@/core/host/files";
 import { Spinner } from "@/core/ui/spinner";
 import { binarySize, type Transcript } from "@/sessions/transcript";
 import { useTranscriptContext } from "@/sessions/view/TranscriptContext";
 import { browserFile, prepareAttachment, type Attachment, type IncomingFile } from "./prepareAttachment";
-import { canvasCodec, type ImageCodec } from "./shrinkImage";
+import { canvasCodec, type ImageCodec } from "@/core/media/shrinkImage";
 import { SlashCommandPalette } from "./SlashCommandPalette";
 import { useSlashCommands } from "./useSlashCommands";
 

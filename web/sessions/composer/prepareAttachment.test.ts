@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { heldFile, prepareAttachment, type IncomingFile } from "./prepareAttachment";
-import { MAX_IMAGE_BYTES, type DecodedImage, type ImageCodec } from "./shrinkImage";
+import { MAX_IMAGE_BYTES, type DecodedImage, type ImageCodec } from "@/core/media/shrinkImage";
 
 // A picture is described by its bytes: "WxH" then padding to the stated size.
 function picture(width: number, height: number, bytes: number): Uint8Array {

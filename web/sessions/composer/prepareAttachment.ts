@@ -1,9 +1,9 @@
 // Turning one file into a content block the agent can take: pictures shrunk to fit, text files
 // as embedded text, anything else as embedded base64.
-import { bytesToBase64 } from "@/core/ui/base64";
+import { bytesToBase64 } from "@/core/host/base64";
 import { plainText } from "@/sessions/files/classify";
 import { mimeTypeOf } from "./mimeTypes";
-import { shrinkImage, type ImageCodec } from "./shrinkImage";
+import { shrinkImage, type ImageCodec } from "@/core/media/shrinkImage";
 
 export const MAX_FILE_BYTES = 4_194_304;
 

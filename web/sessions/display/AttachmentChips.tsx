@@ -2,8 +2,8 @@
 import { useState } from "react";
 import { FileText, FileBox, Image as ImageIcon, Link as LinkIcon, Music } from "lucide-react";
 import { errorMessageOr } from "@/core/display/errors";
-import { bytesToBase64 } from "@/core/ui/base64";
-import { openUrl } from "@/core/ui/opener";
+import { bytesToBase64 } from "@/core/host/base64";
+import { openUrl } from "@/core/host/opener";
 import { cn } from "@/core/ui/cn";
 import { binarySize, isBlobReference, uriLocalPath, uriName, type BlobReference, type ContentBlock } from "@/sessions/transcript";
 import { fetchBlobBytes, fetchBlobText } from "@/sessions/blobs/blobCache";

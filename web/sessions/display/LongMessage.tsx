@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { errorMessageOr } from "@/core/display/errors";
 import { Spinner } from "@/core/ui/spinner";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 import { binarySize, isBlobReference, type BlobReference, type ContentBlock } from "@/sessions/transcript";
 import { fetchBlobText } from "@/sessions/blobs/blobCache";
 import { useTranscriptContext } from "@/sessions/view/TranscriptContext";

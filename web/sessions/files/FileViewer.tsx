@@ -6,7 +6,7 @@ import { errorMessageOr } from "@/core/display/errors";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Spinner } from "@/core/ui/spinner";
 import { sessionDataFromBase64 } from "@/core/streams/sessionEvents";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 import { binarySize } from "@/sessions/transcript";
 import type { PreviewSource } from "@/sessions/view/TranscriptContext";
 import { classifyContent, type ViewerContent } from "./classify";

@@ -12,7 +12,7 @@ import { sessionDot, sidebarDetail, sidebarTitle } from "./entryTexts";
 import { sameEntry, type SessionEntry } from "./grouping";
 import { deviceNames } from "./deviceNames";
 import { sessionItemKey, sessionListItems } from "./listItems";
-import { SidebarEntry } from "./SidebarEntry";
+import { SidebarEntry } from "@/core/ui/sidebar-entry";
 import { useSessionGroups } from "./useSessionGroups";
 
 interface EntryProps {

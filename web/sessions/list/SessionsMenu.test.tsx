@@ -6,7 +6,7 @@ import { decodeSessionsAnswer } from "@/core/records/sessions";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { ListLayoutContext, type ListLayout } from "@/core/ui/windowed-list";
-import { InlineRenameField } from "./InlineRenameField";
+import { InlineRenameField } from "@/core/ui/inline-rename-field";
 import { SessionList } from "./SessionList";
 import { SessionsMenu } from "./SessionsMenu";
 

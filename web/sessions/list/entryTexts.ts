@@ -3,15 +3,8 @@ import { agentDisplayName } from "@/core/display/vocabulary";
 import { relativeTime } from "@/core/display/times";
 import { sessionNeedsYou, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
+import type { Tone } from "@/core/ui/sidebar-entry";
 import type { SessionEntry } from "./grouping";
-
-export type Tone = "success" | "amber" | "faint";
-
-export const toneColour: Record<Tone, string> = {
-  success: "var(--online)",
-  amber: "var(--amber)",
-  faint: "var(--text-faint)",
-};
 
 export function sessionDot(session: SessionSummary): Tone {
   if (session.state !== "running") return "faint";

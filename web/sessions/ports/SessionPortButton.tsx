@@ -7,7 +7,7 @@ import { extractErrorText } from "@/core/display/errors";
 import { agentDisplayName } from "@/core/display/vocabulary";
 import type { SessionSummary } from "@/core/records/sessions";
 import { Button } from "@/core/ui/button";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 
 export function SessionPortButton({
   session,

@@ -9,7 +9,7 @@ import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { DeleteSessionDialog } from "../list/DeleteSessionDialog";
-import { toneColour } from "../list/entryTexts";
+import { toneColour } from "@/core/ui/sidebar-entry";
 import { sameEntry, type SessionEntry } from "../list/grouping";
 import { SessionPortButton } from "../ports/SessionPortButton";
 

@@ -8,7 +8,7 @@ import type { GitHubStatus } from "@/core/records/folders";
 import type { SessionSummary } from "@/core/records/sessions";
 import { Button } from "@/core/ui/button";
 import { useOneAtATime } from "@/core/ui/one-at-a-time";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { gitHubLook } from "./gitHubSummary";
 
 export function GitHubPublishButton({

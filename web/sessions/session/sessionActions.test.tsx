@@ -14,7 +14,7 @@ const api = vi.hoisted(() => ({
 }));
 vi.mock("@/core/api/sessions", async (original) => ({ ...(await original<object>()), apiEndSession: api.apiEndSession }));
 vi.mock("@/core/api/workspaces", async (original) => ({ ...(await original<object>()), ...api }));
-vi.mock("@/core/ui/opener", () => ({ openUrl: vi.fn(async () => undefined) }));
+vi.mock("@/core/host/opener", () => ({ openUrl: vi.fn(async () => undefined) }));
 // The terminal itself is not under test here, only the header above it.
 vi.mock("../terminal/TerminalView", () => ({ TerminalView: () => null }));
 const { SessionScreen } = await import("./SessionScreen");

@@ -3,8 +3,8 @@ import { useEffect, useRef, useState } from "react";
 import "@xterm/xterm/css/xterm.css";
 import { apiResizeTerminal, apiSendTerminalInput } from "@/core/api/sessions";
 import { streamSessionEvents } from "@/core/streams/sessionEvents";
-import { copyText } from "@/core/ui/clipboard";
-import { openUrl } from "@/core/ui/opener";
+import { copyText } from "@/core/host/clipboard";
+import { openUrl } from "@/core/host/opener";
 import { startTerminal, type TerminalLink } from "./terminalSession";
 
 export function sessionTerminalLink(node: string, identifier: string, onEnd: (text: string) => void): TerminalLink {

@@ -2,7 +2,7 @@
 // or cancel.
 import { useState } from "react";
 import { apiAnswerElicitation, type ElicitationAction } from "@/core/api/sessions";
-import { isOpenableAddress, openUrl } from "@/core/ui/opener";
+import { isOpenableAddress, openUrl } from "@/core/host/opener";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { elicitationDefaults, validateElicitationForm, type FormValue, type TranscriptItem } from "@/sessions/transcript";

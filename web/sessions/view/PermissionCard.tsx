@@ -4,7 +4,7 @@ import { Check, CheckCheck, X, Ban } from "lucide-react";
 import { apiAnswerPermission } from "@/core/api/sessions";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 import { displayText, type ContentBlock, type PermissionOption, type TranscriptItem } from "@/sessions/transcript";
 import { AttachmentChips } from "@/sessions/display/AttachmentChips";
 import { DiffView } from "@/sessions/diffs/DiffView";

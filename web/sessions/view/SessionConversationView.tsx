@@ -14,7 +14,7 @@ import { SessionConfigBar } from "./SessionConfigBar";
 import { requestElementId, SessionStatusPanel } from "./SessionStatusPanel";
 import { TranscriptContext, type PreviewSource, type TranscriptContextValue } from "./TranscriptContext";
 import { TranscriptItemView } from "./TranscriptItemView";
-import { useItemWindow } from "./useItemWindow";
+import { useItemWindow } from "@/core/ui/use-item-window";
 import { AnswerContext, ToolFocusContext, useToolFocus, type AnswerRunner, type ToolFocus } from "./viewState";
 
 export interface SessionConversationViewProps {

@@ -3,7 +3,7 @@ import { memo, useState } from "react";
 import { AlertTriangle, CircleAlert, Info, X } from "lucide-react";
 import { cn } from "@/core/ui/cn";
 import { Spinner } from "@/core/ui/spinner";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 import type { TranscriptItem } from "@/sessions/transcript";
 import { AttachmentChips } from "@/sessions/display/AttachmentChips";
 import { LongMessage } from "@/sessions/display/LongMessage";

@@ -2,8 +2,8 @@
 // now or waits on this device.
 import { useState } from "react";
 import { apiReportProblem, apiSendFeedback } from "@/core/api/reporting";
-import { TitledSectionCard } from "@/models/widgets/TitledSectionCard";
-import { useAppVersion } from "@/shell/problems/appVersion";
+import { TitledSectionCard } from "@/core/ui/titled-section-card";
+import { useAppVersion } from "@/core/host/appVersion";
 import { cn } from "@/core/ui/cn";
 import { Textarea } from "@/core/ui/textarea";
 import { canSend, detailsLimit, detailsOver, editedDetails, outcomeLine, overLimitLine, TITLE_LIMIT, type FeedbackKind } from "./feedbackForm";

@@ -4,7 +4,7 @@ import { apiCloseTunnel } from "@/core/api/tunnels";
 import type { TunnelForward } from "@/core/records/tunnels";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { Table, TableBody, TableCell, TableRow } from "@/core/ui/table";
 import { AccessCard } from "../access/AccessCard";
 

@@ -10,7 +10,7 @@ import { useAppStore } from "@/core/store";
 import { Alert, AlertDescription } from "@/core/ui/alert";
 import { Button } from "@/core/ui/button";
 import { Checkbox } from "@/core/ui/checkbox";
-import { pickFolder } from "@/core/ui/files";
+import { pickFolder } from "@/core/host/files";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
 import { Switch } from "@/core/ui/switch";

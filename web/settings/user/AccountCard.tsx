@@ -2,7 +2,7 @@
 import type { ReactNode } from "react";
 import { useAppStore } from "@/core/store";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { useAppVersion } from "@/shell/problems/appVersion";
+import { useAppVersion } from "@/core/host/appVersion";
 
 function Field({ label, value, mono = false }: { label: string; value?: string; mono?: boolean }) {
   return (

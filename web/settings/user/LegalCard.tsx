@@ -1,9 +1,9 @@
 // Who provides the program, and its terms, privacy policy and licences.
 import { legalName, privacyUrl, termsUrl } from "@/core/product/productSettings";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/models/widgets/SmallAction";
-import { openLicences } from "@/shell/account/openLicences";
+import { SmallAction } from "@/core/ui/small-action";
+import { openLicences } from "@/core/host/openLicences";
 
 export function LegalCard() {
   return (

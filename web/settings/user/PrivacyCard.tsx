@@ -4,7 +4,7 @@ import { apiGetPrivacy, apiSetPrivacy } from "@/core/api/reporting";
 import type { PrivacySettings } from "@/core/records/reporting";
 import { isJsonObject } from "@/core/transport/errors";
 import { Switch } from "@/core/ui/switch";
-import { TitledSectionCard } from "@/models/widgets/TitledSectionCard";
+import { TitledSectionCard } from "@/core/ui/titled-section-card";
 
 export const privacySwitches: readonly { key: keyof PrivacySettings; title: string; detail: string }[] = [
   {

@@ -2,7 +2,7 @@
 import { useEffect, useState } from "react";
 import { setStartAtLogin, startAtLoginEnabled } from "@/core/bridge/commands";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/models/widgets/SmallAction";
+import { SmallAction } from "@/core/ui/small-action";
 
 const rejectionText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 

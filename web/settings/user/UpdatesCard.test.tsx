@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { downloadPageUrl } from "@/core/product/productSettings";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import type { AppUpdaterView, UpdateState } from "@/shell/updates/pageUpdater";
+import type { AppUpdaterView, UpdateState } from "@/core/updates/pageUpdater";
 import { resetStoreEachTest } from "@/test/store/storeReset";
 import { UpdatesCard } from "./UpdatesCard";
 
@@ -17,7 +17,7 @@ const updater = vi.hoisted(() => ({
   restart: vi.fn(async () => undefined),
   opened: [] as string[],
 }));
-vi.mock("@/shell/updates/pageUpdater", () => ({
+vi.mock("@/core/updates/pageUpdater", () => ({
   useAppUpdater: (): AppUpdaterView => ({
     state: updater.state,
     check: updater.check,
@@ -26,7 +26,7 @@ vi.mock("@/shell/updates/pageUpdater", () => ({
     required: useAppStore.getState().status?.update?.required === true,
   }),
 }));
-vi.mock("@/core/ui/opener", () => ({ openUrl: async (address: string) => void updater.opened.push(address) }));
+vi.mock("@/core/host/opener", () => ({ openUrl: async (address: string) => void updater.opened.push(address) }));
 
 resetStoreEachTest();
 beforeEach(() => {

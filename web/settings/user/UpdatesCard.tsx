@@ -2,10 +2,10 @@
 import { downloadPageUrl } from "@/core/product/productSettings";
 import { useAppStore } from "@/core/store";
 import { cn } from "@/core/ui/cn";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/models/widgets/SmallAction";
-import { useAppUpdater, type AppUpdaterView } from "@/shell/updates/pageUpdater";
+import { SmallAction } from "@/core/ui/small-action";
+import { useAppUpdater, type AppUpdaterView } from "@/core/updates/pageUpdater";
 import { daemonUpdateLine, updatePhaseText } from "./userTexts";
 
 function UpdateAction({ updater }: { updater: AppUpdaterView }) {

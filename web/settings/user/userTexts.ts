@@ -2,7 +2,7 @@
 import { downloadPageUrl, withoutScheme } from "@/core/product/productSettings";
 import type { RelayUsage } from "@/core/records/reporting";
 import type { NodeUpdate } from "@/core/records/status";
-import type { UpdateState } from "@/shell/updates/pageUpdater";
+import type { UpdateState } from "@/core/updates/pageUpdater";
 
 /**
  * Decimal units: gigabytes with two decimals from 1,000 MB on, else megabytes with one. The

@@ -1,7 +1,7 @@
 // Terms, privacy policy and open-source licences, under the sign-in and account screens.
 import { privacyUrl, termsUrl } from "@/core/product/productSettings";
-import { openUrl } from "@/core/ui/opener";
-import { openLicences } from "./openLicences";
+import { openUrl } from "@/core/host/opener";
+import { openLicences } from "@/core/host/openLicences";
 
 function LegalLink({ label, onClick }: { label: string; onClick: () => void }) {
   return (

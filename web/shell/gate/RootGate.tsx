@@ -6,7 +6,7 @@ import { useAppStore } from "@/core/store";
 import { ConnectingVeil } from "@/core/ui/connecting-veil";
 import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
 import { reportProblem } from "../problems/reportProblem";
-import { lazyScreen, ScreenSuspense } from "../router/lazyScreen";
+import { lazyScreen, ScreenSuspense } from "@/core/ui/lazy-screen";
 import { gateChoice, veilShown, type GateChoice } from "./gateChoice";
 
 export interface RootGateProps {

@@ -3,7 +3,7 @@ import { ExternalLink, SquareTerminal } from "lucide-react";
 import { downloadPageUrl, withoutScheme } from "@/core/product/productSettings";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { canStartSession, thisDevice } from "./guideReadiness";
 import { SetupGuideStep } from "./SetupGuideStep";
 

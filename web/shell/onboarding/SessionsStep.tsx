@@ -4,7 +4,7 @@ import { FolderOpen, Plus, X } from "lucide-react";
 import { addWorkspaceRoot, removeWorkspaceRoot } from "@/core/display/policy";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { pickFolder } from "@/core/ui/files";
+import { pickFolder } from "@/core/host/files";
 import { Input } from "@/core/ui/input";
 import { Switch } from "@/core/ui/switch";
 import { ErrorLine } from "@/core/ui/error-line";

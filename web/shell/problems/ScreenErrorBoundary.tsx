@@ -1,7 +1,7 @@
 // Keeps one broken screen from taking the window down: the failure is reported and a notice
 // with "Try again" takes the screen's place while the sidebar and the bottom bars go on.
 import { Component, type ErrorInfo, type ReactNode } from "react";
-import { forgetFailedChunks } from "../router/lazyScreen";
+import { forgetFailedChunks } from "@/core/ui/lazy-screen";
 import { describeError } from "./describeError";
 
 export interface ScreenErrorBoundaryProps {

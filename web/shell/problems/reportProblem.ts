@@ -2,7 +2,7 @@
 // uses to report a failure.
 import { apiSendScreenProblem } from "@/core/api/reporting";
 import { pageStorage } from "@/core/store/storage";
-import { readAppVersion } from "./appVersion";
+import { readAppVersion } from "@/core/host/appVersion";
 import { createProblemOutbox, type ProblemOutbox } from "./problemOutbox";
 
 let outbox: ProblemOutbox | null = null;

@@ -4,7 +4,7 @@ import type { ReactNode } from "react";
 import type { Screen } from "@/core/store/screens";
 import { ScreenFrame } from "@/core/ui/screen-frame";
 import { sectionOfScreen } from "../sidebar/sections";
-import { ScreenSuspense } from "./lazyScreen";
+import { ScreenSuspense } from "@/core/ui/lazy-screen";
 import { NotAvailableYet, screenComponents, screenNames } from "./screenTable";
 import { SettingsFrame } from "./SettingsFrame";
 import { framedPages } from "./settingsEntries";

@@ -2,7 +2,7 @@
 // missing here shows the "not available yet" panel under its name.
 import type { ComponentType } from "react";
 import type { Screen } from "@/core/store/screens";
-import { lazyScreen } from "./lazyScreen";
+import { lazyScreen } from "@/core/ui/lazy-screen";
 
 export const screenNames: Record<Screen, string> = {
   templates: "ComfyUI",
@@ -44,9 +44,9 @@ export const screenComponents: Partial<Record<Screen, ComponentType>> = {
   threeDimensional: lazyScreen(async () => (await import("@/studio/StudioScreen")).ThreeDimensionalStudioScreen),
   templates: lazyScreen(async () => (await import("@/studio/comfyui/ComfyUiScreen")).ComfyUiScreen),
   chat: lazyScreen(async () => (await import("@/studio/chat/ChatScreen")).ChatScreen),
-  appearance: lazyScreen(async () => (await import("./AppearancePage")).AppearancePage),
+  appearance: lazyScreen(async () => (await import("@/settings/appearance/AppearancePage")).AppearancePage),
   network: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).NetworkScreen),
-  devices: lazyScreen(async () => (await import("@/models/network/NetworkScreen")).DevicesScreen),
+  devices: lazyScreen(async () => (await import("@/models/network/DevicesScreen")).DevicesScreen),
   device: lazyScreen(async () => (await import("@/models/device/DevicePage")).DevicePage),
   hardware: lazyScreen(async () => (await import("@/models/hardware/HardwarePage")).HardwarePage),
   runners: lazyScreen(async () => (await import("@/models/runtimes/RuntimesPanel")).RuntimesPanel),

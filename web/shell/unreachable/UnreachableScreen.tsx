@@ -6,9 +6,9 @@ import { agentControlToken, ensureAgentRunning } from "@/core/bridge/commands";
 import { homeFolder, joinPaths } from "@/core/bridge/guest";
 import { inWebView } from "@/core/bridge/host";
 import { useAppStore } from "@/core/store";
-import { saveFile } from "@/core/ui/files";
-import { openPath } from "@/core/ui/opener";
-import { readAppVersion } from "../problems/appVersion";
+import { saveFile } from "@/core/host/files";
+import { openPath } from "@/core/host/opener";
+import { readAppVersion } from "@/core/host/appVersion";
 import { reportBlob, unreachableReport, UNREACHABLE_REPORT_FILE } from "./unreachableReport";
 
 type Action = "repair" | "report" | null;

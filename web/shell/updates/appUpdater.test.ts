@@ -2,10 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost, type FakeHost, type Handler } from "@/core/bridge/testing/fakeHost";
 import { decodeStatusAnswer, type StatusAnswer } from "@/core/records/status";
 import { testStore } from "@/test/store/storeTesting";
-import { createAppUpdater, type AppUpdater } from "./appUpdater";
+import { createAppUpdater, type AppUpdater } from "@/core/updates/appUpdater";
 // Only this file's last test starts the page-wide schedule.
 import { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } from "./updateChecks";
-import { NO_UPDATER_KEY, type UpdateState } from "./updateState";
+import { NO_UPDATER_KEY, type UpdateState } from "@/core/updates/updateState";
 
 const LINUX = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15";
 const WINDOWS = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) Edg/120.0";

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { testStore } from "@/test/store/storeTesting";
-import type { AppUpdater } from "./appUpdater";
+import type { AppUpdater } from "@/core/updates/appUpdater";
 
 const withUpdate = (requested: boolean) => decodeStatusAnswer({ update: { requested } });
 

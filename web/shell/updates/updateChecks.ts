@@ -4,7 +4,7 @@
 import type { AppState, AppStore } from "@/core/store";
 import { describeError } from "@/shell/problems/describeError";
 import { reportProblem } from "@/shell/problems/reportProblem";
-import type { AppUpdater } from "./appUpdater";
+import type { AppUpdater } from "@/core/updates/appUpdater";
 
 export const UPDATE_CHECK_INTERVAL_MS = 21_600_000;
 
@@ -63,6 +63,6 @@ export function lazyUpdaterOperations(
 
 /** The page's updater, as the schedule hands work to it. */
 export const pageUpdaterOperations: UpdaterOperations = lazyUpdaterOperations(
-  () => import("./pageUpdater").then((module) => module.pageUpdater),
+  () => import("@/core/updates/pageUpdater").then((module) => module.pageUpdater),
   (failure) => reportProblem(`the updater could not be loaded: ${describeError(failure)}`, "updater: load"),
 );

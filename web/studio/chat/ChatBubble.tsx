@@ -1,7 +1,7 @@
 // One turn of the transcript: the user's own words as typed, the model's rendered as markdown.
 import { memo } from "react";
 import { cn } from "@/core/ui/cn";
-import { MarkdownView } from "@/studio/markdown/MarkdownView";
+import { MarkdownView } from "@/core/markdown/MarkdownView";
 
 // Drawn again only when its text changes: a long transcript is not redrawn for each streamed token.
 export const ChatBubble = memo(function ChatBubble({ role, text }: { role: string; text: string }) {

@@ -6,8 +6,8 @@ import { extractErrorText } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
 import { DropdownMenuItem } from "@/core/ui/dropdown-menu";
-import { InlineRenameField } from "@/sessions/list/InlineRenameField";
-import { SidebarEntry } from "@/sessions/list/SidebarEntry";
+import { InlineRenameField } from "@/core/ui/inline-rename-field";
+import { SidebarEntry } from "@/core/ui/sidebar-entry";
 import { conversationDetail, conversationTitle, renameFailure } from "./chatListTexts";
 
 // The menu hands focus back to its button as it closes; what opens next waits for that.

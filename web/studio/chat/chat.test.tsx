@@ -6,14 +6,14 @@ import { useAppStore } from "@/core/store";
 import { turn } from "@/core/store/chatEntries";
 import { applyChatEvent, newChatRun } from "@/core/store/chatRun";
 import { useStandin } from "@/test/daemon/useStandin";
-import { parseBlocks, settledPieces } from "@/studio/markdown/parse";
+import { parseBlocks, settledPieces } from "@/core/markdown/parse";
 import { resetStoreEachTest } from "@/test/store/storeReset";
 import { ChatList } from "./ChatList";
 import { ChatScreen } from "./ChatScreen";
 
 // The seam through which a test sees what is drawn: markdown is parsed as it is drawn.
-vi.mock("@/studio/markdown/parse", async (original) => {
-  const real = await original<typeof import("@/studio/markdown/parse")>();
+vi.mock("@/core/markdown/parse", async (original) => {
+  const real = await original<typeof import("@/core/markdown/parse")>();
   return { ...real, parseBlocks: vi.fn(real.parseBlocks) };
 });
 const parsed = vi.mocked(parseBlocks);

@@ -7,7 +7,7 @@ import { errorMessageOr } from "@/core/display/errors";
 import type { TunnelsOverview } from "@/core/records/tunnels";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/core/ui/select";
 import { Spinner } from "@/core/ui/spinner";
 import {

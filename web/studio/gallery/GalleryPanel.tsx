@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import type { StoredGeneration } from "@/core/records/conversations";
 import { formatBytes } from "@/core/display/numbers";
 import { useAppStore } from "@/core/store";
-import { openPath } from "@/core/ui/opener";
+import { openPath } from "@/core/host/opener";
 import { SectionCard } from "@/core/ui/small-parts";
 import { GalleryFile } from "./GalleryFile";
 import { generationDate } from "./galleryTexts";

@@ -1,5 +1,5 @@
 // Records the microphone through an audio context and hands the take back as a 16 kHz WAV.
-import { encodeWav, resampleLinear, TRANSCRIPTION_SAMPLE_RATE } from "./wav";
+import { encodeWav, resampleLinear, TRANSCRIPTION_SAMPLE_RATE } from "@/core/media/wav";
 
 export const RECORDING_LIMIT_SECONDS = 90;
 const SHORTEST_RECORDING_SECONDS = 0.05;

@@ -3,7 +3,7 @@
 import type { ReactNode } from "react";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { ModelBar } from "@/models/widgets/ModelBar";
+import { ModelBar } from "@/core/model-bar/ModelBar";
 import {
   StudioColumn,
   StudioEmptyState,

@@ -1,6 +1,6 @@
 // One transcription: where the audio came from, its text, and a copy of the text.
 import { useState } from "react";
-import { copyText } from "@/core/ui/clipboard";
+import { copyText } from "@/core/host/clipboard";
 import { StudioCard } from "@/studio/layout/studioParts";
 
 export function TranscriptionCard({ label, text }: { label: string; text: string }) {

@@ -4,14 +4,14 @@ import { afterEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { CAPABILITY_KIND_SPEECH_TO_TEXT, decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import { useStandin } from "@/test/daemon/useStandin";
-import { pickFile } from "@/core/ui/files";
+import { pickFile } from "@/core/host/files";
 import { fakeMicrophone } from "@/studio/recorder/fakeMicrophone";
 import { MicrophoneRecorder } from "@/studio/recorder/microphoneRecorder";
-import { encodeWav } from "@/studio/recorder/wav";
+import { encodeWav } from "@/core/media/wav";
 import { resetStoreEachTest } from "@/test/store/storeReset";
 import { TranscriptionScreen } from "./TranscriptionScreen";
 
-vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
+vi.mock("@/core/host/files", () => ({ pickFile: vi.fn() }));
 
 resetStoreEachTest();
 afterEach(() => {

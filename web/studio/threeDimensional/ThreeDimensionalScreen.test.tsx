@@ -4,11 +4,11 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { CAPABILITY_KIND_MODEL_3D_GENERATION, decodeCapability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { pickFile } from "@/core/ui/files";
+import { pickFile } from "@/core/host/files";
 import { resetStoreEachTest } from "@/test/store/storeReset";
 import { ThreeDimensionalScreen } from "./ThreeDimensionalScreen";
 
-vi.mock("@/core/ui/files", () => ({ pickFile: vi.fn() }));
+vi.mock("@/core/host/files", () => ({ pickFile: vi.fn() }));
 
 resetStoreEachTest();
 beforeEach(() => {

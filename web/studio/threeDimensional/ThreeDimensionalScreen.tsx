@@ -2,9 +2,9 @@
 import { useState } from "react";
 import { errorMessageOr } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
-import { bytesToBase64 } from "@/core/ui/base64";
+import { bytesToBase64 } from "@/core/host/base64";
 import { Button } from "@/core/ui/button";
-import { pickFile, type PickedFile } from "@/core/ui/files";
+import { pickFile, type PickedFile } from "@/core/host/files";
 import { MediaScreenShell, resultKey, useHasKind } from "@/studio/screens/MediaScreenShell";
 import { studioScreenValues } from "@/studio/screens/studioScreens";
 import { ModelCard } from "./ModelCard";

@@ -1,7 +1,7 @@
 // Which photos are sent as they are and which are scaled and re-encoded, with a stand-in codec;
 // the real canvas work is checked in the browser tests.
 import { describe, expect, it } from "vitest";
-import type { ImageCodec } from "@/sessions/composer/shrinkImage";
+import type { ImageCodec } from "@/core/media/shrinkImage";
 import { photoMediaType, prepareLiftPhoto } from "./prepareLiftPhoto";
 
 const MiB = 1024 * 1024;

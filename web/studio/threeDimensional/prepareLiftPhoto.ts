@@ -1,6 +1,6 @@
 // A photo made ready to be lifted into 3D: sent as it is when it is small enough, else scaled
 // down to 1,536 px on its longer side and re-encoded as JPEG under its own name.
-import { canvasCodec, type ImageCodec } from "@/sessions/composer/shrinkImage";
+import { canvasCodec, type ImageCodec } from "@/core/media/shrinkImage";
 
 export const LARGEST_PHOTO_BYTES = 3 * 1024 * 1024;
 export const LONGEST_PHOTO_SIDE = 1536;

@@ -1,7 +1,7 @@
 // The rewrite's bookkeeping with a stand-in picture codec; the real decoding and encoding are
 // checked in the browser tests.
 import { describe, expect, it } from "vitest";
-import type { ImageCodec } from "@/sessions/composer/shrinkImage";
+import type { ImageCodec } from "@/core/media/shrinkImage";
 import { buildGlb, TINY_WEBP } from "@/test/daemon/fixtures/glbModels";
 import { CHUNK_BIN, CHUNK_JSON, readGlbChunks, writeGlb } from "./glbContainer";
 import { rewriteGlbWebpTextures } from "./rewriteGlbWebpTextures";

@@ -1,7 +1,7 @@
 // Some 3D models arrive with WebP textures, which the glTF loader reads only through an extension
 // that not every web view can decode. The rewrite turns each WebP picture into a PNG inside the
 // file, so the loader sees a plain textured model; the daemon's file itself is never changed.
-import { canvasCodec, type ImageCodec } from "@/sessions/composer/shrinkImage";
+import { canvasCodec, type ImageCodec } from "@/core/media/shrinkImage";
 import { paddedLength, readGlbChunks, writeGlb } from "./glbContainer";
 
 const WEBP_EXTENSION = "EXT_texture_webp";

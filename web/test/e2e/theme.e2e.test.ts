@@ -22,7 +22,7 @@ beforeAll(async () => {
   await server.listen();
   const bound = server.httpServer?.address();
   if (!bound || typeof bound === "string") throw new Error("the development server has no port");
-  address = `http://127.0.0.1:${bound.port}/core/ui/gallery/index.html`;
+  address = `http://127.0.0.1:${bound.port}/test/e2e/widget-gallery/index.html`;
   browser = await launchBrowser();
 });
 

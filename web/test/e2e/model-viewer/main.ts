@@ -2,7 +2,7 @@
 // reach of browser tests and benchmarks, with pictures and models made in the page itself.
 import { createElement } from "react";
 import { createRoot, type Root } from "react-dom/client";
-import { canvasCodec } from "@/sessions/composer/shrinkImage";
+import { canvasCodec } from "@/core/media/shrinkImage";
 import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { readGlbChunks } from "@/studio/threeDimensional/glbContainer";
 import { prepareLiftPhoto } from "@/studio/threeDimensional/prepareLiftPhoto";

@@ -1,15 +1,15 @@
 import { useEffect, useState, type ReactNode } from "react";
 import { MoreHorizontalIcon, PlusIcon, TrashIcon } from "lucide-react";
 import { InstallPlanDialog } from "@/core/install-plan/install-plan-dialog";
-import { Alert, AlertDescription } from "../alert";
-import { Badge } from "../badge";
-import { Button } from "../button";
-import { Card, CardAction, CardContent, CardDescription, CardHeader, CardTitle } from "../card";
-import { Checkbox } from "../checkbox";
-import { ComposerField } from "../composer-field";
-import { ConfirmDialog } from "../confirm-dialog";
-import { ConnectingVeil } from "../connecting-veil";
-import { CopyField } from "../copy";
+import { Alert, AlertDescription } from "@/core/ui/alert";
+import { Badge } from "@/core/ui/badge";
+import { Button } from "@/core/ui/button";
+import { Card, CardAction, CardContent, CardDescription, CardHeader, CardTitle } from "@/core/ui/card";
+import { Checkbox } from "@/core/ui/checkbox";
+import { ComposerField } from "@/core/ui/composer-field";
+import { ConfirmDialog } from "@/core/ui/confirm-dialog";
+import { ConnectingVeil } from "@/core/ui/connecting-veil";
+import { CopyField } from "@/core/ui/copy";
 import {
   DropdownMenu,
   DropdownMenuContent,
@@ -17,22 +17,22 @@ import {
   DropdownMenuLabel,
   DropdownMenuSeparator,
   DropdownMenuTrigger,
-} from "../dropdown-menu";
-import { Input } from "../input";
-import { Label } from "../label";
-import { Progress } from "../progress";
-import { QualityPicker, type Quality } from "../quality-picker";
-import { SaveCopyButton } from "../save-copy-button";
-import { ScreenFrame } from "../screen-frame";
-import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "../select";
-import { FaintNote, Meter, SectionCard } from "../small-parts";
-import { Switch } from "../switch";
-import { TabPills } from "../tab-pills";
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "../table";
-import { Tabs, TabsContent, TabsList, TabsTrigger } from "../tabs";
-import { Textarea } from "../textarea";
-import { Tooltip, TooltipContent, TooltipTrigger } from "../tooltip";
-import { Wordmark } from "../wordmark";
+} from "@/core/ui/dropdown-menu";
+import { Input } from "@/core/ui/input";
+import { Label } from "@/core/ui/label";
+import { Progress } from "@/core/ui/progress";
+import { QualityPicker, type Quality } from "@/core/ui/quality-picker";
+import { SaveCopyButton } from "@/core/ui/save-copy-button";
+import { ScreenFrame } from "@/core/ui/screen-frame";
+import { Select, SelectContent, SelectGroup, SelectItem, SelectLabel, SelectTrigger, SelectValue } from "@/core/ui/select";
+import { FaintNote, Meter, SectionCard } from "@/core/ui/small-parts";
+import { Switch } from "@/core/ui/switch";
+import { TabPills } from "@/core/ui/tab-pills";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/core/ui/table";
+import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/core/ui/tabs";
+import { Textarea } from "@/core/ui/textarea";
+import { Tooltip, TooltipContent, TooltipTrigger } from "@/core/ui/tooltip";
+import { Wordmark } from "@/core/ui/wordmark";
 
 const buttonVariants = ["default", "destructive", "outline", "secondary", "ghost", "link"] as const;
 const buttonSizes = ["xs", "sm", "default", "lg"] as const;

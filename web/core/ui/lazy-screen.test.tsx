@@ -2,8 +2,8 @@
 import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import { ScreenErrorBoundary } from "../problems/ScreenErrorBoundary";
-import { lazyScreen, ScreenSuspense } from "./lazyScreen";
+import { ScreenErrorBoundary } from "@/shell/problems/ScreenErrorBoundary";
+import { lazyScreen, ScreenSuspense } from "./lazy-screen";
 
 const Hello = ({ name }: { name: string }) => <div>hello {name}</div>;
 

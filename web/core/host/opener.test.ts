@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { isOpenableAddress, openPath, openUrl } from "./opener";
-import { bridge, resetBridge } from "./testing/bridge";
+import { bridge, resetBridge } from "../ui/testing/bridge";
 
-vi.mock("@/core/bridge/host", async () => (await import("./testing/bridge")).bridge);
-vi.mock("@/core/bridge/guest", async () => (await import("./testing/bridge")).bridge);
+vi.mock("@/core/bridge/host", async () => (await import("../ui/testing/bridge")).bridge);
+vi.mock("@/core/bridge/guest", async () => (await import("../ui/testing/bridge")).bridge);
 
 let opened: ReturnType<typeof vi.fn>;
 beforeEach(() => {

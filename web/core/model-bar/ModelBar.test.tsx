@@ -5,7 +5,7 @@ import type { Capability } from "@/core/records/status";
 import { useModelsStandin } from "@/test/models/modelsTesting";
 import { ModelBar } from "./ModelBar";
 import { ModelPicker, startLine } from "./ModelPicker";
-import { pillBackground } from "./Pill";
+import { pillBackground } from "../ui/pill";
 
 vi.mock("@/core/store", async () => (await import("@/test/models/swappableStore")).storeModule);
 

@@ -5,8 +5,8 @@ import { modalityLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import type { StartFlow } from "@/core/store/startFlows";
-import { SmallAction } from "./SmallAction";
-import { StatusLine } from "./StatusLine";
+import { SmallAction } from "@/core/ui/small-action";
+import { StatusLine } from "../ui/status-line";
 
 const amber = "var(--amber)";
 

@@ -2,7 +2,7 @@
 import { shortModelName } from "@/core/display/names";
 import { capabilityKindLabel, specialtyLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
-import { Pill, pillColours } from "./Pill";
+import { Pill, pillColours } from "../ui/pill";
 
 export function CapabilityLabel({ capability, modelColour = "var(--text)" }: { capability: Capability; modelColour?: string }) {
   const kind = capabilityKindLabel(capability.kind);

@@ -3,7 +3,7 @@
 import type { MouseEvent, ReactNode } from "react";
 import { memo, useMemo, useRef } from "react";
 import { cn } from "@/core/ui/cn";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 import { parseBlocks, parseInline, settledPieces, type Block, type Run } from "./parse";
 
 /** The least length of a separately drawn piece of a long text. */

@@ -14,8 +14,8 @@ const parsed = vi.mocked(parseBlocks);
 const parsedInline = vi.mocked(parseInline);
 
 const opened = vi.hoisted(() => ({ addresses: [] as string[], fail: false }));
-vi.mock("@/core/ui/opener", async (original) => ({
-  ...(await original<typeof import("@/core/ui/opener")>()),
+vi.mock("@/core/host/opener", async (original) => ({
+  ...(await original<typeof import("@/core/host/opener")>()),
   openUrl: async (address: string) => {
     opened.addresses.push(address);
     if (opened.fail) throw new Error("no opener");

@@ -1,5 +1,5 @@
 // Development-only page that shows every shared widget, for checking the look in a browser:
-// open /core/ui/gallery/index.html on the development server. Release builds never include it.
+// open /test/e2e/widget-gallery/index.html on the development server. Release builds never include it.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "@/shell/styles.css";

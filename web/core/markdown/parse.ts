@@ -1,6 +1,6 @@
 // The program's own small markdown subset. Nothing here produces markup: the result is plain
 // data that the view turns into elements, so raw HTML in a message stays text.
-import { isOpenableAddress } from "@/core/ui/opener";
+import { isOpenableAddress } from "@/core/host/opener";
 
 export type Block =
   | { readonly kind: "heading"; readonly level: number; readonly text: string }

@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fileNameOf, pickFile, pickFiles, pickFolder, saveFile } from "./files";
-import "./testing/blob";
-import { bridge, resetBridge } from "./testing/bridge";
+import "../ui/testing/blob";
+import { bridge, resetBridge } from "../ui/testing/bridge";
 
-vi.mock("@/core/bridge/host", async () => (await import("./testing/bridge")).bridge);
-vi.mock("@/core/bridge/guest", async () => (await import("./testing/bridge")).bridge);
+vi.mock("@/core/bridge/host", async () => (await import("../ui/testing/bridge")).bridge);
+vi.mock("@/core/bridge/guest", async () => (await import("../ui/testing/bridge")).bridge);
 
 afterEach(() => vi.restoreAllMocks());
 

@@ -4,7 +4,7 @@ import { shortModelName } from "@/core/display/names";
 import { provenanceNote, specialtyLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
 import { CapabilityLabel } from "./CapabilityLabel";
-import { Pill, pillColours } from "./Pill";
+import { Pill, pillColours } from "../ui/pill";
 import { usePopupMenu } from "./usePopupMenu";
 
 export interface ModelPickerProps {

@@ -2,7 +2,7 @@
 // or the licences page when that cannot be opened (also in a plain browser).
 import { openPathWithSystem, resourcePath } from "@/core/bridge/guest";
 import { licencesUrl } from "@/core/product/productSettings";
-import { openUrl } from "@/core/ui/opener";
+import { openUrl } from "@/core/host/opener";
 
 export const NOTICES_FILE = "THIRD_PARTY_NOTICES.txt";
 

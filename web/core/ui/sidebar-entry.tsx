@@ -4,7 +4,14 @@ import { useState, type ReactNode } from "react";
 import { MoreHorizontalIcon } from "lucide-react";
 import { cn } from "@/core/ui/cn";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "@/core/ui/dropdown-menu";
-import { toneColour, type Tone } from "./entryTexts";
+
+export type Tone = "success" | "amber" | "faint";
+
+export const toneColour: Record<Tone, string> = {
+  success: "var(--online)",
+  amber: "var(--amber)",
+  faint: "var(--text-faint)",
+};
 
 export interface SidebarEntryProps {
   title: string;

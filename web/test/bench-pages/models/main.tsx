@@ -4,8 +4,8 @@ import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import "@/shell/styles.css";
 import { useAppStore } from "@/core/store";
-import { DownloadedModelsPanel } from "../setup/DownloadedModelsPanel";
-import { ModelDirectoryTable } from "../screen/ModelDirectoryTable";
+import { DownloadedModelsPanel } from "@/models/setup/DownloadedModelsPanel";
+import { ModelDirectoryTable } from "@/models/screen/ModelDirectoryTable";
 import { bigDirectory, bigDisk } from "./fleetData";
 
 const RUNS = 7;
