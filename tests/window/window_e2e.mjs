@@ -53,8 +53,15 @@ const server = createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const port = server.address().port;
 
-// In the bridge scenario, which has a network of its own, the daemon's port says what body it got.
+// In the scenarios with a network of their own, the daemon's port says what body it got, or
+// (at /opened) what the system's opener has been given so far.
 const daemonPort = createServer((req, res) => {
+  if (req.url === "/opened") {
+    const log = join(home, "opened.txt");
+    res.writeHead(200, { "content-type": "application/json" });
+    res.end(JSON.stringify(existsSync(log) ? readFileSync(log, "utf8").trim().split("\n") : []));
+    return;
+  }
   const chunks = [];
   req.on("data", (chunk) => chunks.push(chunk));
   req.on("end", () => {
@@ -65,7 +72,8 @@ const daemonPort = createServer((req, res) => {
     res.end(JSON.stringify({ length: body.length, pattern }));
   });
 });
-if (scenario === "bridge") await new Promise((resolve) => daemonPort.listen(36121, "127.0.0.1", resolve));
+if (scenario === "bridge" || scenario === "foreign-page")
+  await new Promise((resolve) => daemonPort.listen(36121, "127.0.0.1", resolve));
 
 const children = [];
 function start(args, script, extraEnv = {}) {
@@ -286,18 +294,36 @@ async function main() {
     // to the system's opener (a recorder of the test's own here), the file nowhere.
     const opened = recordingOpener(home);
     const app = start([], `
+      const h = window.__TESSELYN_HOST__;
       const sleep = (ms) => new Promise((res) => setTimeout(res, ms));
+      const openedSoFar = async () => {
+        const rid = await h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
+          url: "http://127.0.0.1:36121/opened", headers: [], data: null } });
+        await h.invoke("plugin:http|fetch_send", { rid });
+        let text = "";
+        for (;;) {
+          const piece = await h.invoke("plugin:http|fetch_read_body", { rid });
+          if (!piece.length) break;
+          text += new TextDecoder().decode(piece);
+        }
+        return JSON.parse(text);
+      };
+      // A refused navigation tells the page nothing: the next attempt waits until the opener
+      // has the last one, so that it does not cancel it before the window has decided on it.
+      const handedOn = async (address) => {
+        while (!(await openedSoFar()).includes(address)) await sleep(50);
+      };
       location.href = "http://127.0.0.1:${port}/top.html";
-      // A refused navigation tells the page nothing: the next attempt comes a while later, so
-      // that it does not cancel this one before the window has decided on it.
-      await sleep(1500);
+      await handedOn("http://127.0.0.1:${port}/top.html");
       const popup = window.open("https://example.com/popup");
       const link = document.createElement("a");
       link.href = "mailto:team@example.com";
       document.body.appendChild(link);
       link.click();
+      await handedOn("mailto:team@example.com");
+      // The file address goes nowhere, so nothing says when it was refused; the click below
+      // opens a new window, which a pending navigation does not cancel.
       location.href = "file:///etc/hostname";
-      await sleep(1500);
       // A link to a new window over the whole page, for the user's click below.
       const wide = document.createElement("a");
       wide.href = "https://example.com/new-window";
