@@ -118,7 +118,7 @@ endif()
 #   script in it).
 foreach(test assets base_text png_image csp_policy permission_set permission_scope windows_path tray_menu
     updater_manifest updater_version updater_download agent_status agent_supervision app_context bridge_message
-    capture_permission bridge_dispatch host_commands_exit tray_state navigation)
+    capture_permission bridge_dispatch host_commands_exit tray_state navigation instance_handover)
   list(APPEND TESSELYN_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/native/${test}_test.cpp)
 endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp

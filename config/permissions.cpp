@@ -175,11 +175,11 @@ const Json& global_scope(std::string_view plugin) {
 }
 
 std::optional<std::string> permission_refusal(const tesselyn::platform::InvokeRequest& request,
-                                              bool top_frame_app_origin) {
+                                              tesselyn::platform::CallOrigin origin) {
   const std::string& key = request.command;
   if (!key.starts_with(kPluginPrefix)) return "`" + key + "` is not a plugin command";
   if (!find_allowed_command(key)) return "command " + key + " is not allowed by the permission set";
-  if (!top_frame_app_origin)
+  if (origin != tesselyn::platform::CallOrigin::app_top_frame)
     return "command " + key + " is allowed only for the application's own page, not for remote or framed content";
   // The window pattern is the plain label "main": no other label can match it.
   if (request.window != "main")

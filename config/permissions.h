@@ -27,8 +27,7 @@ const tesselyn::platform::Json& command_scope(int number);
 const tesselyn::platform::Json& global_scope(std::string_view plugin);
 
 // Nothing when the call may go ahead; otherwise the text the page's promise rejects with.
-// `top_frame_app_origin` is true only for the top-level document of the app's own origin.
 std::optional<std::string> permission_refusal(const tesselyn::platform::InvokeRequest& request,
-                                              bool top_frame_app_origin);
+                                              tesselyn::platform::CallOrigin origin);
 
 }  // namespace tesselyn::config

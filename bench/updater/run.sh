@@ -6,7 +6,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O2 -I"$top/src" "$here/verify_throughput.cpp" "$top/src/platform/linux/minisign.cpp" "$top/src/platform/updater/minisign_format.cpp" "$top/src/base/base64.cpp" -lsodium -o "$work/bench"
+g++ -std=c++20 -O2 -I"$top/src" "$here/verify_throughput.cpp" "$top/src/platform/updater/minisign.cpp" \
+  "$top/src/platform/updater/minisign_format.cpp" "$top/src/platform/linux/signature.cpp" "$top/src/base/base64.cpp" -lsodium -o "$work/bench"
 head -c $((50 * 1024 * 1024)) /dev/urandom > "$work/package"
 minisign -G -W -p "$work/k.pub" -s "$work/k.key" >/dev/null
 minisign -S -s "$work/k.key" -m "$work/package" -t bench >/dev/null

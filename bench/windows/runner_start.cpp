@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend/console_tool.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 
 int main() {
   wchar_t self[MAX_PATH];

@@ -20,6 +20,7 @@ std::optional<LoopbackAnswer> daemon_post(const DaemonEndpoint& endpoint, const 
 
 DaemonEndpoint daemon_endpoint() {
   DaemonEndpoint endpoint;
+  endpoint.base_url = DAEMON_BASE_URL;
 #ifdef TESSELYN_TEST_BUILD
   if (const char* url = std::getenv("TESSELYN_TEST_DAEMON_URL"); url && *url) endpoint.base_url = url;
 #endif

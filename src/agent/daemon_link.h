@@ -11,16 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend/http_client.h"
+
 namespace tesselyn::agent {
 
 inline constexpr const char* DAEMON_BASE_URL = "http://127.0.0.1:36121";
 
 // Where and how patiently the daemon is asked.
-struct DaemonEndpoint {
-  std::string base_url = DAEMON_BASE_URL;
-  std::chrono::milliseconds connect_timeout{5000};
-  std::chrono::milliseconds request_timeout{30000};  // connection, request, head and body together
-};
+using DaemonEndpoint = LoopbackEndpoint;
 
 // The daemon's fixed address. Test builds alone let TESSELYN_TEST_DAEMON_URL point it at a
 // stand-in, so tests running side by side each talk to their own.

@@ -6,11 +6,12 @@
 
 #include "agent/daemon_link.h"
 #include "agent/supervision.h"
-#include "app/panic.h"
 #include "config/app_context.h"
 #include "platform/app_run.h"
 #include "platform/backend/applications_menu.h"
+#include "platform/json_mismatch.h"
 #include "system/crash_record.h"
+#include "system/panic.h"
 #include "system/start_at_login.h"
 #include "tray/theme.h"
 #include "tray/tray_icon.h"
@@ -21,6 +22,7 @@ using platform::App;
 using platform::InvokeResult;
 using platform::Json;
 using platform::Respond;
+using platform::wrong_type_message;
 
 namespace {
 
@@ -144,22 +146,6 @@ const std::vector<HostCommand>& host_commands() {
 }
 
 }  // namespace
-
-std::string wrong_type_message(const Json& value, std::string_view expected) {
-  std::string found;
-  switch (value.type()) {
-    case Json::value_t::null: found = "null"; break;
-    case Json::value_t::boolean: found = std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`"; break;
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: found = "integer `" + value.dump() + "`"; break;
-    case Json::value_t::number_float: found = "floating point `" + value.dump() + "`"; break;
-    case Json::value_t::string: found = "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace); break;
-    case Json::value_t::array: found = "sequence"; break;
-    case Json::value_t::object: found = "map"; break;
-    default: found = "value"; break;
-  }
-  return "invalid type: " + found + ", expected " + std::string(expected);
-}
 
 std::variant<bool, std::string> decode_bool_arg(const Json& args, std::string_view key, std::string_view command) {
   auto it = args.find(std::string(key));

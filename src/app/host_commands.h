@@ -17,7 +17,4 @@ bool invoke_handler(platform::App& app, const platform::InvokeRequest& request, 
 std::variant<bool, std::string> decode_bool_arg(const platform::Json& args, std::string_view key,
                                                 std::string_view command);
 
-// The JSON decoder's message for a value of the wrong type.
-std::string wrong_type_message(const platform::Json& value, std::string_view expected);
-
 }  // namespace tesselyn

@@ -6,7 +6,6 @@
 
 #include "agent/daemon_link.h"
 #include "app/host_commands.h"
-#include "app/panic.h"
 #include "app/setup.h"
 #include "config/app_context.h"
 #include "platform/backend/environment.h"
@@ -23,6 +22,7 @@
 #include "platform/plugins/resources.h"
 #include "platform/updater/updater_plugin.h"
 #include "system/crash_record.h"
+#include "system/panic.h"
 
 namespace tesselyn {
 
@@ -92,7 +92,7 @@ void register_plugins(platform::App& app) {
   platform::register_dialog_plugin(app);
   platform::register_fs_plugin(app);
   platform::register_http_plugin(app);
-  updater::register_updater_plugin(app);
+  updater::register_updater_plugin(app, [] { agent::request_daemon_shutdown(); });
   platform::register_process_plugin(app);
   platform::register_notification_plugin(app);
   // Start at login needs no registration: the host commands and the setup hook use it directly.

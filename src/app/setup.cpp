@@ -15,17 +15,17 @@
 namespace tesselyn {
 
 void setup_app(platform::App& app) {
-  const bool dark = tray::probe_dark_theme();
+  const auto theme = tray::probe_dark_theme() ? tray::TrayTheme::dark : tray::TrayTheme::light;
   const bool hidden = has_hidden_flag(platform::app_args(app));
   // The tray counts only once a tray host took the icon (a moment after it was created):
   // hiding the window before that could leave it with no way back.
-  tray::create_main_tray(app, dark, [&app, dark, hidden] {
-    auto shared = std::make_shared<tray::TrayShared>();
-    shared->dark = dark;
-    platform::manage(app, shared);
-    std::thread([&app] { tray::watch_system_theme(app); }).detach();
-    if (hidden) platform::hide_window(app);
-  });
+  tray::create_main_tray(app, tray::tray_start(app, theme, [&app, theme, hidden] {
+                           auto shared = std::make_shared<tray::TrayShared>();
+                           shared->theme = theme;
+                           platform::manage(app, shared);
+                           std::thread([&app] { tray::watch_system_theme(app); }).detach();
+                           if (hidden) platform::hide_window(app);
+                         }));
   start_at_login_first_run(config::app_identifier());
   std::thread(refresh_applications_menu_entry).detach();
 }

@@ -67,4 +67,10 @@ std::string shortened(std::string_view text, std::size_t max_chars) {
   return std::string(text);
 }
 
+std::string ascii_lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+
 }  // namespace tesselyn

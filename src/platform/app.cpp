@@ -14,15 +14,15 @@ void register_plugin_command(App& app, std::string full_name, CommandHandler han
   app.plugin_commands[std::move(full_name)] = std::move(handler);
 }
 
-void run_on_main(App& app, std::function<void()> task) {
-  post_to_main(app, [task = std::move(task)] {
-    // Tasks act on what the page sent: a failure must not end the program.
-    try {
-      task();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "a main-thread task failed: %s\n", e.what());
-    }
-  });
+void run_on_main(App& app, std::function<void()> task) { post_to_main(app, std::move(task)); }
+
+void run_main_task(const std::function<void()>& task) {
+  // Tasks act on what the page sent: a failure must not end the program.
+  try {
+    task();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "a main-thread task failed: %s\n", e.what());
+  }
 }
 
 void spawn_blocking(App&, std::function<void()> task) {

@@ -19,6 +19,10 @@ using Json = nlohmann::ordered_json;
 
 struct App;
 
+// Where a call of the page came from: the top-level document of the application's own page, or
+// anything else (a frame, a remote page).
+enum class CallOrigin { app_top_frame, elsewhere };
+
 // One call from the page: a host command ("quit_app") or a plugin command ("plugin:http|fetch").
 struct InvokeRequest {
   std::string command;

@@ -91,7 +91,7 @@ struct BodyInPieces {
 struct Arrival {
   std::string text;
   std::uint64_t id;
-  bool top_frame_app_origin;
+  CallOrigin origin;
   std::uint64_t page;
   std::optional<BodyInPieces> body;
 
@@ -152,7 +152,7 @@ void dispatch_parsed(App& app, const Arrival& call, Parsed parsed) {
   if (auto* error = std::get_if<std::string>(&parsed)) return pending->answer(fail(std::move(*error)));
   auto& request = std::get<InvokeRequest>(parsed);
   request.page = call.page;
-  dispatch_call(app, request, call.top_frame_app_origin,
+  dispatch_call(app, request, call.origin,
                 [pending](InvokeResult result) { pending->answer(std::move(result)); });
 }
 
@@ -193,7 +193,7 @@ BridgeIntake& intake_of(App& app) {
 
 }  // namespace
 
-void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, Posters posters) {
+void receive_bridge_call(App& app, std::string text, CallOrigin origin, Posters posters) {
   // Only the page's side writes the secret: whatever else posts (a frame, where frames can) is
   // not answered, since its answer would reach the page.
   if (posters == Posters::every_frame && !starts_with_key(text, app.bridge_key)) return;
@@ -210,7 +210,7 @@ void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, 
                                     prepare_page_answer(piece->ack, answer_text(piece->ack, ok(true)))));
     return;
   }
-  Arrival call{std::move(text), *id, top_frame_app_origin, current_page(app), std::nullopt};
+  Arrival call{std::move(text), *id, origin, current_page(app), std::nullopt};
   auto body = intake.bodies.extract(*id);
   if (!body.empty() && body.mapped().page == call.page) call.body = std::move(body.mapped());
   intake.waiting.push_back(std::move(call));
@@ -222,11 +222,11 @@ void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, 
   }
 }
 
-void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_origin, Respond respond) {
+void dispatch_call(App& app, const InvokeRequest& request, CallOrigin origin, Respond respond) {
   const std::string not_found = "Command " + request.command + " not found";
   try {
     if (request.command.rfind("plugin:", 0) == 0) {
-      if (auto refusal = config::permission_refusal(request, top_frame_app_origin)) {
+      if (auto refusal = config::permission_refusal(request, origin)) {
         respond(fail(*refusal));
         return;
       }
@@ -244,7 +244,7 @@ void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_or
       return;
     }
     // Host commands are outside the permission set but still only for the app's own page.
-    if (!top_frame_app_origin) {
+    if (origin != CallOrigin::app_top_frame) {
       respond(fail(std::string(kCallerRefused)));
       return;
     }

@@ -7,6 +7,6 @@ namespace tesselyn::platform {
 
 // Routes one call: plugin commands pass the permission check first, host commands go to the
 // invoke handler; unknown names are answered "Command {name} not found".
-void dispatch_call(App& app, const InvokeRequest& request, bool top_frame_app_origin, Respond respond);
+void dispatch_call(App& app, const InvokeRequest& request, CallOrigin origin, Respond respond);
 
 }  // namespace tesselyn::platform

@@ -4,6 +4,18 @@
 
 namespace tesselyn::platform {
 
+void publish_http_head(HttpTransfer& t, HttpHead head) {
+  head.url = t.request_parts.url;
+  std::vector<std::function<void(const HttpHead*, const std::string&)>> waiters;
+  {
+    std::lock_guard lock(t.mutex);
+    t.head = std::move(head);
+    waiters.swap(t.head_waiters);
+  }
+  // The head never changes once set, so it may be read outside the lock.
+  for (auto& waiter : waiters) waiter(&*t.head, {});
+}
+
 bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
   Respond reader;
   {
@@ -67,6 +79,39 @@ void read_http_body(HttpTransfer& t, Respond respond) {
   } else {
     t.body_waiters.push_back(std::move(respond));
   }
+}
+
+void finish_http_transfer(HttpTransfer& t, const std::string& error) {
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(t.mutex);
+    t.client = nullptr;
+    if (!t.head) {
+      t.failure = t.cancelled ? kHttpCancelled : "error sending request for url (" + t.request_parts.url + "): " + error;
+      for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
+      t.head_waiters.clear();
+    } else if (!error.empty() && !t.cancelled) {
+      t.body_failure = "error reading a body from connection: " + error;
+    }
+    t.finished = true;
+    while (!t.body_waiters.empty()) {
+      Respond reader = std::move(t.body_waiters.front());
+      t.body_waiters.pop_front();
+      InvokeResult answer = t.chunks.empty() ? body_end(t) : ok_bytes(take_buffered(t));
+      calls.push_back([reader, answer] { reader(answer); });
+    }
+  }
+  for (auto& call : calls) call();
+}
+
+void cancel_http_transfer(HttpTransfer& t) {
+  std::lock_guard lock(t.mutex);
+  if (t.cancelled) return;
+  t.cancelled = true;
+  t.chunks.clear();
+  t.buffered = 0;
+  if (t.client) wake_http_client(t.client);
+  t.room.notify_all();
 }
 
 }  // namespace tesselyn::platform

@@ -1,5 +1,6 @@
-// The page fetch's body buffer, the same for every backend: the transfer adds chunks under the
-// transfer's mutex, readers take them in bounded answers.
+// The page fetch's life apart from the system's HTTP client, the same for every backend: the head
+// handed to its waiters, the body buffer (the transfer adds chunks under the transfer's mutex,
+// readers take them in bounded answers), the end and the cancel.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,10 @@ inline constexpr std::size_t kHttpMaxAnswer = 1u << 20;
 
 inline const std::string kHttpCancelled = "the request was cancelled";
 
+// Hands the head to everyone waiting for it; the head keeps the request's address. The
+// transfer's thread, without the mutex.
+void publish_http_head(HttpTransfer& t, HttpHead head);
+
 // Hands body bytes to a waiting reader or buffers them, waiting while `kHttpBufferLimit` bytes
 // are buffered; false once the transfer is cancelled. The transfer's thread, without the mutex.
 bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes);
@@ -29,6 +34,15 @@ std::vector<std::uint8_t> take_buffered(HttpTransfer& t);
 
 // The answer a body reader gets once nothing is buffered and no more will come.
 InvokeResult body_end(const HttpTransfer& t);
+
+// Ends the transfer once the client has stopped: a failure before the head fails the head's
+// waiters, one after it the body; every waiting reader gets what is left or the end. `error` is
+// the client's own words, empty when the transfer succeeded.
+void finish_http_transfer(HttpTransfer& t, const std::string& error);
+
+// Stops the transfer wherever it is; every waiter gets its answer. Never calls into the
+// application object, so it is safe from a resource's destructor.
+void cancel_http_transfer(HttpTransfer& transfer);
 
 // Answers with the head (or the failure) now or as soon as it arrives.
 void await_http_head(HttpTransfer& transfer, std::function<void(const HttpHead*, const std::string&)> done);

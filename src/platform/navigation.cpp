@@ -3,7 +3,7 @@
 #include "platform/backend/asset_serving.h"
 #include "platform/backend/shared_calls.h"
 #include "platform/plugins/opener.h"
-#include "platform/plugins/permission_scopes.h"
+#include "platform/plugins/url_scope.h"
 #include "platform/test_harness.h"
 
 namespace tesselyn::platform {

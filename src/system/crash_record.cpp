@@ -4,11 +4,11 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/panic.h"
 #include "base/utf8_lossy.h"
 #include "base/utf8_text.h"
 #include "platform/backend/files.h"
 #include "platform/backend/folders.h"
+#include "system/panic.h"
 
 namespace tesselyn {
 namespace {

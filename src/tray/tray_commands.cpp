@@ -3,6 +3,8 @@
 #include "agent/daemon_link.h"
 #include "platform/backend/window.h"
 #include "tray/tray_icon.h"
+#include "tray/tray_icons.h"
+#include "tray/tray_menu.h"
 #include "tray/tray_shared.h"
 
 namespace tesselyn::tray {
@@ -22,11 +24,21 @@ platform::InvokeResult tray_update(platform::App& app, const platform::Json& val
   // would only make the tray's host read it all anew. `last` holds only fully applied states,
   // and the theme watcher keeps the picture right by itself.
   if (read_last(*shared) == state) return platform::ok(nullptr);
-  set_tray_menu(*icon, state);
-  set_tray_tooltip(*icon, state.reachable);
-  set_tray_picture(*icon, read_dark(*shared), state.reachable);
+  const DaemonState daemon = state.reachable ? DaemonState::running : DaemonState::stopped;
+  set_tray_menu(*icon, tray_menu_items(state));
+  set_tray_tooltip(*icon, tray_tooltip(daemon));
+  set_tray_picture(*icon, {read_theme(*shared), daemon});
   store_last(*shared, std::move(state));
   return platform::ok(nullptr);
+}
+
+TrayStart tray_start(platform::App& app, TrayTheme theme, std::function<void()> on_hosted) {
+  return {tray_pictures(),
+          {theme, DaemonState::stopped},
+          tray_menu_items(TrayState{}),
+          tray_tooltip(DaemonState::stopped),
+          std::move(on_hosted),
+          [&app](const std::string& id) { on_tray_menu_event(app, id); }};
 }
 
 void on_tray_menu_event(platform::App& app, const std::string& id) {

@@ -18,6 +18,11 @@ bool tray_exists(platform::App& app);
 // The host command: rebuild menu, tooltip and picture from the page's state, then remember it.
 platform::InvokeResult tray_update(platform::App& app, const platform::Json& state);
 
+// What the icon shows before the page says anything: the four pictures, the look of `theme`
+// with the daemon stopped, the menu of an empty TrayState and its tooltip. Menu clicks go to
+// on_tray_menu_event; `on_hosted` runs once the system shows the icon.
+TrayStart tray_start(platform::App& app, TrayTheme theme, std::function<void()> on_hosted);
+
 // What a click on a menu item does, by the item's id.
 void on_tray_menu_event(platform::App& app, const std::string& id);
 

@@ -33,11 +33,11 @@ struct Colour {
 
 }  // namespace
 
-std::vector<std::uint8_t> tray_icon_pixels(bool dark, bool reachable) {
+std::vector<std::uint8_t> tray_icon_pixels(TrayLook look) {
   static const std::array<const Glyph*, 8> word = {&glyph_t, &glyph_e, &glyph_s, &glyph_s,
                                                    &glyph_e, &glyph_l, &glyph_y, &glyph_n};
-  const Colour colour = dark ? Colour{0xF4, 0xF4, 0xF5} : Colour{0x3F, 0x3F, 0x46};
-  const std::uint8_t alpha = reachable ? 255 : 115;
+  const Colour colour = look.theme == TrayTheme::dark ? Colour{0xF4, 0xF4, 0xF5} : Colour{0x3F, 0x3F, 0x46};
+  const std::uint8_t alpha = look.daemon == DaemonState::running ? 255 : 115;
   std::vector<std::uint8_t> rgba(icon_width * icon_height * 4, 0);
   for (int letter = 0; letter < 8; ++letter) {
     const int top = letter < 4 ? 1 : 20;
@@ -55,8 +55,19 @@ std::vector<std::uint8_t> tray_icon_pixels(bool dark, bool reachable) {
   return rgba;
 }
 
-std::string tray_icon_name(bool dark, bool reachable) {
-  return std::string("tesselyn-tray-") + (dark ? "dark" : "light") + (reachable ? "-running" : "-stopped");
+std::string tray_icon_name(TrayLook look) {
+  return std::string("tesselyn-tray-") + (look.theme == TrayTheme::dark ? "dark" : "light") +
+         (look.daemon == DaemonState::running ? "-running" : "-stopped");
+}
+
+TrayPictures tray_pictures() {
+  TrayPictures pictures;
+  for (TrayTheme theme : {TrayTheme::light, TrayTheme::dark})
+    for (DaemonState daemon : {DaemonState::stopped, DaemonState::running}) {
+      const TrayLook look{theme, daemon};
+      pictures[look_index(look)] = {tray_icon_name(look), tray_icon_pixels(look)};
+    }
+  return pictures;
 }
 
 }  // namespace tesselyn::tray

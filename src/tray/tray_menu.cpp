@@ -26,8 +26,8 @@ std::string menu_label(const std::string& text) {
   return out;
 }
 
-std::string tray_tooltip(bool reachable) {
-  return reachable ? "Tesselyn \u2014 running on this computer" : "Tesselyn \u2014 not running on this computer";
+std::string tray_tooltip(DaemonState daemon) {
+  return daemon == DaemonState::running ? "Tesselyn \u2014 running on this computer" : "Tesselyn \u2014 not running on this computer";
 }
 
 std::vector<TrayMenuItem> tray_menu_items(const TrayState& state) {

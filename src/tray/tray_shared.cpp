@@ -4,19 +4,19 @@
 
 namespace tesselyn::tray {
 
-bool read_dark(TrayShared& shared) {
-  std::lock_guard lock(shared.dark_lock);
-  return shared.dark;
+TrayTheme read_theme(TrayShared& shared) {
+  std::lock_guard lock(shared.theme_lock);
+  return shared.theme;
 }
 
-bool exchange_dark(TrayShared& shared, bool dark) {
-  std::lock_guard lock(shared.dark_lock);
-  return std::exchange(shared.dark, dark);
+TrayTheme exchange_theme(TrayShared& shared, TrayTheme theme) {
+  std::lock_guard lock(shared.theme_lock);
+  return std::exchange(shared.theme, theme);
 }
 
-bool last_reachable(TrayShared& shared) {
+DaemonState last_daemon_state(TrayShared& shared) {
   std::lock_guard lock(shared.last_lock);
-  return shared.last.reachable;
+  return shared.last.reachable ? DaemonState::running : DaemonState::stopped;
 }
 
 void store_last(TrayShared& shared, TrayState state) {

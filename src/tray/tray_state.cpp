@@ -2,12 +2,13 @@
 
 #include <optional>
 
-#include "app/host_commands.h"
+#include "platform/json_mismatch.h"
 
 namespace tesselyn::tray {
 namespace {
 
 using platform::Json;
+using platform::wrong_type_message;
 
 std::string mismatch(const Json& got, const std::string& expected, const std::string& where) {
   return wrong_type_message(got, expected) + " at `" + where + "`";

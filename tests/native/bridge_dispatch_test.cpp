@@ -49,10 +49,10 @@ App& test_app() {
 
 TEST(BridgeDispatch, HostCommandsReachTheHandlerAndUnknownNamesAreNotFound) {
   Answer echo, unknown;
-  dispatch_call(test_app(), call("echo", Json{{"b", 1}, {"a", 2}}), true, capture(echo));
+  dispatch_call(test_app(), call("echo", Json{{"b", 1}, {"a", 2}}), CallOrigin::app_top_frame, capture(echo));
   ASSERT_EQ(echo.count, 1);
   EXPECT_EQ(echo.result.value.dump(), R"({"b":1,"a":2})");
-  dispatch_call(test_app(), call("Echo"), true, capture(unknown));
+  dispatch_call(test_app(), call("Echo"), CallOrigin::app_top_frame, capture(unknown));
   ASSERT_EQ(unknown.count, 1);
   EXPECT_EQ(unknown.result.kind, InvokeResult::Kind::error);
   EXPECT_EQ(unknown.result.error, "Command Echo not found");
@@ -61,19 +61,19 @@ TEST(BridgeDispatch, HostCommandsReachTheHandlerAndUnknownNamesAreNotFound) {
 TEST(BridgeDispatch, PluginCommandsPassThePermissionSetFirst) {
   struct Case {
     const char* command;
-    bool app_page;
+    CallOrigin origin;
     InvokeResult::Kind kind;
     const char* text;  // expected error text, or nullptr to only expect a refusal
   } cases[] = {
-      {"plugin:app|version", true, InvokeResult::Kind::json, nullptr},
-      {"plugin:app|version", false, InvokeResult::Kind::error, nullptr},    // framed or foreign caller
-      {"plugin:process|exit", true, InvokeResult::Kind::error, nullptr},    // not in the set
-      {"plugin:app|name", true, InvokeResult::Kind::error, "Command plugin:app|name not found"},  // allowed, absent
-      {"plugin:path|join", true, InvokeResult::Kind::error, "join failed"},  // a throwing handler
+      {"plugin:app|version", CallOrigin::app_top_frame, InvokeResult::Kind::json, nullptr},
+      {"plugin:app|version", CallOrigin::elsewhere, InvokeResult::Kind::error, nullptr},    // framed or foreign caller
+      {"plugin:process|exit", CallOrigin::app_top_frame, InvokeResult::Kind::error, nullptr},    // not in the set
+      {"plugin:app|name", CallOrigin::app_top_frame, InvokeResult::Kind::error, "Command plugin:app|name not found"},  // allowed, absent
+      {"plugin:path|join", CallOrigin::app_top_frame, InvokeResult::Kind::error, "join failed"},  // a throwing handler
   };
   for (const auto& c : cases) {
     Answer answer;
-    dispatch_call(test_app(), call(c.command), c.app_page, capture(answer));
+    dispatch_call(test_app(), call(c.command), c.origin, capture(answer));
     ASSERT_EQ(answer.count, 1) << c.command;
     EXPECT_EQ(answer.result.kind, c.kind) << c.command;
     if (c.text) {
@@ -81,13 +81,13 @@ TEST(BridgeDispatch, PluginCommandsPassThePermissionSetFirst) {
     }
   }
   Answer version;
-  dispatch_call(test_app(), call("plugin:app|version"), true, capture(version));
+  dispatch_call(test_app(), call("plugin:app|version"), CallOrigin::app_top_frame, capture(version));
   EXPECT_EQ(version.result.value, "9.9.9");
 }
 
 TEST(BridgeDispatch, HostCommandsAreRefusedOutsideTheAppsPage) {
   Answer answer;
-  dispatch_call(test_app(), call("echo"), false, capture(answer));
+  dispatch_call(test_app(), call("echo"), CallOrigin::elsewhere, capture(answer));
   ASSERT_EQ(answer.count, 1);
   EXPECT_EQ(answer.result.kind, InvokeResult::Kind::error);
   EXPECT_EQ(answer.result.error, "call refused: the caller is not the application's page");

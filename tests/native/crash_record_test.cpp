@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/panic.h"
 #include "system/crash_record.h"
+#include "system/panic.h"
 #include "tray_test_env.h"
 
 using namespace tesselyn;

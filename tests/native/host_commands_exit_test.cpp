@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/panic.h"
 #include "app/run.h"
 #include "platform/backend/threads.h"
+#include "system/panic.h"
 
 using namespace std::chrono;
 using tesselyn::wait_for_exit_work;

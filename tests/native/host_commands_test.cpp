@@ -10,8 +10,10 @@
 
 #include "app/host_commands.h"
 #include "platform/app_run.h"
+#include "platform/json_mismatch.h"
 
 using namespace tesselyn;
+using tesselyn::platform::wrong_type_message;
 using platform::InvokeResult;
 using platform::Json;
 

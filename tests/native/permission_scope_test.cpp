@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "config/permissions.h"
-#include "platform/plugins/permission_scopes.h"
+#include "platform/plugins/path_scope.h"
+#include "platform/plugins/url_scope.h"
 
 namespace {
 

@@ -13,6 +13,7 @@ using tesselyn::config::command_scope;
 using tesselyn::config::find_allowed_command;
 using tesselyn::config::global_scope;
 using tesselyn::config::permission_refusal;
+using tesselyn::platform::CallOrigin;
 using tesselyn::platform::InvokeRequest;
 
 InvokeRequest call(std::string command, std::string window = "main") {
@@ -73,7 +74,7 @@ TEST(PermissionSet, AllowsListedCommandsFromTheMainWindow) {
   for (const char* key : {"plugin:http|fetch", "plugin:process|restart", "plugin:dialog|save", "plugin:fs|write",
                           "plugin:path|resolve_directory", "plugin:notification|notify", "plugin:window|inner_size",
                           "plugin:resources|close", "plugin:app|version", "plugin:updater|download_and_install"}) {
-    EXPECT_EQ(permission_refusal(call(key), true), std::nullopt) << key;
+    EXPECT_EQ(permission_refusal(call(key), CallOrigin::app_top_frame), std::nullopt) << key;
   }
 }
 
@@ -83,29 +84,29 @@ TEST(PermissionSet, RefusesCommandsOutsideTheSet) {
         "plugin:fs|read_dir", "plugin:fs|remove", "plugin:fs|read_text_file", "plugin:autostart|enable",
         "plugin:single-instance|focus", "plugin:http|fetch ", "plugin:HTTP|fetch", "plugin:http|", "plugin:",
         "plugin:app|set_theme", "quit_app", ""}) {
-    auto refusal = permission_refusal(call(key), true);
+    auto refusal = permission_refusal(call(key), CallOrigin::app_top_frame);
     ASSERT_TRUE(refusal.has_value()) << key;
     EXPECT_NE(refusal->find(key), std::string::npos) << *refusal;  // the text names the command
   }
-  EXPECT_EQ(*permission_refusal(call("plugin:process|exit"), true),
+  EXPECT_EQ(*permission_refusal(call("plugin:process|exit"), CallOrigin::app_top_frame),
             "command plugin:process|exit is not allowed by the permission set");
 }
 
 TEST(PermissionSet, RefusesOtherWindowsAndForeignCallers) {
   struct Case {
     std::string window;
-    bool app_origin;
+    CallOrigin origin;
     std::string_view expect;
   };
   const Case cases[] = {
-      {"main", false, "only for the application's own page"},
-      {"settings", true, "only in the window \"main\", not in \"settings\""},
-      {"mainx", true, "only in the window \"main\""},
-      {"", true, "only in the window \"main\""},
-      {"*", true, "only in the window \"main\""},
+      {"main", CallOrigin::elsewhere, "only for the application's own page"},
+      {"settings", CallOrigin::app_top_frame, "only in the window \"main\", not in \"settings\""},
+      {"mainx", CallOrigin::app_top_frame, "only in the window \"main\""},
+      {"", CallOrigin::app_top_frame, "only in the window \"main\""},
+      {"*", CallOrigin::app_top_frame, "only in the window \"main\""},
   };
   for (const auto& c : cases) {
-    auto refusal = permission_refusal(call("plugin:http|fetch", c.window), c.app_origin);
+    auto refusal = permission_refusal(call("plugin:http|fetch", c.window), c.origin);
     ASSERT_TRUE(refusal.has_value()) << c.window;
     EXPECT_NE(refusal->find(c.expect), std::string::npos) << *refusal;
     EXPECT_NE(refusal->find("plugin:http|fetch"), std::string::npos) << *refusal;

@@ -18,7 +18,7 @@ platform::App& plugin_test_app() {
     platform::register_fs_plugin(created);
     platform::register_app_plugin(created);
     platform::register_resources_plugin(created);
-    updater::register_updater_plugin(created);
+    updater::register_updater_plugin(created, [] {});
     return created;
   }();
   return app;

@@ -35,22 +35,23 @@ Decoded decode(const std::vector<std::uint8_t>& bytes) {
 
 TEST(TrayIcons, FourVariantsShareThePixelsAndDifferInColourAndAlpha) {
   struct Variant {
-    bool dark, reachable;
+    TrayLook look;
     std::uint8_t r, g, b, a;
   };
-  const Variant variants[] = {{false, false, 0x3F, 0x3F, 0x46, 115},
-                              {false, true, 0x3F, 0x3F, 0x46, 255},
-                              {true, false, 0xF4, 0xF4, 0xF5, 115},
-                              {true, true, 0xF4, 0xF4, 0xF5, 255}};
+  const Variant variants[] = {{{TrayTheme::light, DaemonState::stopped}, 0x3F, 0x3F, 0x46, 115},
+                              {{TrayTheme::light, DaemonState::running}, 0x3F, 0x3F, 0x46, 255},
+                              {{TrayTheme::dark, DaemonState::stopped}, 0xF4, 0xF4, 0xF5, 115},
+                              {{TrayTheme::dark, DaemonState::running}, 0xF4, 0xF4, 0xF5, 255}};
   std::vector<bool> reference;
   for (const auto& v : variants) {
-    Decoded png = decode(tray_icon_for(v.dark, v.reachable));
+    const std::string bytes = tray_png(tray_icon_pixels(v.look));
+    Decoded png = decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     EXPECT_EQ(png.width, 40u);
     EXPECT_EQ(png.height, 36u);
     EXPECT_EQ(png.depth, 8);
     EXPECT_EQ(png.colour, PNG_COLOR_TYPE_RGBA);
     EXPECT_EQ(png.interlace, PNG_INTERLACE_NONE);
-    EXPECT_EQ(png.rgba, tray_icon_pixels(v.dark, v.reachable));
+    EXPECT_EQ(png.rgba, tray_icon_pixels(v.look));
     std::vector<bool> mask;
     for (std::size_t i = 0; i < png.rgba.size(); i += 4) {
       const std::uint8_t* p = &png.rgba[i];
@@ -65,7 +66,7 @@ TEST(TrayIcons, FourVariantsShareThePixelsAndDifferInColourAndAlpha) {
 }
 
 TEST(TrayIcons, GlyphsStayInTheirCells) {
-  auto px = tray_icon_pixels(false, true);
+  auto px = tray_icon_pixels({TrayTheme::light, DaemonState::running});
   auto ink = [&](int x, int y) { return px[(y * icon_width + x) * 4 + 3] != 0; };
   const std::set<int> rows_allowed = [] {
     std::set<int> rows;
@@ -94,9 +95,20 @@ TEST(TrayIcons, GlyphsStayInTheirCells) {
 
 TEST(TrayIcons, NamesAreDistinctPerVariant) {
   std::set<std::string> names;
-  for (bool dark : {false, true})
-    for (bool reachable : {false, true}) names.insert(tray_icon_name(dark, reachable));
+  for (TrayTheme theme : {TrayTheme::light, TrayTheme::dark})
+    for (DaemonState daemon : {DaemonState::stopped, DaemonState::running})
+      names.insert(tray_icon_name({theme, daemon}));
   EXPECT_EQ(names.size(), 4u);
+}
+
+TEST(TrayIcons, EachPictureSitsAtItsLooksPlace) {
+  const TrayPictures pictures = tray_pictures();
+  for (TrayTheme theme : {TrayTheme::light, TrayTheme::dark})
+    for (DaemonState daemon : {DaemonState::stopped, DaemonState::running}) {
+      const TrayLook look{theme, daemon};
+      EXPECT_EQ(pictures[look_index(look)].name, tray_icon_name(look));
+      EXPECT_EQ(pictures[look_index(look)].rgba, tray_icon_pixels(look));
+    }
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST(TrayMenu, LabelCutCountsCharactersNotBytes) {
 }
 
 TEST(TrayMenu, Tooltip) {
-  EXPECT_EQ(tray_tooltip(true), "Tesselyn \u2014 running on this computer");
-  EXPECT_EQ(tray_tooltip(false), "Tesselyn \u2014 not running on this computer");
+  EXPECT_EQ(tray_tooltip(DaemonState::running), "Tesselyn \u2014 running on this computer");
+  EXPECT_EQ(tray_tooltip(DaemonState::stopped), "Tesselyn \u2014 not running on this computer");
 }
 
 }  // namespace

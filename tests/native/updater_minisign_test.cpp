@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/signature.h"
+#include "platform/updater/minisign.h"
 #include "updater_fixture.h"
 
 using namespace updater_test;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/windows/com_callback.h"
-#include "platform/windows/webview2.h"
+#include "platform/windows/com/com_callback.h"
+#include "platform/windows/web_view/webview2.h"
 
 namespace tesselyn::windows {
 namespace {

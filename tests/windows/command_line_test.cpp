@@ -1,4 +1,4 @@
-#include "platform/windows/command_line.h"
+#include "platform/windows/processes/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "platform/windows/tool_table.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/processes/tool_table.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::windows {

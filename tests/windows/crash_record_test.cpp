@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "agent/daemon_link.h"
-#include "app/panic.h"
 #include "platform/backend/environment.h"
 #include "platform/backend/threads.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
+#include "system/panic.h"
 #include "test_support.h"
 
 namespace tesselyn {

@@ -1,4 +1,4 @@
-#include "platform/windows/daemon_candidates.h"
+#include "platform/windows/processes/daemon_candidates.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include "platform/backend/console_tool.h"
 #include "platform/backend/environment.h"
 #include "platform/backend/processes.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::agent {

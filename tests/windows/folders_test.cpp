@@ -5,7 +5,7 @@
 
 #include "platform/backend/environment.h"
 #include "platform/backend/files.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::platform {

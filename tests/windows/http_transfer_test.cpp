@@ -123,7 +123,8 @@ TEST(WindowsHttpTransfer, ACancelWakesAWaitingReaderAndEndsTheTransferAtOnce) {
   OwnedPorts owned({server.port()});
   Running run(server.url("/api/events"));
   run.start();
-  ASSERT_TRUE(run.head().head);
+  const HeadSeen seen = run.head();
+  ASSERT_TRUE(seen.head) << seen.failure;
   EXPECT_EQ(run.next_body().get().bytes, (std::vector<std::uint8_t>{'s', 'o', 'm', 'e'}));
   auto waiting = run.next_body();
   EXPECT_EQ(waiting.wait_for(300ms), std::future_status::timeout);

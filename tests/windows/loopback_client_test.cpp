@@ -11,22 +11,22 @@
 namespace {
 
 using namespace std::chrono_literals;
-using tesselyn::agent::DaemonEndpoint;
 using tesselyn::agent::LoopbackAnswer;
+using tesselyn::agent::LoopbackEndpoint;
 using tesselyn::agent::LoopbackRequest;
 using windows_test::HostileListener;
 using windows_test::http_answer;
 using windows_test::OwnedPorts;
 
-DaemonEndpoint endpoint_of(const HostileListener& listener) {
-  DaemonEndpoint endpoint;
+LoopbackEndpoint endpoint_of(const HostileListener& listener) {
+  LoopbackEndpoint endpoint;
   endpoint.base_url = "http://127.0.0.1:" + std::to_string(listener.port());
   endpoint.connect_timeout = 1000ms;
   endpoint.request_timeout = 1500ms;
   return endpoint;
 }
 
-std::optional<LoopbackAnswer> send(const DaemonEndpoint& endpoint, const LoopbackRequest& request) {
+std::optional<LoopbackAnswer> send(const LoopbackEndpoint& endpoint, const LoopbackRequest& request) {
   auto client = tesselyn::agent::loopback_http_client(endpoint);
   return tesselyn::agent::loopback_send(client, endpoint, request);
 }
@@ -153,7 +153,7 @@ TEST(WindowsLoopbackClient, OnlyPlainHttpTo127001IsSent) {
   const std::string port = std::to_string(daemon.port());
   for (const std::string& base : {"https://127.0.0.1:" + port, "http://localhost:" + port, "http://[::1]:" + port,
                                  "http://user:pass@127.0.0.1:" + port, "ftp://127.0.0.1:" + port}) {
-    DaemonEndpoint endpoint = endpoint_of(daemon);
+    LoopbackEndpoint endpoint = endpoint_of(daemon);
     endpoint.base_url = base;
     EXPECT_FALSE(send(endpoint, kStatus)) << base;
   }

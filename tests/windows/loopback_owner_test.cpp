@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "hostile_listener.h"
-#include "platform/windows/loopback_owner.h"
+#include "platform/windows/network/loopback_owner.h"
 
 namespace {
 

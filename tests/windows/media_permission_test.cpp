@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fake_web_view.h"
-#include "platform/windows/media_permission.h"
+#include "platform/windows/web_view/media_permission.h"
 
 namespace tesselyn::platform::windows {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/backend/signature.h"
+#include "platform/updater/minisign.h"
 #include "platform/updater/minisign_format.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_web_view.h"
-#include "platform/windows/navigation_limits.h"
+#include "platform/windows/web_view/navigation_limits.h"
 
 namespace tesselyn::platform::windows {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "platform/backend/opener.h"
-#include "platform/windows/open_rule.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/open_rule.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::windows {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/windows/loopback_owner.h"
+#include "platform/windows/network/loopback_owner.h"
 
 namespace windows_test {
 

@@ -1,11 +1,12 @@
-#include "platform/windows/page_files.h"
+#include "platform/windows/system/page_files.h"
+#include "platform/plugins/page_files.h"
 
 #include <gtest/gtest.h>
 #include <io.h>
 
 #include <fstream>
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::windows {
@@ -15,6 +16,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The failure's text of a replacement, empty when it succeeded.
+std::string replace_failure(const std::string& path, std::string_view text) {
+  return platform::replace_whole_file(path, bytes_of(text)).error;
+}
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,9 +59,9 @@ TEST_F(PageFiles, ReadsRegularFilesOnly) {
 }
 
 TEST_F(PageFiles, ReplaceAndAppend) {
-  EXPECT_EQ(replace_file_bytes(at(L"new.txt"), bytes_of("one")), std::nullopt);
+  EXPECT_EQ(replace_failure(at(L"new.txt"), "one"), "");
   EXPECT_EQ(contents(path(L"new.txt")), "one");
-  EXPECT_EQ(replace_file_bytes(at(L"new.txt"), bytes_of("two")), std::nullopt);
+  EXPECT_EQ(replace_failure(at(L"new.txt"), "two"), "");
   EXPECT_EQ(contents(path(L"new.txt")), "two");
   EXPECT_EQ(append_file_bytes(at(L"new.txt"), bytes_of("+3")), std::nullopt);
   EXPECT_EQ(append_file_bytes(at(L"log.txt"), bytes_of("first")), std::nullopt);  // made when missing
@@ -64,9 +70,7 @@ TEST_F(PageFiles, ReplaceAndAppend) {
   EXPECT_EQ(contents(path(L"log.txt")), "first second");
 
   fs::create_directories(path(L"folder"));
-  const auto replaced = replace_file_bytes(at(L"folder"), bytes_of("x"));
-  ASSERT_TRUE(replaced);
-  EXPECT_NE(replaced->find("not a regular file"), std::string::npos);
+  EXPECT_NE(replace_failure(at(L"folder"), "x").find("not a regular file"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(path(L"folder")));
   EXPECT_TRUE(append_file_bytes(at(L"folder"), bytes_of("x")));
   EXPECT_TRUE(append_file_bytes(at(L"new.txt:stream"), bytes_of("x")));

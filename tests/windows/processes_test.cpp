@@ -8,7 +8,7 @@
 
 #include "platform/backend/environment.h"
 #include "platform/backend/folders.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::platform {

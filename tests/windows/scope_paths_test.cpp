@@ -8,8 +8,8 @@
 
 #include "platform/app_object.h"
 #include "platform/plugins/fs.h"
-#include "platform/plugins/permission_scopes.h"
-#include "platform/windows/wide_text.h"
+#include "platform/plugins/path_scope.h"
+#include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
 namespace tesselyn::windows {

@@ -1,4 +1,4 @@
-#include "platform/windows/single_instance_claim.h"
+#include "platform/windows/processes/single_instance_claim.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,8 +11,8 @@
 
 #include "platform/backend/console_tool.h"
 #include "platform/backend/environment.h"
-#include "platform/windows/handle.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/handle.h"
+#include "platform/windows/system/wide_text.h"
 #include "instance_helper_event.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/backend/environment.h"
 #include "platform/backend/folders.h"
-#include "platform/windows/login_item_keys.h"
+#include "platform/windows/system/login_item_keys.h"
 
 namespace tesselyn {
 namespace {
@@ -31,8 +31,9 @@ class Sandbox {
                     nullptr);
     writable_ = all_users_writable;
     previous_ = windows::replace_login_key_opener(
-        [this](windows::Hive hive, const wchar_t* path, REGSAM access, bool create, HKEY* key) -> LSTATUS {
+        [this](windows::Hive hive, const wchar_t* path, REGSAM access, windows::KeyMissing missing, HKEY* key) -> LSTATUS {
           const bool everyone = hive == windows::Hive::all_users;
+          const bool create = missing == windows::KeyMissing::create;
           if (everyone && !writable_ && (create || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))))
             return ERROR_ACCESS_DENIED;
           const HKEY root = everyone ? everyone_ : mine_;

@@ -1,6 +1,6 @@
 // The gate in the system's UTF-16: the text rules themselves are held to their table on both
 // systems (tests/native/windows_path_test.cpp).
-#include "platform/windows/system_path.h"
+#include "platform/windows/system/system_path.h"
 
 #include <gtest/gtest.h>
 

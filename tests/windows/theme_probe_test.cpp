@@ -1,4 +1,4 @@
-#include "platform/windows/theme_probe.h"
+#include "platform/windows/system/theme_probe.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -16,8 +16,9 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/windows/msi_install.h"
-#include "platform/windows/wide_text.h"
+#include "platform/updater/package_download.h"
+#include "platform/windows/system/wide_text.h"
+#include "platform/windows/update/msi_install.h"
 
 namespace {
 

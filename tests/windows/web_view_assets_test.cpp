@@ -11,7 +11,7 @@
 #include "fake_web_view.h"
 #include "platform/app_object.h"
 #include "platform/assets.h"
-#include "platform/windows/web_view_assets.h"
+#include "platform/windows/web_view/asset_serving.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/windows/web_view_data_folder.h"
+#include "platform/windows/web_view/web_view_data_folder.h"
 
 namespace tesselyn::platform::windows {
 namespace {

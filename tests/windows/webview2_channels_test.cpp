@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/webview2_channels.h"
+#include "platform/windows/web_view/webview2_channels.h"
 
 namespace tesselyn::platform::windows {
 namespace {

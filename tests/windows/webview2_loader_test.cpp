@@ -8,7 +8,7 @@
 #include <string>
 
 #include "environment_record.h"
-#include "platform/windows/webview2_loader.h"
+#include "platform/windows/web_view/webview2_loader.h"
 
 using namespace tesselyn::platform::windows;
 using namespace tesselyn::webview2;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/windows/webview2_options.h"
+#include "platform/windows/web_view/webview2_options.h"
 
 namespace tesselyn::platform::windows {
 namespace {

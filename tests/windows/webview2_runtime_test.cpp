@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "environment_record.h"
-#include "platform/windows/com_ref.h"
-#include "platform/windows/webview2_options.h"
-#include "platform/windows/webview2_runtime.h"
+#include "platform/windows/com/com_ref.h"
+#include "platform/windows/web_view/webview2_options.h"
+#include "platform/windows/web_view/webview2_runtime.h"
 
 namespace tesselyn::platform::windows {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/webview2.h"
+#include "platform/windows/web_view/webview2.h"
 
 using namespace tesselyn::webview2;
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,23 +65,26 @@ inline constexpr std::size_t kMaxReadFileBytes = 64u * 1024 * 1024;
 
 // Regular files only, at most kMaxReadFileBytes.
 InvokeResult read_whole_file(const std::string& path);
-// Through a temporary file beside it: the old file stays whole on failure; a link at the path is
-// replaced, never written through; a folder, pipe or device is never replaced.
-InvokeResult replace_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Appends to a regular file (made when missing), never through a link.
 InvokeResult append_to_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 struct FileOpenOptions {
   bool read = false, write = false, append = false, truncate = false, create = false, create_new = false;
 };
 
-// An open file of the page. A whole-file write (write without read or append, with truncate or
-// create_new) goes to a temporary file that replaces the target only on `commit_file`; a file
-// released without it leaves the old file as it was.
-struct OpenFile;
-std::variant<std::shared_ptr<OpenFile>, std::string> open_file(const std::string& path, const FileOpenOptions& options);
-// The number of bytes written, or the failure.
-InvokeResult write_to_file(OpenFile& file, const std::vector<std::uint8_t>& bytes);
-// Commits a whole-file write (nothing for other files): null, or the failure.
-InvokeResult commit_file(OpenFile& file);
+// Why `path` may not be replaced by a whole-file write the options ask for (a file there already
+// for create_new, none without create, something other than a file or a link, a path the system
+// cannot use), worded for `verb` ("write", "open"); nothing when it may.
+std::optional<std::string> whole_write_refusal(const std::string& verb, const std::string& path,
+                                               const FileOpenOptions& options);
+
+// Opens a regular file in place as the options ask, never writing through a link: its
+// descriptor, or the failure.
+std::variant<int, std::string> open_page_file(const std::string& path, const FileOpenOptions& options);
+
+// The system's words for the last failure of this thread.
+std::string last_error_text();
+
+void close_file(int fd);
 
 }  // namespace tesselyn::platform

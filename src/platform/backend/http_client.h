@@ -6,6 +6,7 @@
 //   - the updater: HTTPS only with certificate verification, redirects only to https.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -18,10 +19,16 @@
 #include <utility>
 #include <vector>
 
-#include "agent/daemon_link.h"
 #include "platform/app.h"
 
 namespace tesselyn::agent {
+
+// Where the loopback client connects, and how patiently.
+struct LoopbackEndpoint {
+  std::string base_url;  // "http://127.0.0.1:<port>"
+  std::chrono::milliseconds connect_timeout{5000};
+  std::chrono::milliseconds request_timeout{30000};  // connection, request, head and body together
+};
 
 // A blocking client for the daemon's loopback address, one per request, sharing no connection.
 struct LoopbackRelease {
@@ -31,7 +38,7 @@ using LoopbackClient = std::unique_ptr<void, LoopbackRelease>;
 
 // A fresh client with the endpoint's time-outs; panics with "loopback http client" when one
 // cannot be built.
-LoopbackClient loopback_http_client(const DaemonEndpoint& endpoint);
+LoopbackClient loopback_http_client(const LoopbackEndpoint& endpoint);
 
 struct LoopbackRequest {
   std::string method;  // "GET" or "POST"
@@ -49,7 +56,7 @@ struct LoopbackAnswer {
 // Nothing on a transport error, a time-out, a listener of another user (nothing is sent to
 // it), or a body larger than any answer the daemon gives us (so a listener that never stops
 // sending cannot fill our memory).
-std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const DaemonEndpoint& endpoint,
+std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const LoopbackEndpoint& endpoint,
                                             const LoopbackRequest& request);
 
 }  // namespace tesselyn::agent
@@ -84,7 +91,7 @@ struct HttpTransfer {
   std::mutex mutex;
   std::condition_variable room;  // the transfer waits here while the body buffer is full
   bool cancelled = false;
-  void* multi = nullptr;  // the client's handle while the transfer runs; woken on cancel
+  void* client = nullptr;  // the client's handle while the transfer runs; woken on cancel
 
   std::optional<HttpHead> head;
   std::optional<std::string> failure;  // the request failed before a head arrived
@@ -100,12 +107,13 @@ struct HttpTransfer {
 // Prepares the HTTP library once, before the first transfer of the page.
 void prepare_http_clients();
 
-// Runs the whole transfer on the calling thread; returns when it is done or cancelled.
+// Runs the whole transfer on the calling thread, its head and body handed on and its end told
+// through platform/http_transfer_buffer.h; returns when it is done or cancelled.
 void run_http_transfer(HttpTransfer& transfer);
 
-// Stops the transfer wherever it is; every waiter gets its answer. Never calls into the
-// application object, so it is safe from a resource's destructor.
-void cancel_http_transfer(HttpTransfer& transfer);
+// Wakes a running transfer's client (`HttpTransfer::client`) out of whatever it waits for, so
+// that it sees the cancel. Called with the transfer's mutex held.
+void wake_http_client(void* client);
 
 }  // namespace tesselyn::platform
 

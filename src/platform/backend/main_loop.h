@@ -23,8 +23,8 @@ void run_main_loop(App& app);
 // Makes `run_main_loop` return; from the main thread or any other.
 void quit_main_loop(App& app);
 
-// Runs `task` on the main thread, from any thread; tasks run in the order they were posted.
-// Exceptions are the caller's business (see run_on_main).
+// Runs `task` on the main thread, from any thread; tasks run in the order they were posted, each
+// through `run_main_task` (shared_calls.h).
 void post_to_main(App& app, std::function<void()> task);
 
 // The system's requests to end the program (SIGTERM and SIGINT; the console's close and the

@@ -10,6 +10,11 @@
 
 namespace tesselyn::platform {
 
+// Runs one task posted to the main thread: every backend's `post_to_main` runs each task through
+// this. Tasks act on what the page sent, so an exception that leaves one is logged and goes no
+// further.
+void run_main_task(const std::function<void()>& task);
+
 // The user asked to close the window "main": true when it is to be kept (hidden) instead.
 bool window_close_requested(App& app);
 
@@ -42,7 +47,7 @@ enum class Posters { every_frame, top_document_only };
 
 // One message the page posted to the "invoke" handler, as text (main thread). Its answer comes
 // back through `deliver_to_page_answer` (bridge_transport.h) while the page that asked still
-// shows. `top_frame_app_origin`: the window's top frame shows the application's page.
-void receive_bridge_call(App& app, std::string text, bool top_frame_app_origin, Posters posters);
+// shows. `origin`: whether the window's top frame shows the application's page.
+void receive_bridge_call(App& app, std::string text, CallOrigin origin, Posters posters);
 
 }  // namespace tesselyn::platform

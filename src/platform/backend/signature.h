@@ -1,15 +1,12 @@
-// Verification of minisign signatures: Ed25519 over the BLAKE2b-512 digest of the package
-// ("prehashed"), plus the global signature that binds the trusted comment to it. Linux:
-// libsodium; Windows: libsodium or libgcrypt.
+// The cryptography under minisign signatures: the BLAKE2b-512 digest of the package
+// ("prehashed") and the Ed25519 check; platform/updater/minisign.h verifies with them.
+// Linux: libsodium; Windows: libgcrypt.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
 namespace tesselyn::updater {
 
@@ -26,10 +23,11 @@ void hasher_init(PackageHasher& hasher);
 void hasher_update(PackageHasher& hasher, std::span<const std::uint8_t> bytes);
 Digest hasher_final(PackageHasher& hasher);
 
-// Checks `digest` against `signature` (the Base64 text of a .minisig file) and `public_key`
-// (the Base64 text of a minisign public-key file). Nullopt when everything verifies, else the
-// reason; every reason names the signature, minisign or the public key.
-std::optional<std::string> verify_minisign(const Digest& digest, std::string_view signature,
-                                           std::string_view public_key);
+// Starts the crypto library once (any thread); false when it cannot be used.
+bool crypto_ready();
+
+// Ed25519 (pure, as minisign signs): true only for a valid signature of `message` by `key`.
+bool ed25519_verifies(std::span<const std::uint8_t, 64> signature, std::span<const std::uint8_t> message,
+                      std::span<const std::uint8_t, 32> key);
 
 }  // namespace tesselyn::updater

@@ -4,6 +4,7 @@
 // itself has no update target. The download itself is platform/updater/package_download.h.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,15 @@
 
 namespace tesselyn::updater {
 
-struct StagedPackage;
+// A verified package waiting, open; removed unless installed.
+struct StagedPackage {
+  platform::TempBeside file;
+  std::string target;
+  StagedPackage(platform::TempBeside file, std::string target);
+  StagedPackage(const StagedPackage&) = delete;
+  StagedPackage& operator=(const StagedPackage&) = delete;
+  ~StagedPackage();
+};
 
 // The manifest key of the packages this build can install ("linux-x86_64").
 std::string_view update_platform_key();
@@ -34,7 +43,9 @@ std::string_view package_file_words();
 // Removes packages an earlier run left half-downloaded or uninstalled for `target`.
 void remove_stale_packages(const std::optional<std::string>& target);
 
-// Installs the staged package in one step; the error text, or empty on success.
-std::string install_staged(StagedPackage& package);
+// Installs the staged package in one step; the error text, or empty on success. Where the
+// install ends this program (Windows), `stop_daemon` runs first and blocks until the daemon
+// answered or gave up.
+std::string install_staged(StagedPackage& package, const std::function<void()>& stop_daemon);
 
 }  // namespace tesselyn::updater

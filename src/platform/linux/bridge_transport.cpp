@@ -10,10 +10,9 @@ namespace tesselyn::platform {
 
 namespace {
 
-bool top_frame_of_app_page(App& app) {
-  if (!app.native->view) return false;
-  const char* uri = webkit_web_view_get_uri(app.native->view);
-  return uri && is_app_page(uri);
+CallOrigin origin_of_calls(App& app) {
+  const char* uri = app.native->view ? webkit_web_view_get_uri(app.native->view) : nullptr;
+  return uri && is_app_page(uri) ? CallOrigin::app_top_frame : CallOrigin::elsewhere;
 }
 
 // A plain message: the value is read here and now, while the context WebKit made for it lives;
@@ -27,7 +26,7 @@ void on_invoke(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoint
   if (!text) return;
   std::string message(text);
   g_free(text);
-  receive_bridge_call(app, std::move(message), top_frame_of_app_page(app), Posters::every_frame);
+  receive_bridge_call(app, std::move(message), origin_of_calls(app), Posters::every_frame);
 }
 
 void add_user_script(WebKitUserContentManager* manager, const std::string& source) {

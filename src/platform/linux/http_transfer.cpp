@@ -13,12 +13,6 @@ namespace tesselyn::platform {
 
 namespace {
 
-using Calls = std::vector<std::function<void()>>;
-
-void run_all(Calls& calls) {
-  for (auto& call : calls) call();
-}
-
 std::string trimmed(std::string_view s) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
@@ -46,16 +40,7 @@ struct Run {
 void publish_head(Run& run) {
   if (run.head_published) return;
   run.head_published = true;
-  HttpTransfer& t = run.transfer;
-  run.building.url = t.request_parts.url;
-  std::vector<std::function<void(const HttpHead*, const std::string&)>> waiters;
-  {
-    std::lock_guard lock(t.mutex);
-    t.head = std::move(run.building);
-    waiters.swap(t.head_waiters);
-  }
-  // The head never changes once set, so it may be read outside the lock.
-  for (auto& waiter : waiters) waiter(&*t.head, {});
+  publish_http_head(run.transfer, std::move(run.building));
 }
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -130,7 +115,7 @@ CURLcode perform(HttpTransfer& t, CURL* easy) {
   curl_multi_add_handle(multi, easy);
   {
     std::lock_guard lock(t.mutex);
-    t.multi = multi;
+    t.client = multi;
   }
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   int running = 1;
@@ -153,7 +138,7 @@ CURLcode perform(HttpTransfer& t, CURL* easy) {
   }
   {
     std::lock_guard lock(t.mutex);
-    t.multi = nullptr;
+    t.client = nullptr;
   }
   curl_multi_remove_handle(multi, easy);
   curl_multi_cleanup(multi);
@@ -179,37 +164,11 @@ void run_http_transfer(HttpTransfer& t) {
     curl_slist_free_all(headers);
   }
 
-  std::string reason = error_buffer[0] ? error_buffer : curl_easy_strerror(result);
-  Calls calls;
-  {
-    std::lock_guard lock(t.mutex);
-    if (!t.head) {
-      t.failure = t.cancelled ? kHttpCancelled : "error sending request for url (" + t.request_parts.url + "): " + reason;
-      for (auto& waiter : t.head_waiters) calls.push_back([waiter, failure = *t.failure] { waiter(nullptr, failure); });
-      t.head_waiters.clear();
-    } else if (result != CURLE_OK && !t.cancelled) {
-      t.body_failure = "error reading a body from connection: " + reason;
-    }
-    t.finished = true;
-    while (!t.body_waiters.empty()) {
-      Respond reader = std::move(t.body_waiters.front());
-      t.body_waiters.pop_front();
-      InvokeResult answer = t.chunks.empty() ? body_end(t) : ok_bytes(take_buffered(t));
-      calls.push_back([reader, answer] { reader(answer); });
-    }
-  }
-  run_all(calls);
+  const std::string reason = error_buffer[0] ? error_buffer : curl_easy_strerror(result);
+  finish_http_transfer(t, result == CURLE_OK ? std::string() : reason);
 }
 
-void cancel_http_transfer(HttpTransfer& t) {
-  std::lock_guard lock(t.mutex);
-  if (t.cancelled) return;
-  t.cancelled = true;
-  t.chunks.clear();
-  t.buffered = 0;
-  if (t.multi) curl_multi_wakeup(static_cast<CURLM*>(t.multi));
-  t.room.notify_all();
-}
+void wake_http_client(void* client) { curl_multi_wakeup(static_cast<CURLM*>(client)); }
 
 void prepare_http_clients() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "app/panic.h"
 #include "platform/linux/loopback_policy.h"
+#include "system/panic.h"
 
 namespace tesselyn::agent {
 
@@ -54,7 +54,7 @@ struct HeaderList {
 
 }  // namespace
 
-LoopbackClient loopback_http_client(const DaemonEndpoint& endpoint) {
+LoopbackClient loopback_http_client(const LoopbackEndpoint& endpoint) {
   static std::once_flag global_init;
   std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   LoopbackClient client(curl_easy_init());
@@ -67,7 +67,7 @@ LoopbackClient loopback_http_client(const DaemonEndpoint& endpoint) {
   return client;
 }
 
-std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const DaemonEndpoint& endpoint,
+std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const LoopbackEndpoint& endpoint,
                                             const LoopbackRequest& request) {
   CURL* h = client.get();
   const std::string url = endpoint.base_url + request.path;

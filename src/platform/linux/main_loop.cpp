@@ -5,6 +5,7 @@
 
 #include <glib-unix.h>
 
+#include "platform/backend/shared_calls.h"
 #include "platform/linux/display_failure.h"
 #include "platform/linux/native_app.h"
 
@@ -32,7 +33,7 @@ void post_to_main(App&, std::function<void()> task) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        run_main_task(*static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
       heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

@@ -9,19 +9,13 @@
 
 namespace tesselyn::platform {
 
-// An open file of the page. A whole-file write goes to `temp` and replaces `target` only when
-// the page closes the file; released otherwise (the page went away), the old file stays.
-struct OpenFile {
-  int fd = -1;
-  TempBeside temp;
-  std::string target;
-  ~OpenFile() {
-    if (temp.fd >= 0 || !temp.path.empty()) discard_temp(temp);
-    else if (fd >= 0) ::close(fd);
-  }
-};
-
 namespace {
+
+// Closes a descriptor when the read or the append ends, however it ends.
+struct Closing {
+  int fd;
+  ~Closing() { ::close(fd); }
+};
 
 std::string system_error(const std::string& what, const std::string& path, int error = errno) {
   return "failed to " + what + " " + path + ": " + std::strerror(error);
@@ -57,7 +51,7 @@ bool replaceable(const std::string& path) {
 InvokeResult read_whole_file(const std::string& path) {
   const int fd = open_regular(path, O_RDONLY);
   if (fd < 0) return fail(system_error("read", path) + (errno == EINVAL ? " (not a regular file)" : ""));
-  OpenFile file{fd};
+  Closing closing{fd};
   struct stat st{};
   if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxReadFileBytes)
     return fail("failed to read " + path + ": the file is larger than " + std::to_string(kMaxReadFileBytes) + " bytes");
@@ -77,67 +71,38 @@ InvokeResult read_whole_file(const std::string& path) {
   return ok_bytes(std::move(bytes));
 }
 
-InvokeResult replace_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (!replaceable(path)) return fail(system_error("write", path, EINVAL) + " (not a regular file)");
-  std::string error;
-  auto temp = create_temp_beside(path, replacement_mode(path), error);
-  if (!temp) return fail("failed to write " + path + ": " + error);
-  if (!write_all(temp->fd, bytes)) {
-    const int saved = errno;
-    discard_temp(*temp);
-    return fail(system_error("write", path, saved));
-  }
-  if (auto failed = commit_temp(*temp, path)) return fail("failed to write " + path + ": " + *failed);
-  return ok(nullptr);
-}
-
 InvokeResult append_to_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const int fd = open_regular(path, O_WRONLY | O_CREAT | O_APPEND);
   if (fd < 0) return fail(system_error("write", path));
-  OpenFile file{fd};
+  Closing closing{fd};
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) return fail(system_error("write", path));
   return ok(nullptr);
 }
 
-// Opens the page's file as the options ask; the handle, or the failure.
-std::variant<std::shared_ptr<OpenFile>, std::string> open_file(const std::string& path, const FileOpenOptions& options) {
+std::optional<std::string> whole_write_refusal(const std::string& verb, const std::string& path,
+                                               const FileOpenOptions& options) {
+  struct stat st{};
+  if (options.create_new && ::lstat(path.c_str(), &st) == 0) return system_error(verb, path, EEXIST);
+  if (!options.create_new && !options.create && ::lstat(path.c_str(), &st) != 0) return system_error(verb, path);
+  if (!replaceable(path)) return system_error(verb, path, EINVAL) + " (not a regular file)";
+  return std::nullopt;
+}
+
+std::variant<int, std::string> open_page_file(const std::string& path, const FileOpenOptions& options) {
   const bool read = options.read, append = options.append;
   const bool write = options.write || append;
-  const bool create_new = options.create_new;
-  auto file = std::make_shared<OpenFile>();
-  if (write && !read && !append && (options.truncate || create_new)) {
-    struct stat st{};
-    if (create_new && ::lstat(path.c_str(), &st) == 0) return system_error("open", path, EEXIST);
-    if (!create_new && !options.create && ::lstat(path.c_str(), &st) != 0) return system_error("open", path);
-    if (!replaceable(path)) return system_error("open", path, EINVAL) + " (not a regular file)";
-    std::string error;
-    auto temp = create_temp_beside(path, replacement_mode(path), error);
-    if (!temp) return "failed to open " + path + ": " + error;
-    file->temp = *temp;
-    file->fd = temp->fd;
-    file->target = path;
-    return file;
-  }
   int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   if (append) flags |= O_APPEND;
   if (write && options.truncate) flags |= O_TRUNC;
-  if (write && (options.create || create_new)) flags |= O_CREAT;
-  if (create_new) flags |= O_EXCL;
-  file->fd = open_regular(path, flags);
-  if (file->fd < 0) return system_error("open", path) + (errno == EINVAL ? " (not a regular file)" : "");
-  return file;
+  if (write && (options.create || options.create_new)) flags |= O_CREAT;
+  if (options.create_new) flags |= O_EXCL;
+  const int fd = open_regular(path, flags);
+  if (fd < 0) return system_error("open", path) + (errno == EINVAL ? " (not a regular file)" : "");
+  return fd;
 }
 
-InvokeResult write_to_file(OpenFile& file, const std::vector<std::uint8_t>& bytes) {
-  if (!write_all(file.fd, bytes)) return fail(std::string("failed to write: ") + std::strerror(errno));
-  return ok(bytes.size());
-}
+std::string last_error_text() { return std::strerror(errno); }
 
-InvokeResult commit_file(OpenFile& file) {
-  if (file.temp.path.empty()) return ok(nullptr);
-  auto error = commit_temp(file.temp, file.target);
-  file.fd = -1;
-  return error ? fail("failed to write " + file.target + ": " + *error) : ok(nullptr);
-}
+void close_file(int fd) { ::close(fd); }
 
 }  // namespace tesselyn::platform

@@ -16,6 +16,7 @@
 #include <glib.h>
 
 #include "platform/app_object.h"
+#include "platform/instance_handover.h"
 #include "platform/test_harness.h"
 
 namespace tesselyn::platform {
@@ -86,9 +87,8 @@ bool hand_over(const sockaddr_un& addr, const std::vector<std::string>& args) {
   bool done = false;
   if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
     gchar* cwd = g_get_current_dir();
-    Json message{{"args", args}, {"cwd", cwd}};
+    const std::string text = handover_line({args, cwd});
     g_free(cwd);
-    const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     done = send_all(fd, text) && read_line(fd, 16).value_or("") == "ok";
   }
   close(fd);
@@ -108,16 +108,10 @@ void serve_connection(Listener* listener, int fd) {
     socklen_t length = sizeof peer;
     const bool same_user = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
     auto line = same_user ? read_line(fd, kMaxHandover) : std::nullopt;
-    Json message = line ? Json::parse(*line, nullptr, false) : Json();
-    if (message.is_object()) {
-      std::vector<std::string> args;
-      std::string cwd;
-      if (auto a = message.find("args"); a != message.end() && a->is_array())
-        for (const auto& item : *a)
-          if (item.is_string()) args.push_back(item.get<std::string>());
-      if (auto c = message.find("cwd"); c != message.end() && c->is_string()) cwd = c->get<std::string>();
-      run_on_main(*listener->app, [listener, args = std::move(args), cwd = std::move(cwd)] {
-        listener->callback(*listener->app, args, cwd);
+    auto handover = line ? read_handover(*line) : std::nullopt;
+    if (handover) {
+      run_on_main(*listener->app, [listener, handover = std::move(*handover)] {
+        listener->callback(*listener->app, handover.args, handover.cwd);
         test_event("second-instance");
       });
       send_all(fd, "ok\n");

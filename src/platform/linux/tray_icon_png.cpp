@@ -2,17 +2,11 @@
 
 #include <png.h>
 
-#include <array>
-#include <mutex>
-#include <string>
-
-#include "app/panic.h"
-#include "tray/tray_icons.h"
+#include "platform/backend/tray.h"
 
 namespace tesselyn::tray {
-namespace {
 
-std::string png_bytes(const std::vector<std::uint8_t>& rgba) {
+std::string tray_png(const std::vector<std::uint8_t>& rgba) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -34,21 +28,6 @@ std::string png_bytes(const std::vector<std::uint8_t>& rgba) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
-}
-
-}  // namespace
-
-const std::vector<std::uint8_t>& tray_icon_for(bool dark, bool reachable) {
-  static std::once_flag once;
-  static std::array<std::vector<std::uint8_t>, 4> icons;
-  std::call_once(once, [] {
-    for (int i = 0; i < 4; ++i) {
-      std::string png = png_bytes(tray_icon_pixels(i & 2, i & 1));
-      if (png.empty()) panic("embedded tray icon decodes");
-      icons[i].assign(png.begin(), png.end());
-    }
-  });
-  return icons[(dark ? 2 : 0) + (reachable ? 1 : 0)];
 }
 
 }  // namespace tesselyn::tray

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tesselyn::tray {
 
-// The PNG bytes (40 x 36, 8-bit RGBA, non-interlaced) of the matching icon, made once, then kept.
-const std::vector<std::uint8_t>& tray_icon_for(bool dark, bool reachable);
+// The PNG bytes (icon_width x icon_height, 8-bit RGBA, non-interlaced) of a tray picture's
+// pixels; empty when libpng fails.
+std::string tray_png(const std::vector<std::uint8_t>& rgba);
 
 }  // namespace tesselyn::tray

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/updater/package_download.h"
-
 namespace tesselyn::updater {
 namespace {
 
@@ -57,7 +55,7 @@ std::optional<platform::TempBeside> create_package_file(const std::string& targe
 
 std::string_view package_file_words() { return "the update file beside the program"; }
 
-std::string install_staged(StagedPackage& package) {
+std::string install_staged(StagedPackage& package, const std::function<void()>&) {
   if (package.file.path.empty()) return "the update was already installed";
   if (auto error = platform::commit_temp(package.file, package.target))
     return "could not replace the program with the update: " + *error;

@@ -43,8 +43,12 @@ std::string text_option(const Json& options, const char* key) {
   return options.is_object() && options.contains(key) && options[key].is_string() ? options[key].get<std::string>() : "";
 }
 
+// Which of the page's two file dialogs: one to choose files or a folder, one to name a file to save.
+enum class Chooser { open, save };
+
 // The file dialog the options ask for; they have been checked.
-FileDialog file_dialog(const Json& options, bool save) {
+FileDialog file_dialog(const Json& options, Chooser chooser) {
+  const bool save = chooser == Chooser::save;
   FileDialog dialog;
   const bool directory = !save && options.value("directory", Json()) == true;
   dialog.kind = save ? FileDialog::Kind::save : directory ? FileDialog::Kind::open_folder : FileDialog::Kind::open_files;
@@ -61,15 +65,15 @@ FileDialog file_dialog(const Json& options, bool save) {
   return dialog;
 }
 
-void show_chooser(App& app, const InvokeRequest& request, Respond respond, bool save) {
+void show_chooser(App& app, const InvokeRequest& request, Respond respond, Chooser chooser) {
   auto given = request.args.find("options");
   const Json options = given == request.args.end() || given->is_null() ? Json::object() : *given;
   if (auto refusal = options_refusal(options)) {
     const auto colon = refusal->find(':');
     return respond(invalid_arg(request, refusal->substr(0, colon), refusal->substr(colon + 1)));
   }
-  const FileDialog dialog = file_dialog(options, save);
-  const FileAccess access = save ? FileAccess::write : FileAccess::read;
+  const FileDialog dialog = file_dialog(options, chooser);
+  const FileAccess access = chooser == Chooser::save ? FileAccess::write : FileAccess::read;
   show_file_dialog(app, dialog, [&app, respond, multiple = dialog.multiple, access](std::vector<std::string> chosen) {
     Json paths = Json::array();
     for (auto& path : chosen) {
@@ -119,10 +123,10 @@ std::string dialog_text(std::string_view text, DialogText which) {
 void register_dialog_plugin(App& app) {
   manage_file_scope(app);
   register_plugin_command(app, "plugin:dialog|open", on_main([](App& app, const InvokeRequest& request, Respond respond) {
-                            show_chooser(app, request, std::move(respond), false);
+                            show_chooser(app, request, std::move(respond), Chooser::open);
                           }));
   register_plugin_command(app, "plugin:dialog|save", on_main([](App& app, const InvokeRequest& request, Respond respond) {
-                            show_chooser(app, request, std::move(respond), true);
+                            show_chooser(app, request, std::move(respond), Chooser::save);
                           }));
   register_plugin_command(app, "plugin:dialog|message", on_main(show_message));
 }

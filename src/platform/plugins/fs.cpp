@@ -7,7 +7,8 @@
 #include <variant>
 
 #include "platform/backend/files.h"
-#include "platform/plugins/permission_scopes.h"
+#include "platform/plugins/page_files.h"
+#include "platform/plugins/path_scope.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
 

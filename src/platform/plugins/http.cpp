@@ -7,9 +7,9 @@
 #include "config/permissions.h"
 #include "platform/backend/http_client.h"
 #include "platform/http_transfer_buffer.h"
-#include "platform/plugins/permission_scopes.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
+#include "platform/plugins/url_scope.h"
 
 namespace tesselyn::platform {
 

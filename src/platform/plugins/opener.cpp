@@ -6,8 +6,9 @@
 #include "config/permissions.h"
 #include "platform/backend/folders.h"
 #include "platform/backend/opener.h"
-#include "platform/plugins/permission_scopes.h"
+#include "platform/plugins/path_scope.h"
 #include "platform/plugins/plugin_args.h"
+#include "platform/plugins/url_scope.h"
 
 namespace tesselyn::platform {
 

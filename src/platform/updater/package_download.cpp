@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/backend/signature.h"
 #include "platform/backend/update_install.h"
+#include "platform/updater/minisign.h"
 
 namespace tesselyn::updater {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "platform/backend/files.h"
 #include "platform/backend/http_client.h"
+#include "platform/backend/update_install.h"
 #include "platform/updater/manifest.h"
 #include "platform/updater/update_fetch.h"
 
@@ -20,16 +21,6 @@ namespace tesselyn::updater {
 
 // Packages larger than this are refused (and their download stopped) whatever the server says.
 inline constexpr std::uint64_t kMaxPackageBytes = 1024ull * 1024 * 1024;
-
-// A verified package waiting, open; removed unless installed.
-struct StagedPackage {
-  platform::TempBeside file;
-  std::string target;
-  StagedPackage(platform::TempBeside file, std::string target);
-  StagedPackage(const StagedPackage&) = delete;
-  StagedPackage& operator=(const StagedPackage&) = delete;
-  ~StagedPackage();
-};
 
 struct DownloadEvents {
   std::function<void(std::optional<std::uint64_t> content_length)> started;

@@ -6,11 +6,11 @@
 
 #include "platform/app_run.h"
 #include "platform/backend/update_install.h"
-#include "platform/updater/package_download.h"
-#include "platform/updater/update_fetch.h"
 #include "platform/bridge_message.h"
 #include "platform/plugins/plugin_args.h"
 #include "platform/plugins/resource_table.h"
+#include "platform/updater/package_download.h"
+#include "platform/updater/update_fetch.h"
 
 namespace tesselyn::updater {
 namespace {
@@ -70,9 +70,9 @@ std::string stage(App& app, UpdateHandle& handle, std::optional<platform::Channe
   return {};
 }
 
-std::string install(UpdateHandle& handle) {
+std::string install(UpdateHandle& handle, const std::function<void()>& stop_daemon) {
   if (!handle.staged) return "the update has not been downloaded yet";
-  auto error = install_staged(*handle.staged);
+  auto error = install_staged(*handle.staged, stop_daemon);
   if (error.empty()) handle.staged.reset();
   return error;
 }
@@ -158,7 +158,7 @@ std::optional<std::uint32_t> keep_update(App& app, std::uint64_t page, const Upd
   return platform::add_typed_resource(app, page, std::move(handle));
 }
 
-void register_updater_plugin(App& app) {
+void register_updater_plugin(App& app, std::function<void()> stop_daemon) {
   platform::manage_resource_table<UpdateHandle>(app);
   remove_stale_packages(update_destination());
   platform::register_plugin_command(app, "plugin:updater|check", [](App& app, const InvokeRequest& request, Respond respond) {
@@ -176,15 +176,17 @@ void register_updater_plugin(App& app) {
     with_handle(app, request, std::move(respond),
                 [&app, channel = progress_channel(request)](UpdateHandle& h) { return stage(app, h, channel); });
   });
-  platform::register_plugin_command(app, "plugin:updater|install", [](App& app, const InvokeRequest& request, Respond respond) {
-    with_handle(app, request, std::move(respond), [](UpdateHandle& h) { return install(h); });
-  });
   platform::register_plugin_command(
-      app, "plugin:updater|download_and_install", [](App& app, const InvokeRequest& request, Respond respond) {
-        with_handle(app, request, std::move(respond), [&app, channel = progress_channel(request)](UpdateHandle& h) {
-          auto error = stage(app, h, channel);
-          return error.empty() ? install(h) : error;
-        });
+      app, "plugin:updater|install", [stop_daemon](App& app, const InvokeRequest& request, Respond respond) {
+        with_handle(app, request, std::move(respond), [stop_daemon](UpdateHandle& h) { return install(h, stop_daemon); });
+      });
+  platform::register_plugin_command(
+      app, "plugin:updater|download_and_install", [stop_daemon](App& app, const InvokeRequest& request, Respond respond) {
+        with_handle(app, request, std::move(respond),
+                    [&app, channel = progress_channel(request), stop_daemon](UpdateHandle& h) {
+                      auto error = stage(app, h, channel);
+                      return error.empty() ? install(h, stop_daemon) : error;
+                    });
       });
 }
 

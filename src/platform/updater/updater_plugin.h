@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ platform::Json update_answer(const Update& update, std::uint32_t rid);
 std::optional<std::uint32_t> keep_update(platform::App& app, std::uint64_t page, const Update& update,
                                          const UpdaterSettings& settings);
 
-void register_updater_plugin(platform::App& app);
+// `stop_daemon` runs before an install that ends this program; it blocks until the daemon
+// answered or gave up.
+void register_updater_plugin(platform::App& app, std::function<void()> stop_daemon);
 
 }  // namespace tesselyn::updater

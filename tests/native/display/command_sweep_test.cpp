@@ -35,7 +35,7 @@ void dismiss_dialogs() {
 std::optional<InvokeResult> call_while_looping(App& app, const InvokeRequest& request) {
   auto answer = std::make_shared<std::optional<InvokeResult>>();
   // Answers may come from any thread; they are read on this one.
-  tesselyn::platform::dispatch_call(app, request, true, [&app, answer](InvokeResult result) {
+  tesselyn::platform::dispatch_call(app, request, tesselyn::platform::CallOrigin::app_top_frame, [&app, answer](InvokeResult result) {
     tesselyn::platform::run_on_main(app, [answer, result] { *answer = result; });
   });
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

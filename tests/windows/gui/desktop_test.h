@@ -11,7 +11,7 @@
 #include "find_dialog.h"
 #include "platform/app_object.h"
 #include "platform/backend/main_loop.h"
-#include "platform/windows/native_app.h"
+#include "platform/windows/system/native_app.h"
 
 namespace tesselyn::platform::test {
 

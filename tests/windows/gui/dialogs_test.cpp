@@ -11,8 +11,8 @@
 #include "platform/app_object.h"
 #include "platform/backend/dialogs.h"
 #include "platform/backend/main_loop.h"
-#include "platform/windows/native_app.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/native_app.h"
+#include "platform/windows/system/wide_text.h"
 #include "desktop_test.h"
 
 namespace tesselyn::platform {

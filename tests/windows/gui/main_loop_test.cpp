@@ -9,7 +9,7 @@
 
 #include "platform/app_object.h"
 #include "platform/backend/main_loop.h"
-#include "platform/windows/native_app.h"
+#include "platform/windows/system/native_app.h"
 #include "desktop_test.h"
 
 namespace tesselyn::platform {
@@ -71,6 +71,8 @@ TEST_F(MainLoop, AnExitRequestEndsTheLoopWithItsCode) {
 TEST_F(MainLoop, AnExceptionLeavingATaskDoesNotEndTheLoop) {
   bool later = false;
   run_on_main(app, [] { throw std::runtime_error("the page sent nonsense"); });
+  // The loop's own posting guards every task, not only those that went through run_on_main.
+  post_to_main(app, [] { throw std::runtime_error("a backend's task failed"); });
   run_on_main(app, [&] {
     later = true;
     quit_main_loop(app);

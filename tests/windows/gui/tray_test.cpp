@@ -12,8 +12,9 @@
 #include "platform/backend/main_loop.h"
 #include "platform/backend/notifications.h"
 #include "platform/backend/tray.h"
-#include "platform/windows/native_app.h"
-#include "platform/windows/tray_area.h"
+#include "platform/windows/system/native_app.h"
+#include "platform/windows/system/tray_area.h"
+#include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 #include "desktop_test.h"
 
@@ -57,7 +58,9 @@ TEST_F(Tray, TheMenuItemChosenByKeyboardReachesTheHandler) {
   };
   std::vector<std::string> chosen;
   bool hosted = false;
-  auto icon = install_tray_icon(app, false, [&] { hosted = true; }, [&](const std::string& id) { chosen.push_back(id); });
+  auto start = tray_start(app, TrayTheme::light, [&] { hosted = true; });
+  start.on_menu_item = [&](const std::string& id) { chosen.push_back(id); };
+  auto icon = install_tray_icon(app, std::move(start));
   EXPECT_TRUE(hosted) << "Wine's desktop has a notification area";
   for (const Case& c : cases) {
     chosen.clear();
@@ -76,9 +79,9 @@ TEST_F(Tray, TheMenuItemChosenByKeyboardReachesTheHandler) {
 }
 
 TEST_F(Tray, AMenuTextShowsAnAmpersandAsItself) {
-  auto icon = install_tray_icon(app, true, nullptr, [](const std::string&) {});
+  auto icon = install_tray_icon(app, tray_start(app, TrayTheme::dark, nullptr));
   TrayState state;
-  set_tray_menu(*icon, state);
+  set_tray_menu(*icon, tray_menu_items(state));
   wchar_t text[128]{};
   GetMenuStringW(icon->menu, 0, text, 128, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text).find(L'&'), std::wstring::npos) << "the info line has no ampersand";
@@ -86,7 +89,7 @@ TEST_F(Tray, AMenuTextShowsAnAmpersandAsItself) {
 }
 
 TEST_F(Tray, ABalloonShowsOnceTheIconExists) {
-  auto icon = install_tray_icon(app, false, nullptr, [](const std::string&) {});
+  auto icon = install_tray_icon(app, tray_start(app, TrayTheme::light, nullptr));
   EXPECT_EQ(platform::show_notification("Tesselyn", "Model ready", "llama & friends"), std::nullopt);
 }
 

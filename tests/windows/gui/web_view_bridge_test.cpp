@@ -12,8 +12,8 @@
 #include "platform/app_object.h"
 #include "platform/backend/bridge_transport.h"
 #include "platform/backend/shared_calls.h"
-#include "platform/windows/web_view_bridge.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
+#include "platform/windows/web_view/bridge_transport.h"
 
 namespace tesselyn::platform {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/assets.h"
 #include "platform/backend/png_image.h"
 #include "platform/backend/window_icon.h"
-#include "platform/windows/window_icon.h"
+#include "platform/windows/web_view/window_icon.h"
 
 namespace tesselyn::windows {
 namespace {

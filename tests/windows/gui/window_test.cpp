@@ -16,12 +16,12 @@
 #include "platform/app_object.h"
 #include "platform/app_run.h"
 #include "platform/backend/window.h"
-#include "platform/windows/main_window.h"
-#include "platform/windows/native_app.h"
-#include "platform/windows/webview2_loader.h"
-#include "platform/windows/webview2_options.h"
-#include "platform/windows/wide_text.h"
-#include "platform/windows/window_icon.h"
+#include "platform/windows/system/native_app.h"
+#include "platform/windows/system/wide_text.h"
+#include "platform/windows/web_view/main_window.h"
+#include "platform/windows/web_view/webview2_loader.h"
+#include "platform/windows/web_view/webview2_options.h"
+#include "platform/windows/web_view/window_icon.h"
 
 namespace tesselyn::platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/windows/webview2.h"
+#include "platform/windows/web_view/webview2.h"
 
 namespace tesselyn::windows::fake {
 

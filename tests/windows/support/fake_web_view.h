@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/com_ref.h"
-#include "platform/windows/webview2.h"
+#include "platform/windows/com/com_ref.h"
+#include "platform/windows/web_view/webview2.h"
 
 namespace tesselyn::windows::fake {
 

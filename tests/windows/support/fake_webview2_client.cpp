@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fake_web_view_host.h"
-#include "platform/windows/webview2.h"
+#include "platform/windows/web_view/webview2.h"
 
 using namespace tesselyn::webview2;
 using tesselyn::windows::ComRef;

@@ -11,8 +11,8 @@
 
 #include "platform/backend/environment.h"
 #include "platform/backend/processes.h"
-#include "platform/windows/single_instance_claim.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/processes/single_instance_claim.h"
+#include "platform/windows/system/wide_text.h"
 #include "instance_helper_event.h"
 
 namespace {

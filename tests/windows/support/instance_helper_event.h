@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 
 inline std::wstring written_event_name(const std::string& suffix) {
   return L"Local\\tesselyn-test-restart-written-" + tesselyn::windows::to_wide_lossy(suffix);

@@ -12,7 +12,7 @@
 
 #include "agent/supervision.h"
 #include "platform/backend/environment.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/system/wide_text.h"
 
 namespace {
 

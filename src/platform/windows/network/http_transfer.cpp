@@ -1,0 +1,50 @@
+// The page's fetch on Windows: WinHTTP under the loopback policy, the body handed out through
+// the transfer's bounded buffer.
+#include <algorithm>
+
+#include "platform/backend/http_client.h"
+#include "platform/http_transfer_buffer.h"
+#include "platform/windows/network/loopback_guard.h"
+
+namespace tesselyn::platform {
+
+namespace {
+
+// Sends the request and streams the body; the failure's text, or empty.
+std::string transfer_body(HttpTransfer& t, winhttp::Call& call) {
+  const HttpRequestParts& parts = t.request_parts;
+  if (auto refusal = loopback_refusal(parts.url); !refusal.empty()) return refusal;
+  auto call_request = loopback_request(parts.method, parts.url);
+  call_request.headers = parts.headers;
+  call_request.body = parts.body;
+  call_request.connect_timeout = std::chrono::milliseconds(parts.connect_timeout_ms);
+  if (auto error = call.start(call_request); !error.empty()) return error;
+  const auto& head = call.head();
+  publish_http_head(t, HttpHead{head.status, head.status_text, head.headers, {}});
+  std::vector<std::uint8_t> chunk;
+  for (;;) {
+    if (auto error = call.read(chunk); !error.empty()) return error;
+    if (chunk.empty()) return {};
+    if (!deliver_body_bytes(t, std::move(chunk))) return kHttpCancelled;
+  }
+}
+
+}  // namespace
+
+// WinHTTP needs no start of its own: each transfer opens and closes its own session.
+void prepare_http_clients() {}
+
+void run_http_transfer(HttpTransfer& t) {
+  winhttp::Call call;
+  bool cancelled;
+  {
+    std::lock_guard lock(t.mutex);
+    cancelled = t.cancelled;
+    if (!cancelled) t.client = &call;
+  }
+  finish_http_transfer(t, cancelled ? kHttpCancelled : transfer_body(t, call));
+}
+
+void wake_http_client(void* client) { static_cast<winhttp::Call*>(client)->cancel(); }
+
+}  // namespace tesselyn::platform
