@@ -80,6 +80,9 @@ async function diffsOffThread(files: number, lines: number, watchMs: number) {
   const transcript = fold(emptyTranscript, events);
   show(transcript);
   await frame();
+  // A card asks for its diff once opened: the reader opens every one, as one reading the changes would.
+  for (const toggle of document.querySelectorAll<HTMLButtonElement>('button[aria-expanded="false"]')) toggle.click();
+  await frame();
   // From here the page only waits for the diffs; its longest task is what the user would feel.
   const longest = { ms: 0 };
   const observer = new PerformanceObserver((list) => {
