@@ -33,7 +33,7 @@ export function RemoveDeviceCard() {
       </div>
       {removal === null ? (
         <>
-          <div className="flex gap-2">
+          <div className="flex flex-wrap gap-2">
             <Button variant="danger" size="compact" onClick={() => choose("disconnect")}>
               Disconnect this device
             </Button>
@@ -52,7 +52,7 @@ export function RemoveDeviceCard() {
               ? "This deregisters the device and deletes all local data — models, history, and engines. This cannot be undone."
               : "This deregisters the device and forgets the enrollment. Downloaded models and history stay on disk."}
           </div>
-          <div className="flex gap-2">
+          <div className="flex flex-wrap gap-2">
             <Button variant="danger-filled" size="compact" onClick={confirm}>
               {busy ? "Removing…" : removal === "everything" ? "Yes, remove everything" : "Yes, disconnect"}
             </Button>
