@@ -58,6 +58,8 @@ class HostileDaemon {
 };
 
 // Sends `head`, then the same chunk again and again until the peer goes away or the test ends.
+// `pause` is the peer's own pace (a drip keeps the connection alive without ever finishing); no
+// check waits on it, so a slower pace under load changes nothing the tests look at.
 Behaviour endless(std::string head, std::string chunk, std::chrono::milliseconds pause) {
   return [head, chunk, pause](Connection& connection) {
     if (!connection.write(head)) return;

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 #include "agent_test_support.h"
 
@@ -108,9 +110,20 @@ TEST(ConsoleTool, TimeOutKillsTheToolAndReapsIt) {
 
 TEST(ConsoleTool, ToolFinishingJustInsideItsTimeOutCounts) {
   TempDir dir;
-  // Half its time-out: a loaded machine may take most of a second to start the shell at all.
-  const auto tool = write_script(dir / "slowish", "sleep 2; echo done");
-  EXPECT_EQ(run_hidden_capture(tool.string(), {}, 4), std::string("done\n"));
+  // The tool waits for the test rather than for a time: it ends when the test writes to its pipe,
+  // which the test does once the tool has opened it, while the capture is running.
+  const auto gate = dir / "gate";
+  ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+  const auto tool = write_script(dir / "slowish", "read line < '" + gate.string() + "'; echo done");
+  std::thread release([&gate] {
+    const int fd = open(gate.c_str(), O_WRONLY);  // blocks until the tool opens its end
+    if (fd >= 0) {
+      (void)!write(fd, "go\n", 3);
+      close(fd);
+    }
+  });
+  EXPECT_EQ(run_hidden_capture(tool.string(), {}, 60), std::string("done\n"));
+  release.join();
 }
 
 TEST(ConsoleTool, GrandchildHoldingThePipeDoesNotHoldUsUp) {

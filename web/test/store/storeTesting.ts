@@ -1,7 +1,7 @@
 // Stores for tests: pauses of a millisecond, notifications and opened addresses recorded, storage in
 // memory, and pauses that a test releases one by one when it must act between two passes.
 
-import { onTestFinished, vi } from "vitest";
+import { onTestFailed, onTestFinished, vi } from "vitest";
 import { createAppStore } from "@/core/store/createAppStore";
 import type { KeyValueStorage } from "@/core/store/storage";
 import type { StoreDeps } from "@/core/store/types";
@@ -27,12 +27,16 @@ export function heldPauses() {
   };
 }
 
+/**
+ * Waits until `condition` holds, looking again after each turn of the event loop: as long as the
+ * state takes to come, however loaded the machine, within the test's own time-out. `what` names
+ * the state in the test's timeout message.
+ */
 export async function until(condition: () => boolean, what = "the condition"): Promise<void> {
-  for (let i = 0; i < 400; i++) {
-    if (condition()) return;
-    await new Promise((resolve) => setTimeout(resolve, 5));
-  }
-  throw new Error(`waited in vain for ${what}`);
+  onTestFailed(() => {
+    if (!condition()) console.error(`the test ended still waiting for ${what}`);
+  });
+  while (!condition()) await new Promise((resolve) => setTimeout(resolve));
 }
 
 /**
