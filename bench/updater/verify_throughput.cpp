@@ -9,7 +9,7 @@
 
 #include <sodium.h>
 
-#include "platform/backend/signature.h"
+#include "platform/updater/minisign.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
