@@ -5,7 +5,7 @@ import type { ReactElement } from "react";
 import { act } from "react";
 import { describe, expect, it } from "vitest";
 import { useAppStore } from "@/core/store";
-import { NewApiKeyDialog } from "../keys/NewApiKeyDialog";
+import { NewApiKeyDialog } from "../apiKeys/NewApiKeyDialog";
 import { EditorSetupDialog } from "../screen/EditorSetupDialog";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
 import { offeredChoice } from "./ChoiceSelect";
