@@ -1,8 +1,9 @@
 // Every screen the router shows, each in its own chunk so the main script stays small; a screen
 // missing here shows the "not available yet" panel under its name. A screen's folder bears its id,
-// or its label where the id is an older stored value: `runners` in models/runtimes, `templates` in
-// studio/comfyui, `settings` in settings/user. `devices` is the network screen held to its list,
-// beside it; the media screens sit in studio/screens behind the frame of their tabs.
+// or its label where the id, a value the store keeps, names it otherwise: `runners` in
+// models/runtimes, `templates` in studio/comfyui, `settings` in settings/user. `devices` is the
+// network screen held to its list, beside it; the media screens load through their tabs' frame,
+// studio/screens/StudioScreen, which names each one's module.
 import type { ComponentType } from "react";
 import type { Screen } from "@/core/store/screens";
 import { lazyScreen } from "@/core/ui/lazy-screen";
