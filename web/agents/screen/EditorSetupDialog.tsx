@@ -7,7 +7,8 @@ import { Alert, AlertDescription } from "@/core/ui/alert";
 import { Button } from "@/core/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Label } from "@/core/ui/label";
-import { ChoiceSelect, offeredChoice } from "../shared/ChoiceSelect";
+import { offeredChoice } from "@/core/ui/native-select";
+import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { editedSince, editorModels } from "./agentModels";
 import { useDirectoryModels } from "../shared/useDirectoryModels";
 

@@ -1,12 +1,6 @@
 import { cn } from "@/core/ui/cn";
 import { NativeSelect, type NativeSelectProps } from "@/core/ui/native-select";
 
-/**
- * The value a select shows and its screen sends: the state when one of the values offered is it,
- * else empty (the placeholder), so that a state the list no longer holds is never sent unseen.
- */
-export const offeredChoice = (value: string, offered: readonly string[]): string => (offered.includes(value) ? value : "");
-
 // The system's own select: these screens offer plain lists of names, and the floating list of the
 // kit's select would pull its positioning library into the page's main script.
 export function ChoiceSelect({ className, ...props }: NativeSelectProps) {

@@ -4,7 +4,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import type { ReactElement } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { useAppStore } from "@/core/store";
-import { NewApiKeyDialog } from "../keys/NewApiKeyDialog";
+import { NewApiKeyDialog } from "../apiKeys/NewApiKeyDialog";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
 import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 

@@ -5,10 +5,9 @@ import type { ReactElement } from "react";
 import { act } from "react";
 import { describe, expect, it } from "vitest";
 import { useAppStore } from "@/core/store";
-import { NewApiKeyDialog } from "../keys/NewApiKeyDialog";
+import { NewApiKeyDialog } from "../apiKeys/NewApiKeyDialog";
 import { EditorSetupDialog } from "../screen/EditorSetupDialog";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
-import { offeredChoice } from "./ChoiceSelect";
 import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
 
 fillInLayoutApis();
@@ -89,14 +88,5 @@ describe("selects holding a value they do not offer", () => {
     fireEvent.click(button("Create key"));
     await screen.findByText("Your new key");
     expect(posted("/api/gateway/keys")).toEqual([{ label: "Editor", scopes: ["models"] }]);
-  });
-
-  it.each([
-    { value: "b", offered: ["a", "b"], shown: "b" },
-    { value: "c", offered: ["a", "b"], shown: "" },
-    { value: "", offered: ["a"], shown: "" },
-    { value: "a", offered: [], shown: "" },
-  ])("offeredChoice($value, $offered) is '$shown'", ({ value, offered, shown }) => {
-    expect(offeredChoice(value, offered)).toBe(shown);
   });
 });

@@ -4,7 +4,7 @@ import { shortModelName } from "@/core/display/names";
 import { modalityLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import type { StartFlow } from "@/core/store/startFlows";
+import type { StartFlow } from "@/core/store/fleet/startFlows";
 import { SmallAction } from "@/core/ui/small-action";
 import { StatusLine } from "../ui/status-line";
 

@@ -4,17 +4,17 @@
 import { create } from "zustand";
 import { notifyWhenAway } from "@/core/display/notifications";
 import { openUrl } from "@/core/host/opener";
-import { accountSlice } from "./accountSlice";
+import { accountSlice } from "./account/accountSlice";
 import { loadArtifactFile } from "./artifactFiles";
-import { chatSlice } from "./chatSlice";
-import { fleetSlice } from "./fleetSlice";
-import { gatewaySlice } from "./gatewaySlice";
-import { navigationSlice } from "./navigationSlice";
-import { sessionsSlice } from "./sessionsSlice";
-import { setupSlice } from "./setupSlice";
+import { chatSlice } from "./chat/chatSlice";
+import { fleetSlice } from "./fleet/fleetSlice";
+import { gatewaySlice } from "./gateway/gatewaySlice";
+import { navigationSlice } from "./navigation/navigationSlice";
+import { sessionsSlice } from "./sessions/sessionsSlice";
+import { setupSlice } from "./setup/setupSlice";
 import { pageStorage } from "./storage";
-import { studioSlice } from "./studioSlice";
-import { telemetrySlice } from "./telemetrySlice";
+import { studioSlice } from "./studio/studioSlice";
+import { telemetrySlice } from "./telemetry/telemetrySlice";
 import type { AppState, SetState, StoreDeps } from "./types";
 
 function pageDeps(): StoreDeps {

@@ -1,5 +1,6 @@
 // The screens the main layout can show. There is no address routing: the store's `screen` alone
-// decides, and the studio remembers its last screen for the sidebar's Media entry.
+// decides, and the studio remembers its last screen for the sidebar's Media entry. The shell's
+// screen table names the module that draws each.
 
 export const studioScreens = [
   "templates",

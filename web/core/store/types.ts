@@ -2,17 +2,17 @@
 // needs from the world around it (injected, so that each test builds its own).
 
 import type { Artifact } from "@/core/records/conversations";
-import type { AccountSlice } from "./accountSlice";
-import type { ChatSlice } from "./chatSlice";
-import type { FleetSlice } from "./fleetSlice";
-import type { GatewaySlice } from "./gatewaySlice";
-import type { NavigationSlice } from "./navigationSlice";
-import type { NodeManagerFactory } from "./nodeManager";
-import type { SessionsSlice } from "./sessionsSlice";
-import type { SetupSlice } from "./setupSlice";
+import type { AccountSlice } from "./account/accountSlice";
+import type { ChatSlice } from "./chat/chatSlice";
+import type { FleetSlice } from "./fleet/fleetSlice";
+import type { GatewaySlice } from "./gateway/gatewaySlice";
+import type { NavigationSlice } from "./navigation/navigationSlice";
+import type { NodeManagerFactory } from "./fleet/nodeManager";
+import type { SessionsSlice } from "./sessions/sessionsSlice";
+import type { SetupSlice } from "./setup/setupSlice";
 import type { KeyValueStorage } from "./storage";
-import type { StudioSlice } from "./studioSlice";
-import type { TelemetrySlice } from "./telemetrySlice";
+import type { StudioSlice } from "./studio/studioSlice";
+import type { TelemetrySlice } from "./telemetry/telemetrySlice";
 import type { GeneratedFile } from "./artifactFiles";
 
 export type AppState = NavigationSlice &

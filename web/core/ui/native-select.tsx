@@ -3,9 +3,21 @@
 // here it shows the placeholder, an empty line when none is given, until the user chooses.
 import { Children, isValidElement, type ReactNode } from "react";
 
-/** Whether `value` is one of the options' values. */
-export function hasOption(options: readonly { value: string }[], value: string): boolean {
-  return options.some((option) => option.value === value);
+/** What a select offers: its options, or the plain names it lists. */
+export type Offered = readonly (string | { value: string })[];
+
+/** Whether `value` is one of those a select offers. */
+export function hasOption(offered: Offered, value: string): boolean {
+  return offered.some((entry) => (typeof entry === "string" ? entry : entry.value) === value);
+}
+
+/**
+ * The value a select shows and its screen sends: `value` while the select offers it, else `none`
+ * (by default the placeholder's empty value), so that a value the list no longer holds is never
+ * sent unseen.
+ */
+export function offeredChoice(value: string, offered: Offered, none = ""): string {
+  return hasOption(offered, value) ? value : none;
 }
 
 /** The values of the `<option>` elements among `children`, inside groups and fragments too. */

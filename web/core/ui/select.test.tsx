@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { hasOption, NativeSelect, optionValues } from "./native-select";
+import { hasOption, NativeSelect, offeredChoice, optionValues } from "./native-select";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "./select";
 
 // What jsdom lacks and the floating list calls.
@@ -149,5 +149,25 @@ describe("the options a select offers", () => {
     ["gone", false],
   ])("hasOption(%j) is %s", (value, has) => {
     expect(hasOption(effort, value)).toBe(has);
+  });
+
+  it.each([
+    { value: "b", offered: ["a", "b"], has: true },
+    { value: "", offered: ["a", "b"], has: false },
+    { value: "a", offered: [], has: false },
+  ])("hasOption($offered, $value) over plain names is $has", ({ value, offered, has }) => {
+    expect(hasOption(offered, value)).toBe(has);
+  });
+
+  it.each([
+    { value: "b", offered: ["a", "b"], shown: "b" },
+    { value: "c", offered: ["a", "b"], shown: "" },
+    { value: "", offered: ["a"], shown: "" },
+    { value: "a", offered: [], shown: "" },
+    { value: "high", offered: effort, shown: "high" },
+    { value: "gone", offered: effort, none: "none", shown: "none" },
+    { value: "a", offered: ["a"], none: "none", shown: "a" },
+  ])("offeredChoice($value, $offered, $none) is '$shown'", ({ value, offered, none, shown }) => {
+    expect(offeredChoice(value, offered, none)).toBe(shown);
   });
 });

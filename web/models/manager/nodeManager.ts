@@ -20,9 +20,9 @@ import type { Downloads, InstalledModels } from "@/core/records/downloads";
 import type { Runner, SetupAnswer } from "@/core/records/setup";
 import type { Telemetry } from "@/core/records/telemetry";
 import { attempt, report, type Done, type OnError } from "@/core/store/callbacks";
-import type { NodeManager as StoreNodeManager } from "@/core/store/nodeManager";
+import type { NodeManager as StoreNodeManager } from "@/core/store/fleet/nodeManager";
 import { requestSequence } from "@/core/store/sequence";
-import { isSetupBusy } from "@/core/store/setupBusy";
+import { isSetupBusy } from "@/core/store/setup/setupBusy";
 import type { SetupMachine } from "@/models/setup/SetupMachine";
 
 /** The pause between two readings of a set-up that another device is running. */

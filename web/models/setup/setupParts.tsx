@@ -7,7 +7,7 @@ import { runnerIdleText } from "@/core/display/times";
 import { gradeColour } from "@/core/display/vocabulary";
 import { isJobFinished } from "@/core/records/downloads";
 import type { ModalitySetup } from "@/core/records/setup";
-import { isSetupBusy } from "@/core/store/setupBusy";
+import { isSetupBusy } from "@/core/store/setup/setupBusy";
 import { cn } from "@/core/ui/cn";
 import { SmallAction } from "@/core/ui/small-action";
 import { StatusLine } from "@/core/ui/status-line";

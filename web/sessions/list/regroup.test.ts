@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
-import type { SessionGrouping } from "@/core/store/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
 import { groupSessions, type SessionGroup } from "./grouping";
 import { regroupSessions } from "./regroup";
 

@@ -10,8 +10,8 @@ import {
 } from "@/core/records/access";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";
+import { hasOption } from "@/core/ui/native-select";
 import { AccessCard, SmallSelect } from "./AccessCard";
-import { offers } from "./choices";
 import { grantChange, grantDetails, grantSubjectName, subjectOptions } from "./grantSubjects";
 
 const privacyOptions: readonly { value: MachinePrivacy; label: string }[] = [
@@ -37,8 +37,8 @@ export function DeviceSharingCard({ device, spaces, change }: Props) {
   const assignees = space ? [{ value: "", label: "nobody" }, ...space.members.map((m) => ({ value: m.userId, label: m.name }))] : [];
   // A select shows no choice for a value it does not offer (a member who left, a privacy this
   // page does not know, a subject gone after a reload): such a value is never sent.
-  const subjectChosen = offers(options, subject);
-  const machineChosen = offers(assignees, assigned) && offers(privacyOptions, privacy);
+  const subjectChosen = hasOption(options, subject);
+  const machineChosen = hasOption(assignees, assigned) && hasOption(privacyOptions, privacy);
   const grant = () => {
     const body = subjectChosen ? grantChange(device.nodeId, { subject, preset, folder, expiry }) : null;
     if (body) change(body);

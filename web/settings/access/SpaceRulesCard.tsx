@@ -3,8 +3,8 @@ import { useState } from "react";
 import { accessRolePresets, type AccessChange, type AccessSpace } from "@/core/records/access";
 import { Button } from "@/core/ui/button";
 import { Checkbox } from "@/core/ui/checkbox";
+import { hasOption } from "@/core/ui/native-select";
 import { AccessCard, SmallSelect } from "./AccessCard";
-import { offers } from "./choices";
 
 const memberPresets = accessRolePresets.filter((preset) => preset.value !== "admin");
 
@@ -29,7 +29,7 @@ export function SpaceRulesCard({ space, change }: { space: AccessSpace; change: 
         {/* A preset members cannot start as ("admin", or one this page does not know) is not offered, so not sent. */}
         <Button
           size="sm"
-          disabled={!offers(memberPresets, preset)}
+          disabled={!hasOption(memberPresets, preset)}
           onClick={() =>
             change({ action: "rules", spaceId: space.spaceId, defaultPreset: preset, membersMayShare: mayShare })
           }

@@ -8,7 +8,7 @@ import { Checkbox } from "@/core/ui/checkbox";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
 import { ErrorLine } from "@/core/ui/error-line";
 import { AccessCard } from "./AccessCard";
-import { objectEntries } from "./choices";
+import { objectEntries } from "./objectEntries";
 
 const spaceName = (space: SpaceInUse) => space.name || space.user;
 const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? "" : "s"}`;

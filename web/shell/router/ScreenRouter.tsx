@@ -6,8 +6,8 @@ import { ScreenFrame } from "@/core/ui/screen-frame";
 import { sectionOfScreen } from "../sidebar/sections";
 import { ScreenSuspense } from "@/core/ui/lazy-screen";
 import { NotAvailableYet, screenComponents, screenNames } from "./screenTable";
-import { SettingsFrame } from "./SettingsFrame";
-import { framedPages } from "./settingsEntries";
+import { SettingsFrame } from "@/settings/frame/SettingsFrame";
+import { framedPageOf } from "@/settings/frame/settingsEntries";
 
 function ScreenContent({ screen }: { screen: Screen }) {
   const Component = screenComponents[screen];
@@ -15,7 +15,7 @@ function ScreenContent({ screen }: { screen: Screen }) {
 }
 
 function framed(screen: Screen, content: ReactNode): ReactNode {
-  const page = framedPages[screen];
+  const page = framedPageOf(screen);
   return page ? (
     <ScreenFrame title={page.title} description={page.description}>
       {content}

@@ -3,8 +3,8 @@
 // keeps streaming while the user is elsewhere.
 import { useEffect, useLayoutEffect, useMemo } from "react";
 import { useAppStore } from "@/core/store";
-import type { ChatEntry } from "@/core/store/chatEntries";
-import type { ChatRun } from "@/core/store/chatRun";
+import type { ChatEntry } from "@/core/store/chat/chatEntries";
+import type { ChatRun } from "@/core/store/chat/chatRun";
 import { ModelBar } from "@/core/model-bar/ModelBar";
 import { useItemWindow } from "@/core/ui/use-item-window";
 import { EmptyFleetPanel } from "@/studio/layout/EmptyFleetPanel";

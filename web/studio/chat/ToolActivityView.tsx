@@ -1,5 +1,5 @@
 // One tool the model used on the way to its answer, with the files it returned.
-import type { ToolEntry } from "@/core/store/chatEntries";
+import type { ToolEntry } from "@/core/store/chat/chatEntries";
 import { cn } from "@/core/ui/cn";
 import { ArtifactList } from "./ArtifactList";
 

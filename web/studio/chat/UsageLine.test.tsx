@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { render, screen } from "@testing-library/react";
-import type { ChatUsage } from "@/core/store/chatEntries";
+import type { ChatUsage } from "@/core/store/chat/chatEntries";
 import { UsageLine, usageParts, usageTooltip } from "./UsageLine";
 
 const usage = (extra: Partial<ChatUsage>): ChatUsage => ({ promptTokens: 0, completionTokens: 0, totalTokens: 0, ...extra });

@@ -1,5 +1,5 @@
 // The figures of one answer: tokens, speed and how much of the context the prompt filled.
-import type { ChatUsage } from "@/core/store/chatEntries";
+import type { ChatUsage } from "@/core/store/chat/chatEntries";
 
 const grouped = (value: number) => value.toLocaleString();
 

@@ -3,8 +3,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testi
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import { turn } from "@/core/store/chatEntries";
-import { applyChatEvent, newChatRun } from "@/core/store/chatRun";
+import { turn } from "@/core/store/chat/chatEntries";
+import { applyChatEvent, newChatRun } from "@/core/store/chat/chatRun";
 import { useStandin } from "@/test/daemon/useStandin";
 import { parseBlocks, settledPieces } from "@/core/markdown/parse";
 import { resetStoreEachTest } from "@/test/store/storeReset";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { selectionSlotOf } from "@/core/store/selections";
+import { selectionSlotOf } from "@/core/store/fleet/selections";
 import { mediaTabs } from "./mediaTabs";
 import { idleSubline, studioScreenValues } from "./studioScreens";
 

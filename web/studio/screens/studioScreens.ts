@@ -9,7 +9,7 @@ import {
   CAPABILITY_KIND_VIDEO_GENERATION,
 } from "@/core/records/status";
 import type { StudioScreen } from "@/core/store/screens";
-import type { StudioSlotName } from "@/core/store/studioSlot";
+import type { StudioSlotName } from "@/core/store/studio/studioSlot";
 import { shortModelName } from "@/studio/chat/chatChoices";
 
 export type MediaScreen = Exclude<StudioScreen, "templates" | "gallery">;

@@ -6,7 +6,7 @@
 // width sits in the middle of the screen.
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { visibleSettingsEntries } from "@/shell/router/settingsEntries";
+import { visibleSettingsEntries } from "@/settings/frame/settingsEntries";
 import { applyDemo } from "../daemon/demo/demoFacts";
 import { playDemoTranscripts, type LiveTranscripts } from "../daemon/demo/transcripts";
 import { startStandin, type Standin } from "../daemon/server";

@@ -7,7 +7,7 @@ import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { decodeStatusAnswer } from "@/core/records/status";
-import { visibleSettingsEntries } from "@/shell/router/settingsEntries";
+import { visibleSettingsEntries } from "@/settings/frame/settingsEntries";
 import { type Standin } from "../daemon/server";
 import { useModeDaemon } from "./modes";
 import { openApp, openSite, type Site } from "./shell-harness";

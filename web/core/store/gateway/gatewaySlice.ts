@@ -6,8 +6,8 @@ import { apiGetModelDirectory, apiListGatewayKeys, apiListIntegrations } from "@
 import { apiListProviders } from "@/core/api/runtimeList";
 import type { GatewayKey, Integration, ModelDirectory } from "@/core/records/gateway";
 import type { Provider } from "@/core/records/runtimes";
-import { availableList } from "./availableList";
-import type { SliceCreator } from "./types";
+import { availableList } from "../availableList";
+import type { SliceCreator } from "../types";
 
 export { failureAvailability as availabilityOf } from "@/core/api/availability";
 

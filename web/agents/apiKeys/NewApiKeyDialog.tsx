@@ -9,6 +9,7 @@ import { CopyField } from "@/core/ui/copy";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/core/ui/dialog";
 import { Input } from "@/core/ui/input";
 import { Label } from "@/core/ui/label";
+import { offeredChoice } from "@/core/ui/native-select";
 import { ChoiceSelect } from "../shared/ChoiceSelect";
 import { revokeUnseenKey, useStillShown } from "../shared/unseenKeys";
 import { scopeEntries, toggleScope } from "./scopes";
@@ -34,7 +35,7 @@ export function NewApiKeyDialog({ onClose }: { onClose: () => void }) {
   const stillShown = useStillShown();
   const choices = defaultModelChoices(directory?.models ?? []);
   // A model that stopped serving is no longer offered: the select shows "None", and so it sends.
-  const shownModel = choices.includes(defaultModel) ? defaultModel : noModel;
+  const shownModel = offeredChoice(defaultModel, choices, noModel);
   const canCreate = label.trim() !== "" && scopes.length > 0 && !creating;
   const close = () => {
     if (!creating) onClose();

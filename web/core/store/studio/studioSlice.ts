@@ -5,12 +5,12 @@ import { apiDeleteGeneration, apiListGenerations, apiTranscribe } from "@/core/a
 import { errorMessageOr } from "@/core/display/errors";
 import { overlayAddressOf } from "@/core/display/names";
 import type { StoredGeneration } from "@/core/records/conversations";
-import type { GeneratedFile } from "./artifactFiles";
-import { unreachableOnOverlay } from "./chatSlice";
+import type { GeneratedFile } from "../artifactFiles";
+import { unreachableOnOverlay } from "../chat/chatSlice";
 import { runGeneration, updateSlot, type GenerationKind } from "./generation";
-import { requestSequence } from "./sequence";
+import { requestSequence } from "../sequence";
 import { emptyStudioSlot, type StudioSlot, type StudioSlotName } from "./studioSlot";
-import type { SliceCreator } from "./types";
+import type { SliceCreator } from "../types";
 
 type ResultList =
   | "generatedImages"

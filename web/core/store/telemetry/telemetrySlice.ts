@@ -3,9 +3,9 @@
 import { apiSetGpuSelection } from "@/core/api/setup";
 import { errorMessageOr } from "@/core/display/errors";
 import type { Telemetry } from "@/core/records/telemetry";
-import { report, type OnError } from "./callbacks";
-import { requestSequence } from "./sequence";
-import type { SliceCreator } from "./types";
+import { report, type OnError } from "../callbacks";
+import { requestSequence } from "../sequence";
+import type { SliceCreator } from "../types";
 
 export interface TelemetrySlice {
   /** Written by the telemetry poll and by `setGpuSelection`. */

@@ -6,13 +6,13 @@ import { apiStartNodeSetup, apiStartSetup } from "@/core/api/setup";
 import { apiGetStatus, apiListAllCapabilities, apiListCapabilities, apiListNodes } from "@/core/api/status";
 import type { ConversationSummary } from "@/core/records/conversations";
 import type { Capability, FleetNode, NodeProfile, StatusAnswer } from "@/core/records/status";
-import { keepEqual } from "./keepEqual";
+import { keepEqual } from "../keepEqual";
 import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections, type SelectionSlot } from "./selections";
-import { requestSequence } from "./sequence";
-import { isThisDevice, orNull } from "./setupSlice";
+import { requestSequence } from "../sequence";
+import { isThisDevice, orNull } from "../setup/setupSlice";
 import { startFlowActions, type StartFlow, type StartFlowActions } from "./startFlows";
-import type { AppState, GetState, SetState, SliceCreator, StoreDeps } from "./types";
+import type { AppState, GetState, SetState, SliceCreator, StoreDeps } from "../types";
 
 export interface FleetSlice extends StartFlowActions {
   conversations: ConversationSummary[];

@@ -10,9 +10,9 @@ import type { SetupProgress, StartPlan, DisplacedModel } from "@/core/records/se
 import type { Capability } from "@/core/records/status";
 import type { ManagerRegistry } from "./fleetSlice";
 import { selectionSlotOf } from "./selections";
-import { isSetupBusy } from "./setupBusy";
-import { isThisDevice, SETUP_WATCH_MS } from "./setupSlice";
-import type { GetState, SetState, StoreDeps } from "./types";
+import { isSetupBusy } from "../setup/setupBusy";
+import { isThisDevice, SETUP_WATCH_MS } from "../setup/setupSlice";
+import type { GetState, SetState, StoreDeps } from "../types";
 
 export type StartFlow =
   | { phase: "planning"; target: Capability }

@@ -3,7 +3,7 @@ import { CAPABILITY_KIND_CHAT, CAPABILITY_KIND_IMAGE_GENERATION, decodeFleetNode
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections } from "./selections";
-import { emptyStudioSlot } from "./studioSlot";
+import { emptyStudioSlot } from "../studio/studioSlot";
 import { testStore } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 

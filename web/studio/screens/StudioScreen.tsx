@@ -4,16 +4,16 @@
 import { useAppStore } from "@/core/store";
 import { ScreenFrame } from "@/core/ui/screen-frame";
 import { lazyScreen, ScreenSuspense, type LazyScreen } from "@/core/ui/lazy-screen";
-import { mediaTabs } from "./screens/mediaTabs";
-import type { MediaScreen } from "./screens/studioScreens";
+import { mediaTabs } from "./mediaTabs";
+import type { MediaScreen } from "./studioScreens";
 
 const mediaScreens: Partial<Record<MediaScreen, LazyScreen<object>>> = {
-  image: lazyScreen(async () => (await import("./screens/ImageScreen")).ImageScreen),
-  video: lazyScreen(async () => (await import("./screens/VideoScreen")).VideoScreen),
-  music: lazyScreen(async () => (await import("./screens/MusicScreen")).MusicScreen),
-  voice: lazyScreen(async () => (await import("./screens/VoiceScreen")).VoiceScreen),
-  threeDimensional: lazyScreen(async () => (await import("./threeDimensional/ThreeDimensionalScreen")).ThreeDimensionalScreen),
-  speechToText: lazyScreen(async () => (await import("./screens/TranscriptionScreen")).TranscriptionScreen),
+  image: lazyScreen(async () => (await import("./ImageScreen")).ImageScreen),
+  video: lazyScreen(async () => (await import("./VideoScreen")).VideoScreen),
+  music: lazyScreen(async () => (await import("./MusicScreen")).MusicScreen),
+  voice: lazyScreen(async () => (await import("./VoiceScreen")).VoiceScreen),
+  threeDimensional: lazyScreen(async () => (await import("../threeDimensional/ThreeDimensionalScreen")).ThreeDimensionalScreen),
+  speechToText: lazyScreen(async () => (await import("./TranscriptionScreen")).TranscriptionScreen),
 };
 
 export function StudioScreen({ screen }: { screen: MediaScreen }) {

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Artifact } from "@/core/records/conversations";
 import { CAPABILITY_KIND_IMAGE_GENERATION, decodeCapability, decodeFleetNode } from "@/core/records/status";
-import type { GeneratedFile } from "./artifactFiles";
+import type { GeneratedFile } from "../artifactFiles";
 import type { StudioSlotName } from "./studioSlot";
 import { bytesToBase64 } from "@/core/host/base64";
 import { encodeWav } from "@/core/media/wav";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { testStore } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
-import type { AppState } from "./types";
+import type { AppState } from "../types";
 
 const harness = useStandin();
 

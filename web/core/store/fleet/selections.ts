@@ -10,9 +10,9 @@ import {
   CAPABILITY_KIND_VIDEO_GENERATION,
   type Capability,
 } from "@/core/records/status";
-import type { ChatSelection } from "./chatSlice";
-import type { StudioSlot, StudioSlotName } from "./studioSlot";
-import type { AppState } from "./types";
+import type { ChatSelection } from "../chat/chatSlice";
+import type { StudioSlot, StudioSlotName } from "../studio/studioSlot";
+import type { AppState } from "../types";
 
 export type SelectionSlot = "chat" | StudioSlotName;
 

@@ -1,6 +1,6 @@
 // "Access & sharing": who may use this device, then what it offers the user's other devices.
-import { SpacesAccessSection } from "./access/SpacesAccessSection";
-import { SessionSharingSection } from "./sharing/SessionSharingSection";
+import { SpacesAccessSection } from "./SpacesAccessSection";
+import { SessionSharingSection } from "../sharing/SessionSharingSection";
 
 export function AccessSharingPage() {
   return (

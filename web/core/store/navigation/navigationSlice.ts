@@ -1,8 +1,8 @@
 // Which screen is shown, whether the daemon answers, and this device's status.
 
 import type { StatusAnswer } from "@/core/records/status";
-import { devicesScreenOf, isStudioScreen, settingsScreenOf, type Screen, type StudioScreen } from "./screens";
-import type { SliceCreator } from "./types";
+import { devicesScreenOf, isStudioScreen, settingsScreenOf, type Screen, type StudioScreen } from "../screens";
+import type { SliceCreator } from "../types";
 
 export interface NavigationSlice {
   /** False shows the daemon-unreachable screen. */

@@ -7,10 +7,10 @@ import { overlayAddressOf } from "@/core/display/names";
 import { decodeArtifact, type Artifact } from "@/core/records/conversations";
 import { asObject, asString } from "@/core/records/decode";
 import { CancelToken } from "@/core/streams/cancelToken";
-import type { GeneratedFile } from "./artifactFiles";
-import { unreachableOnOverlay } from "./chatSlice";
+import type { GeneratedFile } from "../artifactFiles";
+import { unreachableOnOverlay } from "../chat/chatSlice";
 import type { StudioSlot, StudioSlotName } from "./studioSlot";
-import type { GetState, SetState, StoreDeps } from "./types";
+import type { GetState, SetState, StoreDeps } from "../types";
 
 export interface GenerationKind {
   slot: StudioSlotName;

@@ -3,9 +3,9 @@
 import { apiBeginLogin, apiEnroll, apiEnrollWithKey, apiGetLogin, apiResetDevice } from "@/core/api/status";
 import { errorMessageOr } from "@/core/display/errors";
 import type { LoginState } from "@/core/records/status";
-import { report, type Done } from "./callbacks";
-import { freshStudioWork } from "./studioSlice";
-import type { AppState, SliceCreator } from "./types";
+import { report, type Done } from "../callbacks";
+import { freshStudioWork } from "../studio/studioSlice";
+import type { AppState, SliceCreator } from "../types";
 
 export const LOGIN_POLL_MS = 2_000;
 

@@ -9,8 +9,8 @@ import { CancelToken } from "@/core/streams/cancelToken";
 import { historyToEntries, type ChatEntry, type ChatUsage } from "./chatEntries";
 import { applyChatEvent, finishChatRun, newChatRun, type ChatRun } from "./chatRun";
 import { pacedAnnouncer } from "./pacedAnnouncer";
-import { requestSequence } from "./sequence";
-import type { SliceCreator } from "./types";
+import { requestSequence } from "../sequence";
+import type { SliceCreator } from "../types";
 
 /** A capability, or an entry of the gateway's model directory in capability form. */
 export type ChatSelection = Capability & { runtime?: string; model?: string };

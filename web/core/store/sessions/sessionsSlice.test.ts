@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { memoryStorage, testStore } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
-import { SESSION_GROUPING_KEY } from "./storage";
+import { SESSION_GROUPING_KEY } from "../storage";
 
 const harness = useStandin();
 const here = () => harness.daemon.state.status.hostname;

@@ -6,10 +6,10 @@ import { apiForgetSession, apiListSessions } from "@/core/api/sessions";
 import { apiGetTunnels } from "@/core/api/tunnels";
 import type { SessionsAnswer } from "@/core/records/sessions";
 import type { TunnelsOverview } from "@/core/records/tunnels";
-import { availableList } from "./availableList";
-import { requestSequence } from "./sequence";
-import { readStored, SESSION_GROUPING_KEY, writeStored } from "./storage";
-import type { SliceCreator } from "./types";
+import { availableList } from "../availableList";
+import { requestSequence } from "../sequence";
+import { readStored, SESSION_GROUPING_KEY, writeStored } from "../storage";
+import type { SliceCreator } from "../types";
 
 export interface SessionRef {
   node: string;

@@ -18,10 +18,10 @@ import { errorMessageOr } from "@/core/display/errors";
 import { modalityLabel } from "@/core/display/vocabulary";
 import type { Downloads, InstalledModels } from "@/core/records/downloads";
 import type { Runner, SetupAnswer } from "@/core/records/setup";
-import { attempt, report, type Done, type OnError } from "./callbacks";
-import { requestSequence } from "./sequence";
+import { attempt, report, type Done, type OnError } from "../callbacks";
+import { requestSequence } from "../sequence";
 import { isSetupBusy } from "./setupBusy";
-import type { GetState, SliceCreator } from "./types";
+import type { GetState, SliceCreator } from "../types";
 
 export const SETUP_WATCH_MS = 1_200;
 
