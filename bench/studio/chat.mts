@@ -142,15 +142,17 @@ function watchMarkers(): void {
 }
 
 /** The longest time from a marker's sending to the first frame that showed it or a later one. */
-function worstDelay(seen: { at: number; marker: number }[]): { worst: number; missing: number } {
-  let worst = 0;
+function worstDelay(seen: { at: number; marker: number }[]): { worst: number; missing: number; typical: number; nearWorst: number } {
+  const delays: number[] = [];
   let missing = 0;
   for (const marker of answer.markers.keys()) {
     const shown = seen.find((s) => s.marker >= marker);
     if (!shown) missing += 1;
-    else worst = Math.max(worst, shown.at - sentAt[marker]!);
+    else delays.push(shown.at - sentAt[marker]!);
   }
-  return { worst, missing };
+  delays.sort((a, b) => a - b);
+  const at = (share: number) => delays[Math.min(delays.length - 1, Math.floor(delays.length * share))] ?? 0;
+  return { worst: delays.at(-1) ?? 0, missing, typical: at(0.5), nearWorst: at(0.99) };
 }
 
 // ---- stored conversations -------------------------------------------------------------------
@@ -271,7 +273,7 @@ try {
     console.log(`  main thread idle: ${idle.toFixed(0)} ms/s`);
     console.log(`  ${TOKENS} tokens (${(chars / 1e3).toFixed(0)} KB) at ${PER_SECOND}/s: ${rateFigures(shown)} — goal at most 150 ms/s at the end`);
     console.log(
-      `  worst token-to-screen delay: ${delay.worst.toFixed(0)} ms — goal 100 ms` +
+      `  worst token-to-screen delay: ${delay.worst.toFixed(0)} ms — goal 100 ms (half within ${delay.typical.toFixed(0)} ms, 99% within ${delay.nearWorst.toFixed(0)} ms)` +
         (delay.missing > 0 ? `; ${delay.missing} markers were NEVER shown` : ""),
     );
     figures.add(`chat, ${mode.name}: main thread at the stream's end`, shown.last, "ms/s", { most: 150 });
