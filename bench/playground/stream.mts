@@ -3,9 +3,12 @@
 // Prints the page's main-thread time per second near the start and at the end of the stream:
 // reading only the events that arrived since the last redraw, and drawing the text as blocks that
 // stay as they are, keep the two close, where redoing the whole body would grow with it.
+// BENCH_TRACE=1 also prints what the main thread did over the stream's last two seconds
+// (tracing slows the page: a run of its own).
 import type { CDPSession, Page } from "playwright-core";
 import { idleRate, measuredSession, rateFigures, rates, sampleUntil } from "../lib/mainThread.mts";
 import { Figures, pageReferenceTimes } from "../lib/figures.mjs";
+import { recordMainThread } from "../lib/mainThreadTrace.mts";
 import { decodeStatusAnswer } from "@/core/records/status";
 import type { RouteTable } from "@/test/daemon/route";
 import { startStandin } from "@/test/daemon/server";
@@ -78,7 +81,9 @@ async function playground(page: Page, cdp: CDPSession, view: View) {
     polling: 250,
     timeout: 120_000,
   });
+  const recording = process.env.BENCH_TRACE ? await recordMainThread(cdp, site.folder) : null;
   const result = rates(await sampleUntil(cdp, finished), lastEventSentAt);
+  if (recording) console.log((await recording.stop())(lastEventSentAt - 2_000, lastEventSentAt));
   const text = await page.getByTestId("answer-view").textContent();
   return { ...result, textOk: text?.includes(`token ${EVENTS - 1} of the answer`) ?? false };
 }

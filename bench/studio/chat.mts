@@ -6,7 +6,8 @@
 // - a 200 KB answer of empty code pieces (" ``" over and over), and one of one-letter code
 //   pieces, opened the same way.
 // BENCH_MODES=plain or webview runs one way of showing the page (default both; inside the web
-// view the page reads through the shell's fetch).
+// view the page reads through the shell's fetch). BENCH_TRACE=1 also prints what the main
+// thread did over the stream's last two seconds (tracing slows the page: a run of its own).
 import type { Page } from "playwright-core";
 import { decodeStatusAnswer } from "@/core/records/status";
 import type { ConversationMessage } from "@/core/records/conversations";
@@ -17,6 +18,7 @@ import { openSse } from "@/test/daemon/sse";
 import { openApp, openSite } from "@/test/e2e/shell-harness";
 import { idleRate, measuredSession, rateFigures, rates, sampleUntil } from "../lib/mainThread.mts";
 import { Figures, pageReferenceTimes } from "../lib/figures.mjs";
+import { recordMainThread, type Recording } from "../lib/mainThreadTrace.mts";
 
 const TOKENS = 20_000;
 const PER_SECOND = 200;
@@ -107,12 +109,18 @@ const pacedAnswer: RouteTable = [
   },
 ];
 
-/** Runs in the page: after every frame's script work, the highest marker the answer shows. */
+/**
+ * Runs in the page: at the first frame after each change of the page, the highest marker the
+ * answer shows. It asks for a frame only when something changed: a frame asked for every
+ * 16 ms would make the page draw frames that it does not draw on its own, and count them.
+ */
 function watchMarkers(): void {
   const seen: { at: number; marker: number }[] = [];
   Object.defineProperty(window, "__markersSeen", { value: seen });
   let highest = -1;
+  let asked = false;
   const look = () => {
+    asked = false;
     // Only the last blocks of the last bubble (of its last two pieces): new text lands there.
     const piece = document.querySelector('[data-testid="chat-transcript"]')?.lastElementChild?.querySelector(".markdown")?.lastElementChild;
     const blocks = [...(piece?.previousElementSibling?.children ?? []), ...(piece?.children ?? [])].slice(-4);
@@ -125,21 +133,26 @@ function watchMarkers(): void {
         }
       }
     }
-    requestAnimationFrame(look);
   };
-  requestAnimationFrame(look);
+  new MutationObserver(() => {
+    if (asked) return;
+    asked = true;
+    requestAnimationFrame(look);
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });
 }
 
 /** The longest time from a marker's sending to the first frame that showed it or a later one. */
-function worstDelay(seen: { at: number; marker: number }[]): { worst: number; missing: number } {
-  let worst = 0;
+function worstDelay(seen: { at: number; marker: number }[]): { worst: number; missing: number; typical: number; nearWorst: number } {
+  const delays: number[] = [];
   let missing = 0;
   for (const marker of answer.markers.keys()) {
     const shown = seen.find((s) => s.marker >= marker);
     if (!shown) missing += 1;
-    else worst = Math.max(worst, shown.at - sentAt[marker]!);
+    else delays.push(shown.at - sentAt[marker]!);
   }
-  return { worst, missing };
+  delays.sort((a, b) => a - b);
+  const at = (share: number) => delays[Math.min(delays.length - 1, Math.floor(delays.length * share))] ?? 0;
+  return { worst: delays.at(-1) ?? 0, missing, typical: at(0.5), nearWorst: at(0.99) };
 }
 
 // ---- stored conversations -------------------------------------------------------------------
@@ -245,17 +258,22 @@ try {
     const field = page.getByPlaceholder("Message…");
     await field.fill("explain the reader");
     await field.press("Enter");
+    // Recorded from a few seconds before the stream's end only: a whole stream's trace is huge.
+    const recording = process.env.BENCH_TRACE
+      ? new Promise<Recording>((resolve) => setTimeout(() => resolve(recordMainThread(cdp, site.folder)), (TOKENS / PER_SECOND - 5) * 1_000))
+      : null;
     const finished = page.waitForFunction(() => document.querySelector('[data-testid="usage-line"]') !== null, null, {
       polling: 250,
       timeout: 300_000,
     });
     const shown = rates(await sampleUntil(cdp, finished), lastSentAt);
+    if (recording) console.log((await (await recording).stop())(lastSentAt - 2_000, lastSentAt));
     const delay = worstDelay(await page.evaluate(() => (window as unknown as { __markersSeen: { at: number; marker: number }[] }).__markersSeen));
     const chars = answer.tokens.join("").length;
     console.log(`  main thread idle: ${idle.toFixed(0)} ms/s`);
     console.log(`  ${TOKENS} tokens (${(chars / 1e3).toFixed(0)} KB) at ${PER_SECOND}/s: ${rateFigures(shown)} — goal at most 150 ms/s at the end`);
     console.log(
-      `  worst token-to-screen delay: ${delay.worst.toFixed(0)} ms — goal 100 ms` +
+      `  worst token-to-screen delay: ${delay.worst.toFixed(0)} ms — goal 100 ms (half within ${delay.typical.toFixed(0)} ms, 99% within ${delay.nearWorst.toFixed(0)} ms)` +
         (delay.missing > 0 ? `; ${delay.missing} markers were NEVER shown` : ""),
     );
     figures.add(`chat, ${mode.name}: main thread at the stream's end`, shown.last, "ms/s", { most: 150 });

@@ -41,6 +41,9 @@ describe("textPieces", () => {
       expect(cut(text.slice(0, length))).toEqual(textPieces(text.slice(0, length)));
     }
     expect(cut(text)).toEqual(textPieces(text));
+    // As long as the text before, but changed at its start: not a continuation either.
+    const changed = `W${text.slice(1)}`;
+    expect(cut(changed)).toEqual(textPieces(changed));
     const other = `other ${text}`;
     expect(cut(other)).toEqual(textPieces(other));
     expect(cut("short")).toEqual(["short"]);

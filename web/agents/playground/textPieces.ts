@@ -25,7 +25,10 @@ export function growingTextPieces(): (text: string) => string[] {
   let settled: string[] = [];
   let settledEnd = 0;
   return (text) => {
-    if (!text.startsWith(source)) {
+    // Compared as a slice: the equality test flattens a text built piece by piece once (the
+    // cutting below reads it flat anyway) and compares it in bulk, where `startsWith` walks
+    // such a text one character at a time.
+    if (text.length < source.length || text.slice(0, source.length) !== source) {
       settled = [];
       settledEnd = 0;
     }
