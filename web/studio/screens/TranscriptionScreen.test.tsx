@@ -43,6 +43,8 @@ describe("the transcription screen with the stand-in daemon", () => {
     expect(button("Pick a WAV file…")).toHaveProperty("disabled", true);
   });
 
+  // Ninety seconds of 48 kHz blocks are recorded, resampled and encoded for real: on a loaded
+  // two-core machine that alone can pass the suite's 20 seconds.
   it("stops by itself at 90 seconds and sends the take as 16 kHz WAV", async () => {
     await withListeningModel();
     vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
@@ -61,7 +63,7 @@ describe("the transcription screen with the stand-in daemon", () => {
     expect(sent()).toHaveLength(1);
     expect(JSON.parse(sent()[0]!.body)).toMatchObject({ capability: "whisper-small", inputAudioMediaType: "audio/wav" });
     expect(button("Record")).toHaveProperty("disabled", false);
-  });
+  }, 60_000);
 
   it("discards a take: nothing is sent and the microphone is free", async () => {
     await withListeningModel();

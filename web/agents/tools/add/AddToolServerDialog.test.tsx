@@ -95,10 +95,11 @@ describe("importing", () => {
     fireEvent.click(screen.getByRole("checkbox", { name: "linear" }));
     fireEvent.click(button("Import 2 selected"));
     await linear.findByText("the address answered 401 — sign in to Linear in Cursor first");
+    // The refusal shows as soon as the import answers; the new scan's answer comes after it.
+    await within(screen.getByTestId("candidate-claude-desktop/everything")).findByText("Already added");
     expect(posts("/api/tool-servers/import")).toEqual([{ candidates: ["claude-desktop/everything", "cursor/linear"] }]);
     expect(posts("/api/tool-servers/import/scan")).toHaveLength(2);
     expect(onAdded).toHaveBeenCalledTimes(1);
-    await within(screen.getByTestId("candidate-claude-desktop/everything")).findByText("Already added");
     expect(button("Scan again")).toBeTruthy();
     expect(button("Import selected").disabled).toBe(true);
   });
