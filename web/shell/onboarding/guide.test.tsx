@@ -146,7 +146,10 @@ describe("the set-up guide", () => {
       path: "/api/ports",
       press: async () => {
         fireEvent.change(step(3).getByLabelText("Port"), { target: { value: "8080" } });
-        const publish = step(3).getByRole("button", { name: "Publish a port" });
+        const publish = step(3).getByRole("button", { name: "Publish a port" }) as HTMLButtonElement;
+        // The port clears when the daemon took it; the list of ports is read after that, and
+        // the button stays busy until it is.
+        await vi.waitFor(() => expect(publish.disabled).toBe(false));
         fireEvent.click(publish);
         fireEvent.click(publish);
       },
