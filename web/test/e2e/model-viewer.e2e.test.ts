@@ -139,5 +139,9 @@ describe("many viewers on one page", () => {
   it("lights models with an environment of 64-texel faces", async () => {
     expect(await call("environmentFace")).toBe(64);
   }, 120_000);
+
+  it("gives a later viewer the environment the first one prefiltered, every face of every level", async () => {
+    expect(await call("environmentRoundTrip")).toEqual({ texelsPerFace: [4096, 1024, 256, 64], same: true, faceLight: 6 });
+  }, 120_000);
 });
 

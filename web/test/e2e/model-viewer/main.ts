@@ -171,11 +171,14 @@ const harness = {
       stop = startGlbView(box, bytes, "#101013", (state) => {
         const milliseconds = performance.now() - started;
         const hadCanvas = box.querySelector("canvas") !== null;
-        // One frame drawn before tearing down, as the viewer does after "ready".
-        requestAnimationFrame(() => {
-          stop();
-          resolve({ state, milliseconds, hadCanvas, canvasRemoved: box.querySelector("canvas") === null });
-        });
+        // The viewer asks for its first frame just after "ready": that frame is drawn, and the
+        // view is torn down in the next one.
+        requestAnimationFrame(() =>
+          requestAnimationFrame(() => {
+            stop();
+            resolve({ state, milliseconds, hadCanvas, canvasRemoved: box.querySelector("canvas") === null });
+          }),
+        );
       });
     });
   },
@@ -210,7 +213,7 @@ const harness = {
   /** The face size of the environment that the viewer lights its models with. */
   async environmentFace() {
     const [{ SmallEnvironmentGenerator }, { WebGLRenderer }, { RoomEnvironment }] = await Promise.all([
-      import("@/studio/threeDimensional/glbScene"),
+      import("@/studio/threeDimensional/roomEnvironment"),
       import("three"),
       import("three/addons/environments/RoomEnvironment.js"),
     ]);
@@ -221,6 +224,34 @@ const harness = {
     renderer.dispose();
     renderer.forceContextLoss();
     return face;
+  },
+  /**
+   * The environment prefiltered in one context, read back, uploaded into another and read back
+   * from there: each level's texels per face, whether both readings agree, and whether the light
+   * differs from face to face.
+   */
+  async environmentRoundTrip() {
+    const [{ SmallEnvironmentGenerator, readEnvironment, uploadEnvironment }, { WebGLRenderer }, { RoomEnvironment }] = await Promise.all([
+      import("@/studio/threeDimensional/roomEnvironment"),
+      import("three"),
+      import("three/addons/environments/RoomEnvironment.js"),
+    ]);
+    const first = new WebGLRenderer();
+    const generator = new SmallEnvironmentGenerator(first);
+    const made = readEnvironment(first, generator.fromScene(new RoomEnvironment(), 0.04))!;
+    const second = new WebGLRenderer();
+    const again = readEnvironment(second, uploadEnvironment(second, made))!;
+    generator.dispose();
+    for (const renderer of [first, second]) {
+      renderer.dispose();
+      renderer.forceContextLoss();
+    }
+    const sum = (data: Float32Array) => data.reduce((total, value) => total + value, 0);
+    return {
+      texelsPerFace: made.map((faces) => faces[0]!.length / 4),
+      same: made.every((faces, level) => faces.every((data, face) => data.every((value, at) => value === again[level]![face]![at]))),
+      faceLight: new Set(made[0]!.map(sum)).size,
+    };
   },
   webgl: () => document.createElement("canvas").getContext("webgl2") !== null,
 };
