@@ -29,8 +29,9 @@ function readTexturesAsPictures(loader: GLTFLoader) {
 /** The model's bytes as the loader takes them: read, and with WebP pictures rewritten. */
 async function readModel(bytes: Blob | Uint8Array): Promise<Uint8Array<ArrayBuffer>> {
   const received = bytes instanceof Blob ? new Uint8Array(await bytes.arrayBuffer()) : bytes;
-  // The loader keeps the buffer: it gets a copy of its own.
-  return (await rewriteGlbWebpTextures(received)).slice();
+  const rewritten = await rewriteGlbWebpTextures(received);
+  // The loader keeps the buffer: it gets one of its own, which a rewritten model already is.
+  return rewritten === received ? received.slice() : (rewritten as Uint8Array<ArrayBuffer>);
 }
 
 function parseModel(own: Uint8Array<ArrayBuffer>) {

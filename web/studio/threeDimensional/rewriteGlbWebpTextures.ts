@@ -1,7 +1,7 @@
 // Some 3D models arrive with WebP textures, which the glTF loader reads only through an extension
 // that not every web view can decode. The rewrite turns each WebP picture into a PNG inside the
 // file, so the loader sees a plain textured model; the daemon's file itself is never changed.
-import { paddedLength, readGlbChunks, writeGlb } from "./glbContainer";
+import { paddedLength, readGlbChunks, writeGlbPieces, type BufferPiece } from "./glbContainer";
 import { pageWebpToPng, type WebpToPng } from "./webpToPng";
 
 const WEBP_EXTENSION = "EXT_texture_webp";
@@ -43,7 +43,8 @@ async function rewrite(bytes: Uint8Array, convert: WebpToPng): Promise<Uint8Arra
   const oldViews = entries(document.bufferViews);
   const views = [...oldViews];
   const newImages = [...images];
-  const pngs: { at: number; png: Uint8Array }[] = [];
+  // The new buffer: the old one, then each PNG at the next multiple of four.
+  const pieces: BufferPiece[] = [{ at: 0, bytes: old }];
   const sources: Uint8Array[] = [];
   for (const index of webpImages) {
     const bufferView = images[index]!.bufferView;
@@ -61,7 +62,7 @@ async function rewrite(bytes: Uint8Array, convert: WebpToPng): Promise<Uint8Arra
     const png = converted[order]!;
     newImages[index] = { ...image, bufferView: views.length, mimeType: "image/png" };
     views.push({ buffer: 0, byteOffset: free, byteLength: png.length });
-    pngs.push({ at: free, png });
+    pieces.push({ at: free, bytes: png });
     free = paddedLength(free + png.length);
   }
 
@@ -75,10 +76,7 @@ async function rewrite(bytes: Uint8Array, convert: WebpToPng): Promise<Uint8Arra
   const buffers = entries(document.buffers);
   if (buffers.length > 0) document.buffers = [{ ...buffers[0], byteLength: free }, ...buffers.slice(1)];
 
-  const buffer = new Uint8Array(free);
-  buffer.set(old);
-  for (const { at, png } of pngs) buffer.set(png, at);
-  return writeGlb(document, buffer);
+  return writeGlbPieces(document, free, pieces);
 }
 
 /** An equivalent GLB whose WebP pictures are PNG pictures; the bytes as they came when anything goes wrong. */
