@@ -40,14 +40,17 @@ try {
     if (shown.state !== "ready") throw new Error(`the model ended ${shown.state}`);
     shows.push(shown.milliseconds);
   }
+  // The first viewer of a page prefilters the environment; later ones reuse what it kept.
   console.log(
-    `a ${(modelSize / MB).toFixed(1)} MB model from bytes to "ready": median ${median(shows).toFixed(0)} ms, best ${Math.min(...shows).toFixed(0)} ms (goal 1500)`,
+    `a ${(modelSize / MB).toFixed(1)} MB model from bytes to "ready": median ${median(shows).toFixed(0)} ms, best ${Math.min(...shows).toFixed(0)} ms, ` +
+      `the page's first ${shows[0]!.toFixed(0)} ms (goal 1500)`,
   );
   // Software WebGL shares the processor: the figures above depend on what else runs.
   console.log(`load average during the run: ${loadavg()[0]!.toFixed(1)}`);
   figures.reference(await pageReferenceTimes(page));
   figures.add("rewrite of a 30 MB model with four WebP pictures (median)", middle(rewrites), "ms", { most: 2_000 });
   figures.add('a 5 MB model from bytes to "ready" (median)', middle(shows), "ms", { most: 1_500 });
+  figures.add('the first 5 MB model of a page from bytes to "ready"', shows[0]!, "ms", { most: 1_500 });
   figures.print();
 } finally {
   await site.close();

@@ -33,11 +33,25 @@ export function readGlbChunks(bytes: Uint8Array): GlbChunks | null {
   return { json, bin };
 }
 
+/** Bytes placed at an offset of a buffer. */
+export interface BufferPiece {
+  at: number;
+  bytes: Uint8Array;
+}
+
 /** A GLB file of a document and a buffer; the document is padded with blanks, the buffer with zero bytes. */
 export function writeGlb(document: unknown, buffer: Uint8Array): Uint8Array {
+  return writeGlbPieces(document, buffer.length, [{ at: 0, bytes: buffer }]);
+}
+
+/**
+ * A GLB file of a document and a buffer of `length` bytes made of pieces, zero bytes between
+ * them: the pieces are written straight into the file, so a large buffer is copied only once.
+ */
+export function writeGlbPieces(document: unknown, length: number, pieces: readonly BufferPiece[]): Uint8Array {
   const text = new TextEncoder().encode(JSON.stringify(document));
   const jsonLength = paddedLength(text.length);
-  const binLength = paddedLength(buffer.length);
+  const binLength = paddedLength(length);
   const total = 12 + 8 + jsonLength + 8 + binLength;
   const out = new Uint8Array(total);
   const view = new DataView(out.buffer);
@@ -51,6 +65,6 @@ export function writeGlb(document: unknown, buffer: Uint8Array): Uint8Array {
   const binAt = 20 + jsonLength;
   view.setUint32(binAt, binLength, true);
   view.setUint32(binAt + 4, CHUNK_BIN, true);
-  out.set(buffer, binAt + 8);
+  for (const { at, bytes } of pieces) out.set(bytes, binAt + 8 + at);
   return out;
 }

@@ -1,9 +1,9 @@
 // The drawing side of the model viewer, with three.js: this module and the library form a chunk
 // of their own, fetched only when a model is first shown.
-import { Box3, Color, DirectionalLight, PerspectiveCamera, PMREMGenerator, Scene, Sphere, TextureLoader, Vector3, WebGLRenderer } from "three";
-import { RoomEnvironment } from "three/addons/environments/RoomEnvironment.js";
+import { Box3, Color, DirectionalLight, PerspectiveCamera, Scene, Sphere, TextureLoader, Vector3, WebGLRenderer } from "three";
 import { GLTFLoader } from "three/addons/loaders/GLTFLoader.js";
 import { rewriteGlbWebpTextures } from "./rewriteGlbWebpTextures";
+import { roomEnvironment } from "./roomEnvironment";
 import {
   clipPlanes,
   cameraOffset,
@@ -14,20 +14,6 @@ import {
   initialOrbit,
   wheelOrbit,
 } from "./viewerCamera";
-
-/**
- * Cube faces of the prefiltered environment, in texels. The generator's own least size (256)
- * costs software WebGL seconds of shader work per viewer; the 0.04 rad blur leaves nothing
- * finer than about 2 degrees, which a 64-texel face (1.4 degrees a texel) still resolves.
- * The renderer reads the size and the number of levels from the texture itself.
- */
-const ENVIRONMENT_FACE = 64;
-
-export class SmallEnvironmentGenerator extends PMREMGenerator {
-  _setSize(): void {
-    (this as unknown as { _cubeSize: number })._cubeSize = ENVIRONMENT_FACE;
-  }
-}
 
 export type ViewerState = "loading" | "ready" | "failed";
 
@@ -40,10 +26,15 @@ function readTexturesAsPictures(loader: GLTFLoader) {
   });
 }
 
-async function parseModel(bytes: Blob | Uint8Array) {
+/** The model's bytes as the loader takes them: read, and with WebP pictures rewritten. */
+async function readModel(bytes: Blob | Uint8Array): Promise<Uint8Array<ArrayBuffer>> {
   const received = bytes instanceof Blob ? new Uint8Array(await bytes.arrayBuffer()) : bytes;
-  // The loader keeps the buffer: it gets a copy of its own.
-  const own = (await rewriteGlbWebpTextures(received)).slice();
+  const rewritten = await rewriteGlbWebpTextures(received);
+  // The loader keeps the buffer: it gets one of its own, which a rewritten model already is.
+  return rewritten === received ? received.slice() : (rewritten as Uint8Array<ArrayBuffer>);
+}
+
+function parseModel(own: Uint8Array<ArrayBuffer>) {
   const loader = new GLTFLoader();
   readTexturesAsPictures(loader);
   return loader.parseAsync(own.buffer, "");
@@ -69,6 +60,9 @@ export function startGlbView(
     return () => undefined;
   }
   let tornDown = false;
+  // Reading the bytes, and converting any WebP pictures in workers, go on while this thread
+  // waits for the environment's shader work below.
+  const reading = readModel(bytes);
   renderer.setPixelRatio(window.devicePixelRatio);
   renderer.setClearColor(new Color(backdrop));
   const canvas = renderer.domElement;
@@ -77,9 +71,9 @@ export function startGlbView(
   canvas.style.height = "100%";
   box.prepend(canvas);
 
-  const pmrem = new SmallEnvironmentGenerator(renderer);
+  const environment = roomEnvironment(renderer);
   const scene = new Scene();
-  scene.environment = pmrem.fromScene(new RoomEnvironment(), 0.04).texture;
+  scene.environment = environment.texture;
   const light = new DirectionalLight(0xffffff, 1.4);
   light.position.set(2, 3, 2);
   scene.add(light);
@@ -99,6 +93,8 @@ export function startGlbView(
       camera.position.set(target.x + x, target.y + y, target.z + z);
       camera.lookAt(target);
       renderer.render(scene, camera);
+      // Drawn with: the shader work is done, and reading the environment back waits for little.
+      if (shown) environment.keep();
     });
   };
   const resize = () => {
@@ -141,7 +137,7 @@ export function startGlbView(
   };
   canvas.addEventListener("webglcontextlost", onContextLost);
 
-  parseModel(bytes).then(
+  reading.then(parseModel).then(
     (model) => {
       if (tornDown) return;
       model.scene.traverse((object) => void (object.frustumCulled = false));
@@ -170,7 +166,7 @@ export function startGlbView(
     canvas.removeEventListener("pointerup", onUp);
     canvas.removeEventListener("wheel", onWheel);
     canvas.removeEventListener("webglcontextlost", onContextLost);
-    pmrem.dispose();
+    environment.dispose();
     renderer.dispose();
     // The context is freed now, not when the canvas is collected: the browser counts live
     // contexts and takes the oldest away from a viewer still in use beyond its limit.

@@ -1,20 +1,21 @@
 // The rewrite's bookkeeping with a stand-in picture codec; the real decoding and encoding are
 // checked in the browser tests.
 import { describe, expect, it } from "vitest";
-import type { ImageCodec } from "@/core/media/shrinkImage";
 import { buildGlb, TINY_WEBP } from "@/test/daemon/fixtures/glbModels";
 import { CHUNK_BIN, CHUNK_JSON, readGlbChunks, writeGlb } from "./glbContainer";
 import { rewriteGlbWebpTextures } from "./rewriteGlbWebpTextures";
+import { throughCodec, type WebpToPng } from "./webpToPng";
 
 // Seven bytes, so every converted picture needs padding after it.
 const FAKE_PNG = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]);
-const fakeCodec = (png: Uint8Array | null = FAKE_PNG): ImageCodec => ({
-  decode: async (bytes, type) => {
-    if (type !== "image/webp" || bytes.length === 0) throw new Error("not a picture");
-    return { width: 1, height: 1, release: () => undefined };
-  },
-  encode: async () => png,
-});
+const fakeConversion = (png: Uint8Array | null = FAKE_PNG): WebpToPng =>
+  throughCodec({
+    decode: async (bytes, type) => {
+      if (type !== "image/webp" || bytes.length === 0) throw new Error("not a picture");
+      return { width: 1, height: 1, release: () => undefined };
+    },
+    encode: async () => png,
+  });
 
 type Doc = Record<string, any>;
 function parse(bytes: Uint8Array): { document: Doc; bin: Uint8Array } {
@@ -43,12 +44,12 @@ describe("rewriting WebP textures", () => {
       return glb;
     })()],
   ])("gives %s back as it came", async (_what, glb) => {
-    expect(await rewriteGlbWebpTextures(glb, fakeCodec())).toBe(glb);
+    expect(await rewriteGlbWebpTextures(glb, fakeConversion())).toBe(glb);
   });
 
   it("gives the input back when the window cannot encode a picture", async () => {
     const glb = buildGlb({ webpPictures: [TINY_WEBP] });
-    expect(await rewriteGlbWebpTextures(glb, fakeCodec(null))).toBe(glb);
+    expect(await rewriteGlbWebpTextures(glb, fakeConversion(null))).toBe(glb);
   });
 
   it("moves each WebP picture into a PNG after the old buffer", async () => {
@@ -57,7 +58,7 @@ describe("rewriting WebP textures", () => {
       d.textures = [{ sampler: 0, extensions: { EXT_texture_webp: { source: 1 }, KHR_texture_transform: {} } }, { source: 0, extensions: { EXT_texture_webp: {} } }];
     });
     const before = parse(glb);
-    const out = await rewriteGlbWebpTextures(glb, fakeCodec());
+    const out = await rewriteGlbWebpTextures(glb, fakeConversion());
     const { document, bin } = parse(out);
 
     const views = before.document.bufferViews.length;
@@ -86,7 +87,7 @@ describe("rewriting WebP textures", () => {
   });
 
   it("writes a well-formed container: version 2, padded chunks, JSON padded with blanks", async () => {
-    const out = await rewriteGlbWebpTextures(buildGlb({ webpPictures: [TINY_WEBP] }), fakeCodec());
+    const out = await rewriteGlbWebpTextures(buildGlb({ webpPictures: [TINY_WEBP] }), fakeConversion());
     const view = new DataView(out.buffer, out.byteOffset, out.byteLength);
     expect(view.getUint32(4, true)).toBe(2);
     expect(view.getUint32(8, true)).toBe(out.length);
@@ -104,9 +105,31 @@ describe("rewriting WebP textures", () => {
     expect(document.extensionsUsed).toBeUndefined();
   });
 
+  it("converts the pictures together and places them in index order whatever order they end in", async () => {
+    const first = Uint8Array.from(TINY_WEBP);
+    const second = Uint8Array.from(TINY_WEBP);
+    second[second.length - 1] = first.at(-1)! ^ 0xff;
+    const finish: (() => void)[] = [];
+    // Each PNG repeats its WebP's last byte: five times for the first picture, nine for the second.
+    const held: WebpToPng = (webp) =>
+      new Promise((resolve) => {
+        const last = webp.at(-1)!;
+        finish.push(() => resolve(new Uint8Array(last === first.at(-1) ? 5 : 9).fill(last)));
+      });
+    const rewriting = rewriteGlbWebpTextures(buildGlb({ webpPictures: [first, second] }), held);
+    expect(finish).toHaveLength(2);
+    finish.reverse().forEach((end) => end());
+    const { document, bin } = parse(await rewriting);
+    const [one, two] = document.images.map((image: { bufferView: number }) => document.bufferViews[image.bufferView]);
+    expect([one.byteLength, two.byteLength]).toEqual([5, 9]);
+    expect(two.byteOffset).toBe(one.byteOffset + 8);
+    expect([...bin.slice(one.byteOffset, one.byteOffset + 5)]).toEqual(new Array(5).fill(first.at(-1)));
+    expect([...bin.slice(two.byteOffset, two.byteOffset + 9)]).toEqual(new Array(9).fill(second.at(-1)));
+  });
+
   it("gives the input back when a WebP picture has no buffer view", async () => {
     const glb = edit(buildGlb({ webpPictures: [TINY_WEBP] }), (d) => void (d.images = [{ uri: "t.webp", mimeType: "image/webp" }, ...d.images]));
-    expect(await rewriteGlbWebpTextures(glb, fakeCodec())).toBe(glb);
+    expect(await rewriteGlbWebpTextures(glb, fakeConversion())).toBe(glb);
   });
 });
 

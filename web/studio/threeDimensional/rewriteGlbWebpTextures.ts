@@ -1,8 +1,8 @@
 // Some 3D models arrive with WebP textures, which the glTF loader reads only through an extension
 // that not every web view can decode. The rewrite turns each WebP picture into a PNG inside the
 // file, so the loader sees a plain textured model; the daemon's file itself is never changed.
-import { canvasCodec, type ImageCodec } from "@/core/media/shrinkImage";
-import { paddedLength, readGlbChunks, writeGlb } from "./glbContainer";
+import { paddedLength, readGlbChunks, writeGlbPieces, type BufferPiece } from "./glbContainer";
+import { pageWebpToPng, type WebpToPng } from "./webpToPng";
 
 const WEBP_EXTENSION = "EXT_texture_webp";
 
@@ -13,17 +13,6 @@ const webpExtensionOf = (texture: Entry): Entry | null => {
   const extensions = texture.extensions;
   return isObject(extensions) && isObject(extensions[WEBP_EXTENSION]) ? extensions[WEBP_EXTENSION] : null;
 };
-
-async function webpToPng(bytes: Uint8Array, codec: ImageCodec): Promise<Uint8Array> {
-  const picture = await codec.decode(bytes, "image/webp");
-  try {
-    const png = await codec.encode(picture, picture.width, picture.height, "image/png");
-    if (png === null) throw new Error("this window cannot draw pictures");
-    return png;
-  } finally {
-    picture.release();
-  }
-}
 
 function withoutWebpExtension(texture: Entry): Entry {
   const extension = webpExtensionOf(texture);
@@ -40,7 +29,7 @@ function dropFromList(document: Entry, key: "extensionsUsed" | "extensionsRequir
   else delete document[key];
 }
 
-async function rewrite(bytes: Uint8Array, codec: ImageCodec): Promise<Uint8Array | null> {
+async function rewrite(bytes: Uint8Array, convert: WebpToPng): Promise<Uint8Array | null> {
   const chunks = readGlbChunks(bytes);
   if (chunks === null || chunks.json === null) return null;
   const document = JSON.parse(new TextDecoder().decode(chunks.json)) as unknown;
@@ -54,17 +43,26 @@ async function rewrite(bytes: Uint8Array, codec: ImageCodec): Promise<Uint8Array
   const oldViews = entries(document.bufferViews);
   const views = [...oldViews];
   const newImages = [...images];
-  const pngs: { at: number; png: Uint8Array }[] = [];
-  let free = paddedLength(old.length);
+  // The new buffer: the old one, then each PNG at the next multiple of four.
+  const pieces: BufferPiece[] = [{ at: 0, bytes: old }];
+  const sources: Uint8Array[] = [];
   for (const index of webpImages) {
-    const { uri: _uri, ...image } = images[index]!;
-    if (image.bufferView === undefined) return null;
-    const view = oldViews[image.bufferView as number]!;
+    const bufferView = images[index]!.bufferView;
+    if (bufferView === undefined) return null;
+    const view = oldViews[bufferView as number]!;
     const start = (view.byteOffset as number | undefined) ?? 0;
-    const png = await webpToPng(old.subarray(start, start + (view.byteLength as number)), codec);
+    sources.push(old.subarray(start, start + (view.byteLength as number)));
+  }
+  // All pictures are converted at once (the conversion bounds how many run together); they
+  // are placed in index order.
+  const converted = await Promise.all(sources.map((webp) => convert(webp)));
+  let free = paddedLength(old.length);
+  for (const [order, index] of webpImages.entries()) {
+    const { uri: _uri, ...image } = images[index]!;
+    const png = converted[order]!;
     newImages[index] = { ...image, bufferView: views.length, mimeType: "image/png" };
     views.push({ buffer: 0, byteOffset: free, byteLength: png.length });
-    pngs.push({ at: free, png });
+    pieces.push({ at: free, bytes: png });
     free = paddedLength(free + png.length);
   }
 
@@ -78,16 +76,13 @@ async function rewrite(bytes: Uint8Array, codec: ImageCodec): Promise<Uint8Array
   const buffers = entries(document.buffers);
   if (buffers.length > 0) document.buffers = [{ ...buffers[0], byteLength: free }, ...buffers.slice(1)];
 
-  const buffer = new Uint8Array(free);
-  buffer.set(old);
-  for (const { at, png } of pngs) buffer.set(png, at);
-  return writeGlb(document, buffer);
+  return writeGlbPieces(document, free, pieces);
 }
 
 /** An equivalent GLB whose WebP pictures are PNG pictures; the bytes as they came when anything goes wrong. */
-export async function rewriteGlbWebpTextures(bytes: Uint8Array, codec: ImageCodec = canvasCodec): Promise<Uint8Array> {
+export async function rewriteGlbWebpTextures(bytes: Uint8Array, convert: WebpToPng = pageWebpToPng): Promise<Uint8Array> {
   try {
-    return (await rewrite(bytes, codec)) ?? bytes;
+    return (await rewrite(bytes, convert)) ?? bytes;
   } catch {
     return bytes;
   }

@@ -64,6 +64,15 @@ describe("rewriting WebP textures in the browser", () => {
     expect(out.document.extensionsUsed).toBeUndefined();
   });
 
+  it("converts the pictures in workers, to the pixels the page's own canvas gives", async () => {
+    await call("makeModel", "noisy", "webp", { pictures: 3, side: 40, noisy: true });
+    const out = await call<Rewritten & { workers: number }>("rewrite", "noisy");
+    expect(out.workers).toBeGreaterThan(0);
+    expect(out.pngSizes).toEqual(new Array(3).fill({ width: 40, height: 40 }));
+    const pixels = await call<{ inWorkers: number[]; onPage: number[] }>("rewrittenPixels", "noisy");
+    expect(pixels.inWorkers).toEqual(pixels.onPage);
+  });
+
   it.each([["plain"], ["truncated"]] as const)("gives a %s model back unchanged", async (kind) => {
     await call("makeModel", kind, kind);
     expect((await call<Rewritten>("rewrite", kind)).unchanged).toBe(true);
@@ -129,6 +138,10 @@ describe("many viewers on one page", () => {
 
   it("lights models with an environment of 64-texel faces", async () => {
     expect(await call("environmentFace")).toBe(64);
+  }, 120_000);
+
+  it("gives a later viewer the environment the first one prefiltered, every face of every level", async () => {
+    expect(await call("environmentRoundTrip")).toEqual({ texelsPerFace: [4096, 1024, 256, 64], same: true, faceLight: 6 });
   }, 120_000);
 });
 

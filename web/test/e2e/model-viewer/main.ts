@@ -7,6 +7,7 @@ import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { readGlbChunks } from "@/studio/threeDimensional/glbContainer";
 import { prepareLiftPhoto } from "@/studio/threeDimensional/prepareLiftPhoto";
 import { rewriteGlbWebpTextures } from "@/studio/threeDimensional/rewriteGlbWebpTextures";
+import { throughCodec } from "@/studio/threeDimensional/webpToPng";
 import { buildGlb, truncatedGlb, type GlbOptions } from "@/test/daemon/fixtures/glbModels";
 
 /** A picture of this size and type; noisy pictures compress badly, as photos do. */
@@ -58,6 +59,30 @@ async function webpModel(pictures: number, side: number, triangles = 2, noisy = 
 
 const models = new Map<string, Uint8Array>();
 
+/** Workers started for picture conversion, counted as the page starts them. */
+let pictureWorkers = 0;
+const PageWorker = window.Worker;
+window.Worker = class extends PageWorker {
+  constructor(url: string | URL, options?: WorkerOptions) {
+    super(url, options);
+    if (options?.name === "pictures") pictureWorkers += 1;
+  }
+};
+
+/** A hash of a PNG's pixels, to compare pictures without carrying them out of the page. */
+async function pixelHash(png: Uint8Array): Promise<number> {
+  const decoded = await canvasCodec.decode(png, "image/png");
+  const canvas = document.createElement("canvas");
+  canvas.width = decoded.width;
+  canvas.height = decoded.height;
+  const context = canvas.getContext("2d")!;
+  context.drawImage(decoded.source!, 0, 0);
+  decoded.release();
+  let hash = 0x811c9dc5;
+  for (const byte of context.getImageData(0, 0, canvas.width, canvas.height).data) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+  return hash;
+}
+
 let column: HTMLElement | null = null;
 let root: Root | null = null;
 /** The page holds no style sheet: each viewer's box gets its own height here. */
@@ -100,6 +125,7 @@ const harness = {
   /** Rewrites a model; what came out: its images, textures and extension lists, and whether its PNGs decode to the WebP pictures' sizes. */
   async rewrite(name: string) {
     const input = models.get(name)!;
+    const workersBefore = pictureWorkers;
     const started = performance.now();
     const output = await rewriteGlbWebpTextures(input);
     const milliseconds = performance.now() - started;
@@ -111,7 +137,26 @@ const harness = {
       const view = document.bufferViews[image.bufferView];
       pngSizes.push(await sizeOf(chunks.bin.subarray(view.byteOffset, view.byteOffset + view.byteLength), "image/png"));
     }
-    return { unchanged: output === input, length: output.length, milliseconds, document, pngSizes, inputLength: input.length };
+    const workers = pictureWorkers - workersBefore;
+    return { unchanged: output === input, length: output.length, milliseconds, document, pngSizes, inputLength: input.length, workers };
+  },
+  /** The pixels of each picture of a model rewritten in workers and on the page's own canvas, as hashes. */
+  async rewrittenPixels(name: string) {
+    const input = models.get(name)!;
+    const hashes = async (output: Uint8Array) => {
+      const chunks = readGlbChunks(output)!;
+      const document = JSON.parse(new TextDecoder().decode(chunks.json!));
+      return Promise.all(
+        (document.images as { bufferView: number }[]).map(({ bufferView }) => {
+          const view = document.bufferViews[bufferView];
+          return pixelHash(chunks.bin.subarray(view.byteOffset, view.byteOffset + view.byteLength));
+        }),
+      );
+    };
+    return {
+      inWorkers: await hashes(await rewriteGlbWebpTextures(input)),
+      onPage: await hashes(await rewriteGlbWebpTextures(input, throughCodec(canvasCodec))),
+    };
   },
   /** Shows a model in a box of the viewer's size; resolves with its state and the time from the bytes to it. */
   async show(name: string) {
@@ -126,11 +171,14 @@ const harness = {
       stop = startGlbView(box, bytes, "#101013", (state) => {
         const milliseconds = performance.now() - started;
         const hadCanvas = box.querySelector("canvas") !== null;
-        // One frame drawn before tearing down, as the viewer does after "ready".
-        requestAnimationFrame(() => {
-          stop();
-          resolve({ state, milliseconds, hadCanvas, canvasRemoved: box.querySelector("canvas") === null });
-        });
+        // The viewer asks for its first frame just after "ready": that frame is drawn, and the
+        // view is torn down in the next one.
+        requestAnimationFrame(() =>
+          requestAnimationFrame(() => {
+            stop();
+            resolve({ state, milliseconds, hadCanvas, canvasRemoved: box.querySelector("canvas") === null });
+          }),
+        );
       });
     });
   },
@@ -165,7 +213,7 @@ const harness = {
   /** The face size of the environment that the viewer lights its models with. */
   async environmentFace() {
     const [{ SmallEnvironmentGenerator }, { WebGLRenderer }, { RoomEnvironment }] = await Promise.all([
-      import("@/studio/threeDimensional/glbScene"),
+      import("@/studio/threeDimensional/roomEnvironment"),
       import("three"),
       import("three/addons/environments/RoomEnvironment.js"),
     ]);
@@ -176,6 +224,34 @@ const harness = {
     renderer.dispose();
     renderer.forceContextLoss();
     return face;
+  },
+  /**
+   * The environment prefiltered in one context, read back, uploaded into another and read back
+   * from there: each level's texels per face, whether both readings agree, and whether the light
+   * differs from face to face.
+   */
+  async environmentRoundTrip() {
+    const [{ SmallEnvironmentGenerator, readEnvironment, uploadEnvironment }, { WebGLRenderer }, { RoomEnvironment }] = await Promise.all([
+      import("@/studio/threeDimensional/roomEnvironment"),
+      import("three"),
+      import("three/addons/environments/RoomEnvironment.js"),
+    ]);
+    const first = new WebGLRenderer();
+    const generator = new SmallEnvironmentGenerator(first);
+    const made = readEnvironment(first, generator.fromScene(new RoomEnvironment(), 0.04))!;
+    const second = new WebGLRenderer();
+    const again = readEnvironment(second, uploadEnvironment(second, made))!;
+    generator.dispose();
+    for (const renderer of [first, second]) {
+      renderer.dispose();
+      renderer.forceContextLoss();
+    }
+    const sum = (data: Float32Array) => data.reduce((total, value) => total + value, 0);
+    return {
+      texelsPerFace: made.map((faces) => faces[0]!.length / 4),
+      same: made.every((faces, level) => faces.every((data, face) => data.every((value, at) => value === again[level]![face]![at]))),
+      faceLight: new Set(made[0]!.map(sum)).size,
+    };
   },
   webgl: () => document.createElement("canvas").getContext("webgl2") !== null,
 };
