@@ -1,6 +1,6 @@
 // How the sessions of every device are listed: by device or by project, a session that waits for
 // the user (or whose sub-agent does) first, sub-agents drawn under their main session.
-import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
+import { sameSessionSummary, sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
 
 // Made once: building a collator costs more than sorting a few hundred names with it.
@@ -173,11 +173,13 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
     const byNeed = groupNeeds.get(a)! - groupNeeds.get(b)!;
     if (byNeed !== 0) return byNeed;
     if (grouping === "project") return newest.get(b)! - newest.get(a)!;
-    const aHere = a.device?.thisDevice ? 0 : 1;
-    const bHere = b.device?.thisDevice ? 0 : 1;
-    return aHere - bHere || collator.compare(a.label, b.label);
+    return hereThenByLabel(a, b);
   });
 }
+
+/** The order of device groups that need the user alike: this device's first, the rest by label. */
+export const hereThenByLabel = (a: SessionGroup, b: SessionGroup): number =>
+  (a.device?.thisDevice ? 0 : 1) - (b.device?.thisDevice ? 0 : 1) || collator.compare(a.label, b.label);
 
 /** The main session and its sub-agents that run (and the given one), for the session screen's tabs. */
 export function sessionFamily(answer: SessionsAnswer | null, node: string, identifier: string): SessionSummary[] {
@@ -204,23 +206,10 @@ export const endedEntries = (groups: readonly SessionGroup[]): SessionEntry[] =>
 export const sessionHosts = (answer: SessionsAnswer | null): SessionDevice[] =>
   answer?.devices.filter((device) => device.supported && device.enabled && device.online) ?? [];
 
-function sameSession(a: SessionSummary, b: SessionSummary): boolean {
-  // for-in, not Object.keys: an update compares every session, and the key lists add up.
-  for (const name in a) {
-    const key = name as keyof SessionSummary;
-    const x = a[key];
-    const y = b[key];
-    if (x === y) continue;
-    if (Array.isArray(x) && Array.isArray(y) && x.length === y.length && x.every((value, i) => value === y[i])) continue;
-    return false;
-  }
-  return true;
-}
-
 /** Whether an entry shows the same with these records of its session and its device. */
 export function showsSame(entry: SessionEntry, session: SessionSummary, device: SessionDevice): boolean {
   return (
-    (entry.session === session || sameSession(entry.session, session)) &&
+    (entry.session === session || sameSessionSummary(entry.session, session)) &&
     entry.device.thisDevice === device.thisDevice &&
     entry.device.online === device.online &&
     entry.device.canResume === device.canResume

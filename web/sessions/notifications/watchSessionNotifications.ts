@@ -94,13 +94,19 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
     notify(found.session, "needs you", `Waiting for ${what} on ${sessionPlace(found.device, found.session)}`);
   };
 
-  // Runs for every answer, thousands of sessions each, nearly all unchanged: a session whose three
-  // watched fields stay costs a lookup and three comparisons, and the device names are worked out
-  // only for a session that may be told about.
+  // Runs for every answer, thousands of sessions each, nearly all unchanged. The store keeps the
+  // record of a device whose sessions all stayed, so such a device was examined with these very
+  // values last time and is passed over; in the others a session whose three watched fields stay
+  // costs a lookup and three comparisons, and the device names are worked out only for a session
+  // that may be told about.
+  let examined = new Set<SessionDevice>();
   const examine = (answer: SessionsAnswer) => {
     const first = !primed;
     primed = true;
+    const previous = examined;
+    examined = new Set(answer.devices);
     for (const device of answer.devices) {
+      if (previous.has(device)) continue;
       for (const session of device.sessions) {
         const key = sessionKey(session.node, session.identifier);
         const needsYou = sessionNeedsYou(session);
