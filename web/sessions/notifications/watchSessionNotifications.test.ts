@@ -80,6 +80,17 @@ describe("session attention notifications", () => {
     expect(w.sent).toHaveLength(2);
   });
 
+  it("records the first answer once, a turn later or as soon as the next answer comes", () => {
+    const w = setUp({ prompted: ["desk/s1"] });
+    w.list({ ...base, working: true });
+    w.list({ ...base, working: false });
+    expect(w.sent).toHaveLength(1);
+    // The turn after the first answer comes too, and must not bring its values back.
+    w.advance(30_000);
+    w.list({ ...base, working: false });
+    expect(w.sent).toHaveLength(1);
+  });
+
   it("tells about a failure only of a session prompted or opened here", () => {
     const w = setUp();
     const sub = { ...base, identifier: "sub", parentIdentifier: "s1", label: "tests" };

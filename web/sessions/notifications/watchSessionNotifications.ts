@@ -134,14 +134,32 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
     }
   };
 
+  // The first answer is only recorded, which can wait until the page has drawn it: a turn later,
+  // or at once when the next answer comes first.
+  let unrecorded: SessionsAnswer | null = null;
+  const recordFirst = () => {
+    const answer = unrecorded;
+    unrecorded = null;
+    if (answer) examine(answer);
+  };
+  const take = (answer: SessionsAnswer) => {
+    if (!primed && unrecorded === null) {
+      unrecorded = answer;
+      env.later(0, recordFirst);
+      return;
+    }
+    recordFirst();
+    examine(answer);
+  };
+
   const { openSession, sessions } = store.getState();
   if (openSession) openedHere.add(sessionKey(openSession.node, openSession.identifier));
-  if (sessions) examine(sessions);
+  if (sessions) take(sessions);
   store.subscribe((state, previous) => {
     if (state.openSession !== previous.openSession && state.openSession) {
       openedHere.add(sessionKey(state.openSession.node, state.openSession.identifier));
     }
-    if (state.sessions !== previous.sessions && state.sessions) examine(state.sessions);
+    if (state.sessions !== previous.sessions && state.sessions) take(state.sessions);
   });
   env.onFocus(() => {
     const last = lastNotified;
