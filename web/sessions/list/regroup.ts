@@ -5,7 +5,7 @@
 // may hold an older copy of its device's record: it agrees on everything the entry shows.
 import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessionsSlice";
-import { groupSessions, hereThenByLabel, sameEntry, showsSame, type SessionEntry, type SessionGroup } from "./grouping";
+import { groupSessions, hereThenByLabel, sameEntry, SessionIndex, showsSame, type SessionEntry, type SessionGroup } from "./grouping";
 
 export interface GroupedSessions {
   answer: SessionsAnswer | null;
@@ -44,19 +44,6 @@ export function sameGroupingInputs(a: SessionsAnswer, b: SessionsAnswer): boolea
   );
 }
 
-/** Looks a session up by node and identifier without building a key text per session. */
-class SessionIndex<T> {
-  private readonly nodes = new Map<string, Map<string, T>>();
-  set(session: SessionSummary, value: T) {
-    let node = this.nodes.get(session.node);
-    if (!node) this.nodes.set(session.node, (node = new Map()));
-    node.set(session.identifier, value);
-  }
-  get(session: SessionSummary): T | undefined {
-    return this.nodes.get(session.node)?.get(session.identifier);
-  }
-}
-
 const sameHeader = (a: SessionGroup, b: SessionGroup) =>
   a.key === b.key &&
   a.label === b.label &&
@@ -90,14 +77,14 @@ function refreshed(previous: SessionGroup[], before: SessionsAnswer, answer: Ses
   const kept = new Set(before.devices);
   const latest = new SessionIndex<{ session: SessionSummary; device: SessionDevice }>();
   for (const device of answer.devices) {
-    if (!kept.has(device)) for (const session of device.sessions) latest.set(session, { session, device });
+    if (!kept.has(device)) for (const session of device.sessions) latest.set(session.node, session.identifier, { session, device });
   }
   const devices = new Map(answer.devices.map((device) => [device.node, device]));
   const withDevices = previous.map((group) =>
     group.device ? { ...group, device: devices.get(group.device.node) ?? group.device } : group,
   );
   return rebuilt(previous, withDevices, (entry) => {
-    const found = latest.get(entry.session);
+    const found = latest.get(entry.session.node, entry.session.identifier);
     if (!found) return entry;
     const { session, device } = found;
     return showsSame(entry, session, device) ? entry : { ...entry, session, device };
@@ -107,9 +94,9 @@ function refreshed(previous: SessionGroup[], before: SessionsAnswer, answer: Ses
 /** `next` with every entry taken from `previous` where it shows the same. */
 function keepUnchanged(previous: SessionGroup[], next: SessionGroup[]): SessionGroup[] {
   const entries = new SessionIndex<SessionEntry>();
-  for (const group of previous) for (const entry of group.entries) entries.set(entry.session, entry);
+  for (const group of previous) for (const entry of group.entries) entries.set(entry.session.node, entry.session.identifier, entry);
   return rebuilt(previous, next, (entry) => {
-    const old = entries.get(entry.session);
+    const old = entries.get(entry.session.node, entry.session.identifier);
     return old !== undefined && sameEntry(old, entry) ? old : entry;
   });
 }
