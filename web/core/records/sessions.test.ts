@@ -11,6 +11,7 @@ import {
   decodeSessionSummary,
   normaliseApprovals,
   repositoryNameFromUrl,
+  sameSessionSummary,
   sessionKey,
   sessionNeedsYou,
 } from "./sessions";
@@ -171,5 +172,14 @@ describe("session, policy, folder and tunnel records", () => {
 
   it("keys a session by its device and identifier", () => {
     expect(sessionKey("studio", "s1")).toBe("studio/s1");
+  });
+
+  it("tells two sessions apart by any one field, and holds equal ports alike", () => {
+    const session = decodeSessionSummary({ identifier: "s1", state: "running", ports: [3000], title: "Fix", awaitingInput: true }, "desk");
+    expect(sameSessionSummary(session, { ...session, ports: [3000] })).toBe(true);
+    const changed = (value: unknown) =>
+      typeof value === "string" ? `${value}x` : typeof value === "number" ? value + 1 : typeof value === "boolean" ? !value : [...(value as number[]), 1];
+    const differing = Object.keys(session).filter((key) => !sameSessionSummary(session, { ...session, [key]: changed(session[key as keyof typeof session]) }));
+    expect(differing).toEqual(Object.keys(session));
   });
 });

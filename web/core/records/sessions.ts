@@ -130,6 +130,38 @@ export function decodeSessionSummary(value: unknown, node = ""): SessionSummary 
   };
 }
 
+const sameNumbers = (a: readonly number[], b: readonly number[]) => a === b || (a.length === b.length && a.every((value, i) => value === b[i]));
+
+/** Whether two decoded sessions hold the same values, their ports included. */
+export function sameSessionSummary(a: SessionSummary, b: SessionSummary): boolean {
+  // Field by field rather than over the keys: an update compares thousands of sessions.
+  return (
+    a.identifier === b.identifier &&
+    a.node === b.node &&
+    a.kind === b.kind &&
+    a.agent === b.agent &&
+    a.workspace === b.workspace &&
+    a.model === b.model &&
+    a.state === b.state &&
+    a.callerName === b.callerName &&
+    a.startedAt === b.startedAt &&
+    a.endedAt === b.endedAt &&
+    a.reason === b.reason &&
+    a.attachedClients === b.attachedClients &&
+    a.awaitingPermission === b.awaitingPermission &&
+    a.working === b.working &&
+    a.parentIdentifier === b.parentIdentifier &&
+    a.label === b.label &&
+    sameNumbers(a.ports, b.ports) &&
+    a.title === b.title &&
+    a.awaitingInput === b.awaitingInput &&
+    a.needsYou === b.needsYou &&
+    a.interrupted === b.interrupted &&
+    a.canContinue === b.canContinue &&
+    a.repository === b.repository
+  );
+}
+
 export interface WorkspaceRoot {
   name: string;
   path: string;

@@ -11,7 +11,7 @@ import { DeleteSessionDialog } from "./DeleteSessionDialog";
 import { sessionDot, sidebarDetail, sidebarTitle } from "./entryTexts";
 import { sameEntry, type SessionEntry } from "./grouping";
 import { deviceNames } from "./deviceNames";
-import { sessionItemKey, sessionListItems } from "./listItems";
+import { sessionItemKey, sessionListItems, sessionListShape } from "./listItems";
 import { SidebarEntry } from "@/core/ui/sidebar-entry";
 import { useSessionGroups } from "./useSessionGroups";
 
@@ -69,11 +69,13 @@ export function SessionList() {
   const showSession = useAppStore((s) => s.showSession);
   const [deleting, setDeleting] = useState<SessionEntry | null>(null);
   const items = useMemo(() => sessionListItems(groups), [groups]);
-  const keyOf = useCallback((index: number) => items[index]!.key, [items]);
+  // Laid out again only when the keys change, not at every change inside a row.
+  const shape = sessionListShape(items);
+  const keyOf = useCallback((index: number) => shape[index]!.key, [shape]);
   const estimate = useCallback((index: number) => {
-    const item = items[index]!;
+    const item = shape[index]!;
     return item.kind === "header" ? headerHeight(item.first) : ENTRY_HEIGHT;
-  }, [items]);
+  }, [shape]);
 
   if (groups.length === 0) {
     return <p className="px-2 py-1 text-[11px] text-text-faint">Agents and terminals you start on any device appear here.</p>;

@@ -46,7 +46,8 @@ export function SessionsMenu() {
   const canStart = useAppStore((s) => sessionHosts(s.sessions).length > 0);
   // Taken when the dialog opens, so that the count it asks about is the count it clears.
   const [clearing, setClearing] = useState<SessionEntry[] | null>(null);
-  const ended = endedEntries(groups);
+  // Each update only asks whether a session ended; the list is taken when the item is chosen.
+  const anyEnded = groups.some((group) => group.entries.some((entry) => entry.session.state !== "running"));
 
   return (
     <div className="flex items-center">
@@ -71,7 +72,7 @@ export function SessionsMenu() {
             </DropdownMenuItem>
           ))}
           <DropdownMenuSeparator />
-          <DropdownMenuItem variant="destructive" disabled={ended.length === 0} onSelect={() => setClearing(ended)}>
+          <DropdownMenuItem variant="destructive" disabled={!anyEnded} onSelect={() => setClearing(endedEntries(groups))}>
             <Trash2Icon /> Clear ended sessions
           </DropdownMenuItem>
         </DropdownMenuContent>

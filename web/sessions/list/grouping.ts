@@ -1,6 +1,6 @@
 // How the sessions of every device are listed: by device or by project, a session that waits for
 // the user (or whose sub-agent does) first, sub-agents drawn under their main session.
-import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
+import { sameSessionSummary, sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
 
 // Made once: building a collator costs more than sorting a few hundred names with it.
@@ -67,16 +67,32 @@ export function startedTime(session: Pick<SessionSummary, "startedAt">): number 
   return Number.isFinite(at) ? at : 0;
 }
 
-const familyKey = (session: SessionSummary) =>
-  `${session.node}/${session.parentIdentifier !== "" ? session.parentIdentifier : session.identifier}`;
+/** Values by a session's node and identifier, found without building a key text per session. */
+export class SessionIndex<T> {
+  private readonly nodes = new Map<string, Map<string, T>>();
+  get empty() {
+    return this.nodes.size === 0;
+  }
+  set(node: string, identifier: string, value: T) {
+    let identifiers = this.nodes.get(node);
+    if (!identifiers) this.nodes.set(node, (identifiers = new Map()));
+    identifiers.set(identifier, value);
+  }
+  get(node: string, identifier: string): T | undefined {
+    return this.nodes.get(node)?.get(identifier);
+  }
+}
+
+/** The identifier of a session's family: its main session's. */
+const familyOf = (session: SessionSummary) => (session.parentIdentifier !== "" ? session.parentIdentifier : session.identifier);
 
 function nestSubagents(sorted: SessionEntry[]): SessionEntry[] {
   // Only sessions that some session names as its parent can take children: most groups have few.
-  const byKey = new Map<string, SessionEntry>();
-  for (const entry of sorted) if (entry.hasSubagents) byKey.set(`${entry.session.node}/${entry.session.identifier}`, entry);
-  if (byKey.size === 0) return sorted;
+  const byKey = new SessionIndex<SessionEntry>();
+  for (const entry of sorted) if (entry.hasSubagents) byKey.set(entry.session.node, entry.session.identifier, entry);
+  if (byKey.empty) return sorted;
   const parentOf = (entry: SessionEntry) =>
-    entry.session.parentIdentifier === "" ? undefined : byKey.get(`${entry.session.node}/${entry.session.parentIdentifier}`);
+    entry.session.parentIdentifier === "" ? undefined : byKey.get(entry.session.node, entry.session.parentIdentifier);
   // Keyed by the parent's entry, so placing an entry builds no key text.
   const children = new Map<SessionEntry, SessionEntry[]>();
   const tops: SessionEntry[] = [];
@@ -109,12 +125,12 @@ function nestSubagents(sorted: SessionEntry[]): SessionEntry[] {
 
 export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGrouping): SessionGroup[] {
   if (!answer) return [];
-  const needyFamilies = new Set<string>();
-  const parents = new Set<string>();
+  const needyFamilies = new SessionIndex<true>();
+  const parents = new SessionIndex<true>();
   for (const device of answer.devices) {
     for (const session of device.sessions) {
-      if (sessionNeedsYou(session)) needyFamilies.add(familyKey(session));
-      if (session.parentIdentifier !== "") parents.add(`${session.node}/${session.parentIdentifier}`);
+      if (sessionNeedsYou(session)) needyFamilies.set(session.node, familyOf(session), true);
+      if (session.parentIdentifier !== "") parents.set(session.node, session.parentIdentifier, true);
     }
   }
 
@@ -144,21 +160,17 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
         deviceName,
         projectName: project.name,
         subagent: false,
-        hasSubagents: parents.has(`${session.node}/${session.identifier}`),
+        hasSubagents: parents.get(session.node, session.identifier) === true,
       });
     }
   }
 
-  const needy = new Set<SessionSummary>();
-  for (const group of groups.values()) {
-    for (const entry of group.entries) if (needyFamilies.has(familyKey(entry.session))) needy.add(entry.session);
-  }
   const groupNeeds = new Map<SessionGroup, number>();
   const newest = new Map<SessionGroup, number>();
   const ordered = [...groups.values()].map((group) => {
     const keyed = group.entries.map((entry) => ({
       entry,
-      needs: needy.has(entry.session) ? 0 : 1,
+      needs: needyFamilies.get(entry.session.node, familyOf(entry.session)) ? 0 : 1,
       running: entry.session.state === "running" ? 0 : 1,
       started: startedTime(entry.session),
     }));
@@ -173,11 +185,13 @@ export function groupSessions(answer: SessionsAnswer | null, grouping: SessionGr
     const byNeed = groupNeeds.get(a)! - groupNeeds.get(b)!;
     if (byNeed !== 0) return byNeed;
     if (grouping === "project") return newest.get(b)! - newest.get(a)!;
-    const aHere = a.device?.thisDevice ? 0 : 1;
-    const bHere = b.device?.thisDevice ? 0 : 1;
-    return aHere - bHere || collator.compare(a.label, b.label);
+    return hereThenByLabel(a, b);
   });
 }
+
+/** The order of device groups that need the user alike: this device's first, the rest by label. */
+export const hereThenByLabel = (a: SessionGroup, b: SessionGroup): number =>
+  (a.device?.thisDevice ? 0 : 1) - (b.device?.thisDevice ? 0 : 1) || collator.compare(a.label, b.label);
 
 /** The main session and its sub-agents that run (and the given one), for the session screen's tabs. */
 export function sessionFamily(answer: SessionsAnswer | null, node: string, identifier: string): SessionSummary[] {
@@ -204,23 +218,10 @@ export const endedEntries = (groups: readonly SessionGroup[]): SessionEntry[] =>
 export const sessionHosts = (answer: SessionsAnswer | null): SessionDevice[] =>
   answer?.devices.filter((device) => device.supported && device.enabled && device.online) ?? [];
 
-function sameSession(a: SessionSummary, b: SessionSummary): boolean {
-  // for-in, not Object.keys: an update compares every session, and the key lists add up.
-  for (const name in a) {
-    const key = name as keyof SessionSummary;
-    const x = a[key];
-    const y = b[key];
-    if (x === y) continue;
-    if (Array.isArray(x) && Array.isArray(y) && x.length === y.length && x.every((value, i) => value === y[i])) continue;
-    return false;
-  }
-  return true;
-}
-
 /** Whether an entry shows the same with these records of its session and its device. */
 export function showsSame(entry: SessionEntry, session: SessionSummary, device: SessionDevice): boolean {
   return (
-    (entry.session === session || sameSession(entry.session, session)) &&
+    (entry.session === session || sameSessionSummary(entry.session, session)) &&
     entry.device.thisDevice === device.thisDevice &&
     entry.device.online === device.online &&
     entry.device.canResume === device.canResume

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
-import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import { keptAnswer, type SessionGrouping } from "@/core/store/sessions/sessionsSlice";
 import { groupSessions, type SessionGroup } from "./grouping";
 import { regroupSessions } from "./regroup";
 
@@ -49,29 +49,36 @@ const shown = (groups: SessionGroup[]) =>
     })),
   }));
 
+// One change each, as the daemon's next answer brings it.
+const changes: [string, (devices: Raw[]) => void][] = [
+  ["a watcher joins", (devices) => (session(devices, 1, 0).attachedClients = 2)],
+  ["a sub-agent starts working", (devices) => (session(devices, 0, 1).working = true)],
+  ["a session starts waiting", (devices) => (session(devices, 1, 0).awaitingPermission = true)],
+  ["a session ends", (devices) => (session(devices, 0, 0).state = "killed")],
+  ["a session moves to another folder", (devices) => (session(devices, 0, 2).workspace = "/code/site/docs")],
+  ["a session gets a parent", (devices) => (session(devices, 1, 1).parentIdentifier = "d")],
+  ["a session is forgotten", (devices) => (devices[0]!.sessions as Raw[]).splice(2, 1)],
+  ["a device goes offline", (devices) => (devices[1]!.online = false)],
+  ["a project is added", (devices) => ((devices[1]!.projects as Raw[]) = [{ name: "x", path: "/srv/x", remote: "" }])],
+  ["a device's session needs the user", (devices) => (session(devices, 1, 1).awaitingInput = true)],
+  ["a session names the other device as its own", (devices) => Object.assign(session(devices, 1, 0), { node: "local", parentIdentifier: "a" })],
+  ["a second device takes the same name", (devices) => (devices[1]!.node = "local")],
+];
+
 describe("regroupSessions", () => {
-  it.each<[string, (devices: Raw[]) => void]>([
-    ["a watcher joins", (devices) => (session(devices, 1, 0).attachedClients = 2)],
-    ["a sub-agent starts working", (devices) => (session(devices, 0, 1).working = true)],
-    ["a session starts waiting", (devices) => (session(devices, 1, 0).awaitingPermission = true)],
-    ["a session ends", (devices) => (session(devices, 0, 0).state = "killed")],
-    ["a session moves to another folder", (devices) => (session(devices, 0, 2).workspace = "/code/site/docs")],
-    ["a session gets a parent", (devices) => (session(devices, 1, 1).parentIdentifier = "d")],
-    ["a session is forgotten", (devices) => (devices[0]!.sessions as Raw[]).splice(2, 1)],
-    ["a device goes offline", (devices) => (devices[1]!.online = false)],
-    ["a project is added", (devices) => ((devices[1]!.projects as Raw[]) = [{ name: "x", path: "/srv/x", remote: "" }])],
-  ])("groups as from scratch when %s, keeping every entry that shows the same", (_, change) => {
-    for (const grouping of ["device", "project"] as SessionGrouping[]) {
+  it.each(changes)("groups as from scratch when %s, keeping every entry that shows the same", (_, change) => {
+    for (const [grouping, kept] of [["device", false], ["project", false], ["device", true], ["project", true]] as [SessionGrouping, boolean][]) {
       const before = answerOf(rawDevices());
       const previous = { answer: before, grouping, groups: groupSessions(before, grouping) };
-      const after = changed(change);
+      // As the store holds it: every record that stayed the same is the previous answer's object.
+      const after = kept ? keptAnswer(before, changed(change)) : changed(change);
       const groups = regroupSessions(previous, after, grouping);
       expect(shown(groups)).toEqual(shown(groupSessions(after, grouping)));
       const old = new Map(previous.groups.flatMap((g) => g.entries).map((e) => [e.session.identifier, e]));
       for (const entry of groups.flatMap((g) => g.entries)) {
         const was = old.get(entry.session.identifier);
         const same = was !== undefined && JSON.stringify(shown([{ key: "", label: "", entries: [was] }])) === JSON.stringify(shown([{ key: "", label: "", entries: [entry] }]));
-        expect(entry === was, `${grouping}: ${entry.session.identifier}`).toBe(same);
+        expect(entry === was, `${grouping}${kept ? ", kept records" : ""}: ${entry.session.identifier}`).toBe(same);
       }
     }
   });

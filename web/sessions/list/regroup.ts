@@ -5,7 +5,7 @@
 // may hold an older copy of its device's record: it agrees on everything the entry shows.
 import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
 import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
-import { groupSessions, sameEntry, showsSame, type SessionEntry, type SessionGroup } from "./grouping";
+import { groupSessions, hereThenByLabel, sameEntry, SessionIndex, showsSame, type SessionEntry, type SessionGroup } from "./grouping";
 
 export interface GroupedSessions {
   answer: SessionsAnswer | null;
@@ -17,13 +17,14 @@ const sameProjects = (a: SessionDevice["projects"], b: SessionDevice["projects"]
   a.length === b.length && a.every((p, i) => p.name === b[i]!.name && p.path === b[i]!.path && p.remote === b[i]!.remote);
 
 const sameOrderFields = (a: SessionSummary, b: SessionSummary) =>
-  a.identifier === b.identifier &&
-  a.node === b.node &&
-  a.parentIdentifier === b.parentIdentifier &&
-  a.workspace === b.workspace &&
-  a.state === b.state &&
-  a.startedAt === b.startedAt &&
-  sessionNeedsYou(a) === sessionNeedsYou(b);
+  a === b ||
+  (a.identifier === b.identifier &&
+    a.node === b.node &&
+    a.parentIdentifier === b.parentIdentifier &&
+    a.workspace === b.workspace &&
+    a.state === b.state &&
+    a.startedAt === b.startedAt &&
+    sessionNeedsYou(a) === sessionNeedsYou(b));
 
 /** Whether `groupSessions` would build the same groups in the same order from both answers. */
 export function sameGroupingInputs(a: SessionsAnswer, b: SessionsAnswer): boolean {
@@ -32,27 +33,15 @@ export function sameGroupingInputs(a: SessionsAnswer, b: SessionsAnswer): boolea
     a.devices.every((x, d) => {
       const y = b.devices[d]!;
       return (
-        x.node === y.node &&
-        x.thisDevice === y.thisDevice &&
-        sameProjects(x.projects, y.projects) &&
-        x.sessions.length === y.sessions.length &&
-        x.sessions.every((session, i) => sameOrderFields(session, y.sessions[i]!))
+        x === y ||
+        (x.node === y.node &&
+          x.thisDevice === y.thisDevice &&
+          sameProjects(x.projects, y.projects) &&
+          x.sessions.length === y.sessions.length &&
+          x.sessions.every((session, i) => sameOrderFields(session, y.sessions[i]!)))
       );
     })
   );
-}
-
-/** Looks a session up by node and identifier without building a key text per session. */
-class SessionIndex<T> {
-  private readonly nodes = new Map<string, Map<string, T>>();
-  set(session: SessionSummary, value: T) {
-    let node = this.nodes.get(session.node);
-    if (!node) this.nodes.set(session.node, (node = new Map()));
-    node.set(session.identifier, value);
-  }
-  get(session: SessionSummary): T | undefined {
-    return this.nodes.get(session.node)?.get(session.identifier);
-  }
 }
 
 const sameHeader = (a: SessionGroup, b: SessionGroup) =>
@@ -83,15 +72,21 @@ function rebuilt(
 }
 
 /** The previous groups in their order, with the new answer's records where what they show changed. */
-function refreshed(previous: SessionGroup[], answer: SessionsAnswer): SessionGroup[] {
+function refreshed(previous: SessionGroup[], before: SessionsAnswer, answer: SessionsAnswer): SessionGroup[] {
+  // The store keeps the record of a device none of whose sessions changed: its entries stay.
+  const kept = new Set(before.devices);
   const latest = new SessionIndex<{ session: SessionSummary; device: SessionDevice }>();
-  for (const device of answer.devices) for (const session of device.sessions) latest.set(session, { session, device });
+  for (const device of answer.devices) {
+    if (!kept.has(device)) for (const session of device.sessions) latest.set(session.node, session.identifier, { session, device });
+  }
   const devices = new Map(answer.devices.map((device) => [device.node, device]));
   const withDevices = previous.map((group) =>
     group.device ? { ...group, device: devices.get(group.device.node) ?? group.device } : group,
   );
   return rebuilt(previous, withDevices, (entry) => {
-    const { session, device } = latest.get(entry.session)!;
+    const found = latest.get(entry.session.node, entry.session.identifier);
+    if (!found) return entry;
+    const { session, device } = found;
     return showsSame(entry, session, device) ? entry : { ...entry, session, device };
   });
 }
@@ -99,16 +94,52 @@ function refreshed(previous: SessionGroup[], answer: SessionsAnswer): SessionGro
 /** `next` with every entry taken from `previous` where it shows the same. */
 function keepUnchanged(previous: SessionGroup[], next: SessionGroup[]): SessionGroup[] {
   const entries = new SessionIndex<SessionEntry>();
-  for (const group of previous) for (const entry of group.entries) entries.set(entry.session, entry);
+  for (const group of previous) for (const entry of group.entries) entries.set(entry.session.node, entry.session.identifier, entry);
   return rebuilt(previous, next, (entry) => {
-    const old = entries.get(entry.session);
+    const old = entries.get(entry.session.node, entry.session.identifier);
     return old !== undefined && sameEntry(old, entry) ? old : entry;
   });
+}
+
+/**
+ * Whether each device's group depends on its own record alone: every device has a name of its own
+ * and every session names the device it is listed under, so sub-agents, families that need the
+ * user and the group's order all stay within the device.
+ */
+function selfContained(answer: SessionsAnswer): boolean {
+  const nodes = new Set<string>();
+  for (const device of answer.devices) {
+    if (nodes.has(device.node)) return false;
+    nodes.add(device.node);
+    for (const session of device.sessions) if (session.node !== device.node) return false;
+  }
+  return true;
+}
+
+/**
+ * Device groups where only some devices changed: a device whose record the store kept keeps its
+ * group, the others are grouped alone, and the groups are put in order again.
+ */
+function regroupedByDevice(previous: SessionGroup[], before: SessionsAnswer, answer: SessionsAnswer): SessionGroup[] {
+  const kept = new Set(before.devices);
+  const previousGroups = new Map(previous.map((group) => [group.key, group]));
+  const groups = answer.devices.flatMap((device) => {
+    const old = previousGroups.get(device.node);
+    if (old && kept.has(device)) return [old];
+    return keepUnchanged(old ? [old] : [], groupSessions({ policy: answer.policy, devices: [device] }, "device"));
+  });
+  // A device group needs the user when one of its own sessions does.
+  const needs = new Map(groups.map((group) => [group, group.entries.some((entry) => sessionNeedsYou(entry.session)) ? 0 : 1]));
+  groups.sort((a, b) => needs.get(a)! - needs.get(b)! || hereThenByLabel(a, b));
+  return groups.length === previous.length && groups.every((group, i) => group === previous[i]) ? previous : groups;
 }
 
 /** `groupSessions` of the answer, built on the previous result where that is sound. */
 export function regroupSessions(previous: GroupedSessions | null, answer: SessionsAnswer | null, grouping: SessionGrouping): SessionGroup[] {
   if (!previous || !previous.answer || !answer) return groupSessions(answer, grouping);
-  if (previous.grouping === grouping && sameGroupingInputs(previous.answer, answer)) return refreshed(previous.groups, answer);
+  if (previous.grouping === grouping && sameGroupingInputs(previous.answer, answer)) return refreshed(previous.groups, previous.answer, answer);
+  if (grouping === "device" && previous.grouping === "device" && selfContained(previous.answer) && selfContained(answer)) {
+    return regroupedByDevice(previous.groups, previous.answer, answer);
+  }
   return keepUnchanged(previous.groups, groupSessions(answer, grouping));
 }

@@ -32,6 +32,8 @@ function setUp(options: { prompted?: string[]; listedAs?: string } = {}) {
           devices: [{ node: options.listedAs ?? "desk", thisDevice: true, projects: [{ name: "site", path: "/w/site" }], sessions }],
         }),
       }),
+    /** Through the store's own action, which keeps the record of every device that stayed the same. */
+    apply: (devices: Raw[]) => store.getState().applySessions(decodeSessionsAnswer({ devices })),
     advance: (ms: number) => {
       clock += ms;
       for (const timer of timers.filter((t) => t.at <= clock)) {
@@ -76,6 +78,17 @@ describe("session attention notifications", () => {
     w.advance(1_000);
     w.list({ ...base, working: false });
     expect(w.sent).toHaveLength(2);
+  });
+
+  it("records the first answer once, a turn later or as soon as the next answer comes", () => {
+    const w = setUp({ prompted: ["desk/s1"] });
+    w.list({ ...base, working: true });
+    w.list({ ...base, working: false });
+    expect(w.sent).toHaveLength(1);
+    // The turn after the first answer comes too, and must not bring its values back.
+    w.advance(30_000);
+    w.list({ ...base, working: false });
+    expect(w.sent).toHaveLength(1);
   });
 
   it("tells about a failure only of a session prompted or opened here", () => {
@@ -140,6 +153,31 @@ describe("session attention notifications", () => {
     w.advance(30_000);
     w.list({ ...base, working: false });
     expect(w.sent).toHaveLength(1);
+  });
+
+  it("hears every change of one device while the store keeps the record of the other", () => {
+    const w = setUp({ prompted: ["desk/s1"] });
+    const desk = (...sessions: Raw[]) => ({ node: "desk", thisDevice: true, projects: [{ name: "site", path: "/w/site" }], sessions });
+    const atlas = (...sessions: Raw[]) => ({ node: "atlas", online: true, sessions });
+    const remote = { ...base, identifier: "r1", workspace: "/srv/api" };
+    w.apply([desk({ ...base, working: true }), atlas(remote)]);
+    const kept = w.store.getState().sessions!.devices[1];
+    w.apply([desk({ ...base, working: false }), atlas(remote)]);
+    expect(w.store.getState().sessions!.devices[1]).toBe(kept);
+    expect(w.sent).toEqual(["Codex finished: Done on desk · site — open it to read the answer"]);
+    w.apply([desk({ ...base, working: false }), atlas({ ...remote, awaitingInput: true })]);
+    w.apply([desk({ ...base, working: true }), atlas({ ...remote, awaitingInput: true })]);
+    w.advance(10_000);
+    expect(w.sent.slice(1)).toEqual(["Codex needs you: Waiting for your answer on atlas · api"]);
+    // The desk's session waits too while atlas stays as it was; atlas stops waiting and waits again.
+    w.apply([desk({ ...base, working: true, awaitingPermission: true }), atlas({ ...remote, awaitingInput: true })]);
+    w.apply([desk({ ...base, working: true, awaitingPermission: true }), atlas(remote)]);
+    w.apply([desk({ ...base, working: true, awaitingPermission: true }), atlas({ ...remote, awaitingInput: true })]);
+    w.advance(10_000);
+    expect(w.sent.slice(2)).toEqual([
+      "Codex needs you: Waiting for your permission on desk · site",
+      "Codex needs you: Waiting for your answer on atlas · api",
+    ]);
   });
 
   it("a session opened here under this device's other name tells of its failure", () => {

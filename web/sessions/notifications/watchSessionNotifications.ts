@@ -94,13 +94,19 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
     notify(found.session, "needs you", `Waiting for ${what} on ${sessionPlace(found.device, found.session)}`);
   };
 
-  // Runs for every answer, thousands of sessions each, nearly all unchanged: a session whose three
-  // watched fields stay costs a lookup and three comparisons, and the device names are worked out
-  // only for a session that may be told about.
+  // Runs for every answer, thousands of sessions each, nearly all unchanged. The store keeps the
+  // record of a device whose sessions all stayed, so such a device was examined with these very
+  // values last time and is passed over; in the others a session whose three watched fields stay
+  // costs a lookup and three comparisons, and the device names are worked out only for a session
+  // that may be told about.
+  let examined = new Set<SessionDevice>();
   const examine = (answer: SessionsAnswer) => {
     const first = !primed;
     primed = true;
+    const previous = examined;
+    examined = new Set(answer.devices);
     for (const device of answer.devices) {
+      if (previous.has(device)) continue;
       for (const session of device.sessions) {
         const key = sessionKey(session.node, session.identifier);
         const needsYou = sessionNeedsYou(session);
@@ -128,14 +134,32 @@ export function createSessionWatcher(store: AppStore, env: WatcherEnvironment): 
     }
   };
 
+  // The first answer is only recorded, which can wait until the page has drawn it: a turn later,
+  // or at once when the next answer comes first.
+  let unrecorded: SessionsAnswer | null = null;
+  const recordFirst = () => {
+    const answer = unrecorded;
+    unrecorded = null;
+    if (answer) examine(answer);
+  };
+  const take = (answer: SessionsAnswer) => {
+    if (!primed && unrecorded === null) {
+      unrecorded = answer;
+      env.later(0, recordFirst);
+      return;
+    }
+    recordFirst();
+    examine(answer);
+  };
+
   const { openSession, sessions } = store.getState();
   if (openSession) openedHere.add(sessionKey(openSession.node, openSession.identifier));
-  if (sessions) examine(sessions);
+  if (sessions) take(sessions);
   store.subscribe((state, previous) => {
     if (state.openSession !== previous.openSession && state.openSession) {
       openedHere.add(sessionKey(state.openSession.node, state.openSession.identifier));
     }
-    if (state.sessions !== previous.sessions && state.sessions) examine(state.sessions);
+    if (state.sessions !== previous.sessions && state.sessions) take(state.sessions);
   });
   env.onFocus(() => {
     const last = lastNotified;

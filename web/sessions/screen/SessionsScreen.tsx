@@ -13,7 +13,7 @@ import { SectionCard } from "@/core/ui/small-parts";
 import { Tabs, TabsList, TabsTrigger } from "@/core/ui/tabs";
 import { WindowedList } from "@/core/ui/windowed-list";
 import { deviceLabel, sessionHosts, type SessionGroup } from "../list/grouping";
-import { sessionListItems } from "../list/listItems";
+import { sessionListItems, sessionListShape } from "../list/listItems";
 import { useSessionGroups } from "../list/useSessionGroups";
 import { NewSessionComposer } from "../new/NewSessionComposer";
 import { SessionRow } from "./SessionRow";
@@ -36,11 +36,13 @@ const ROW_HEIGHT = 80;
 /** Each group's heading, then its rows in one card; only what is in and near view is drawn. */
 function SessionGroupsList({ groups, grouping }: { groups: SessionGroup[]; grouping: SessionGrouping }) {
   const items = useMemo(() => sessionListItems(groups), [groups]);
-  const keyOf = useCallback((index: number) => items[index]!.key, [items]);
+  // Laid out again only when the keys change, not at every change inside a row.
+  const shape = sessionListShape(items);
+  const keyOf = useCallback((index: number) => shape[index]!.key, [shape]);
   const estimate = useCallback((index: number) => {
-    const item = items[index]!;
+    const item = shape[index]!;
     return item.kind === "header" ? headingHeight(item.first) : ROW_HEIGHT;
-  }, [items]);
+  }, [shape]);
   const renderItem = (index: number) => {
     const item = items[index]!;
     if (item.kind === "header") return <GroupHeading group={item.group} first={item.first} />;

@@ -129,6 +129,19 @@ export function startTerminal(container: HTMLElement, link: TerminalLink): () =>
   // goes straight through.
   let gathered: Uint8Array[] = [];
   let parsing = false;
+  // Batches are copied into one buffer, filled again only once the terminal has parsed the last
+  // batch (its write has called back): a fresh megabyte per batch costs the system more to hand
+  // out, page by page, than the copy itself.
+  let batches: Uint8Array | null = null;
+  const batchOf = (pieces: Uint8Array[], size: number) => {
+    batches ??= new Uint8Array(LARGEST_WRITE);
+    let at = 0;
+    for (const piece of pieces) {
+      batches.set(piece, at);
+      at += piece.length;
+    }
+    return batches.subarray(0, size);
+  };
   const writeGathered = () => {
     if (gathered.length === 0) {
       parsing = false;
@@ -137,7 +150,7 @@ export function startTerminal(container: HTMLElement, link: TerminalLink): () =>
     let size = 0;
     let count = 0;
     while (count < gathered.length && (count === 0 || size + gathered[count]!.length <= LARGEST_WRITE)) size += gathered[count++]!.length;
-    const batch = count === 1 ? gathered[0]! : joined(gathered.slice(0, count));
+    const batch = count === 1 ? gathered[0]! : batchOf(gathered.slice(0, count), size);
     gathered = gathered.slice(count);
     parsing = true;
     terminal.write(batch, writeGathered);

@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { decodeSessionsAnswer, type SessionsAnswer } from "@/core/records/sessions";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { memoryStorage, testStore } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
+import { keptAnswer } from "./sessionsSlice";
 import { SESSION_GROUPING_KEY } from "../storage";
 
 const harness = useStandin();
@@ -135,5 +137,75 @@ describe("forgetting a session", () => {
     store.getState().showSession({ node: here(), identifier: "gone" });
     await expect(store.getState().forgetSession({ node: here(), identifier: "gone" })).rejects.toThrow("no such session");
     expect(store.getState()).toMatchObject({ screen: "session", sessions: before });
+  });
+});
+
+describe("an answer that repeats what the store holds", () => {
+  type Raw = Record<string, unknown>;
+  const rawAnswer = (): { policy: Raw; devices: Raw[] } => ({
+    policy: { enabled: true, agents: ["codex"] },
+    devices: [
+      {
+        node: "desk",
+        thisDevice: true,
+        online: true,
+        projects: [{ name: "site", path: "/w/site" }],
+        sessions: [
+          { identifier: "a", state: "running", workspace: "/w/site", ports: [3000] },
+          { identifier: "b", state: "running", workspace: "/w/site" },
+          { identifier: "c", state: "killed", workspace: "/w/other" },
+        ],
+      },
+      { node: "atlas", online: true, sessions: [{ identifier: "d", state: "running" }] },
+    ],
+  });
+  const sessionsOf = (raw: { devices: Raw[] }, d: number) => raw.devices[d]!.sessions as Raw[];
+
+  // Which records of the held answer the result keeps: the policy, each device, each session by identifier.
+  const keptParts = (held: SessionsAnswer, result: SessionsAnswer) => ({
+    answer: result === held,
+    policy: result.policy === held.policy,
+    devices: result.devices.map((device) => held.devices.includes(device)),
+    sessions: result.devices.flatMap((device) =>
+      device.sessions.filter((session) => held.devices.some((d) => d.sessions.includes(session))).map((session) => session.identifier),
+    ),
+  });
+
+  it.each<[string, (raw: ReturnType<typeof rawAnswer>) => void, ReturnType<typeof keptParts>]>([
+    ["nothing changed", () => undefined, { answer: true, policy: true, devices: [true, true], sessions: ["a", "b", "c", "d"] }],
+    ["a watcher joined", (raw) => (sessionsOf(raw, 0)[1]!.attachedClients = 2), { answer: false, policy: true, devices: [false, true], sessions: ["a", "c", "d"] }],
+    ["a port opened", (raw) => (sessionsOf(raw, 0)[0]!.ports = [3000, 5173]), { answer: false, policy: true, devices: [false, true], sessions: ["b", "c", "d"] }],
+    ["the sessions moved", (raw) => sessionsOf(raw, 0).reverse(), { answer: false, policy: true, devices: [false, true], sessions: ["c", "b", "a", "d"] }],
+    ["a session is gone", (raw) => sessionsOf(raw, 0).splice(1, 1), { answer: false, policy: true, devices: [false, true], sessions: ["a", "c", "d"] }],
+    ["a session started", (raw) => sessionsOf(raw, 1).push({ identifier: "e", state: "running" }), { answer: false, policy: true, devices: [true, false], sessions: ["a", "b", "c", "d"] }],
+    ["a device went offline", (raw) => (raw.devices[1]!.online = false), { answer: false, policy: true, devices: [true, false], sessions: ["a", "b", "c", "d"] }],
+    ["a project was added", (raw) => (raw.devices[0]!.projects = [{ name: "site", path: "/w/site" }, { name: "x", path: "/x" }]), { answer: false, policy: true, devices: [false, true], sessions: ["a", "b", "c", "d"] }],
+    ["the devices swapped places", (raw) => raw.devices.reverse(), { answer: false, policy: true, devices: [true, true], sessions: ["d", "a", "b", "c"] }],
+    ["a device left", (raw) => raw.devices.pop(), { answer: false, policy: true, devices: [true], sessions: ["a", "b", "c"] }],
+    ["the policy changed", (raw) => (raw.policy.agents = ["codex", "claude"]), { answer: false, policy: false, devices: [true, true], sessions: ["a", "b", "c", "d"] }],
+  ])("when %s, it keeps exactly the records that hold the same values", (_, change, kept) => {
+    const held = decodeSessionsAnswer(rawAnswer());
+    const raw = rawAnswer();
+    change(raw);
+    const fresh = decodeSessionsAnswer(raw);
+    const result = keptAnswer(held, fresh);
+    expect(result).toEqual(fresh);
+    expect(keptParts(held, result)).toEqual(kept);
+  });
+
+  it("the store holds the kept records whether the channel or a load brought the answer", async () => {
+    const { store } = testStore();
+    await store.getState().loadSessions();
+    const first = store.getState().sessions!;
+    await store.getState().loadSessions();
+    expect(store.getState().sessions).toBe(first);
+    const raw = { policy: {}, devices: first.devices.map((device) => ({ ...device, sessions: device.sessions.map((s) => ({ ...s })) })) };
+    raw.devices[0]!.sessions[0]!.attachedClients += 1;
+    store.getState().applySessions(decodeSessionsAnswer(raw));
+    const next = store.getState().sessions!;
+    expect(next.devices[0]!.sessions[0]!.attachedClients).toBe(first.devices[0]!.sessions[0]!.attachedClients + 1);
+    expect(next.devices[0]!.sessions.slice(1)).toEqual(first.devices[0]!.sessions.slice(1));
+    next.devices[0]!.sessions.slice(1).forEach((session, i) => expect(session).toBe(first.devices[0]!.sessions[i + 1]));
+    next.devices.slice(1).forEach((device, d) => expect(device).toBe(first.devices[d + 1]));
   });
 });
