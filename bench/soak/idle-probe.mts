@@ -5,7 +5,8 @@
 // recalculations and layouts, and the main thread's busy time, each per minute. With
 // --heap-minutes it then compares the script heap after a forced collection at the start and
 // at the end of that many more idle minutes, by what the objects are.
-// Usage (from web/): npx tsx ../bench/soak/idle-probe.mts [--on chat|network] [--seconds S (default 60)]
+// Usage (from web/): npx tsx ../bench/soak/idle-probe.mts [--on chat|network|TEXT (default chat: the
+//          first chat; TEXT: the sidebar entry with that text)] [--seconds S (default 60)]
 //          [--heap-minutes M (default 0: no heap comparison)]
 import { parseArgs } from "node:util";
 import type { CDPSession, Page } from "playwright-core";
@@ -136,7 +137,10 @@ try {
   if (o.on === "chat") {
     await page.getByTestId("sidebar").getByTestId("chat-list").getByRole("button").first().click();
     await page.getByTestId("chat-screen").waitFor();
-  } else if (o.on !== "network") throw new Error("--on takes chat or network");
+  } else if (o.on !== "network") {
+    // Any other screen by the text of its sidebar entry, as the soak's idle screens are chosen.
+    await page.getByTestId("sidebar").getByText(o.on, { exact: true }).first().click();
+  }
   const cdp = await measuredSession(page);
   // Start-up work settles first: the first answers, the screen's own loading.
   await sleep(10_000);
