@@ -311,7 +311,8 @@ shot("warm");
 if (idle) {
   // The network map moves its packets on every frame while it shows; a chat with nothing coming
   // in is the still screen.
-  const idleScreens = { network: [71, 64], chat: [95, 204] };
+  // The chat is the demo's first one in the sidebar ("A lighthouse at dusk"), below the sessions.
+  const idleScreens = { network: [71, 64], chat: [98, 365] };
   const idleOn = idleScreens[o["idle-on"]];
   if (!idleOn) throw new Error(`--idle-on takes ${Object.keys(idleScreens).join(" or ")}`);
   const [window] = visibleWindows();

@@ -1,8 +1,8 @@
 // One combined live readout of the graphics cards that serve models on this computer.
-import { oneDecimal, loadColour, temperatureColour } from "@/core/display/numbers";
+import { useShallow } from "zustand/react/shallow";
 import { useAppStore } from "@/core/store";
 import { Meter } from "@/core/ui/small-parts";
-import { gpuFigures } from "./gpuFigures";
+import { gpuReadout } from "./gpuFigures";
 
 function Item({
   label,
@@ -30,38 +30,25 @@ function Item({
 }
 
 export function GpuStatusBar() {
-  const shown = useAppStore((s) => s.showGpuStatusBar);
-  const gpus = useAppStore((s) => s.telemetry?.gpus);
-  const figures = shown && gpus ? gpuFigures(gpus) : null;
-  if (figures === null) return null;
-  const percent = Math.trunc(figures.fraction * 100);
-  const vramColour = loadColour(figures.fraction);
+  // The readout, not the telemetry: a new answer that shows the same figures renders nothing.
+  const readout = useAppStore(useShallow((s) => (s.showGpuStatusBar && s.telemetry ? gpuReadout(s.telemetry.gpus) : null)));
+  if (readout === null) return null;
   return (
     <div data-testid="gpu-status-bar">
       <div className="h-px bg-border" />
       <div className="flex select-none items-center justify-evenly bg-surface px-1.5 py-[5px]">
-        <Item
-          label="core"
-          value={`${Math.trunc(figures.core)}%`}
-          minWidth={32}
-          meter={{ fraction: figures.core / 100, colour: "var(--text-muted)" }}
-        />
+        <Item label="core" value={readout.core} minWidth={32} meter={{ fraction: readout.coreMeter, colour: "var(--text-muted)" }} />
         <Item
           label="vram"
-          value={`${oneDecimal(figures.usedGigabytes)} / ${oneDecimal(figures.totalGigabytes)} GB · ${percent}%`}
-          colour={vramColour}
+          value={readout.vram}
+          colour={readout.vramColour}
           minWidth={118}
-          meter={{ fraction: figures.fraction, colour: vramColour }}
+          meter={{ fraction: readout.vramMeter, colour: readout.vramColour }}
         />
-        {figures.powerWatts !== null && <Item label="power" value={`${Math.trunc(figures.powerWatts)} W`} minWidth={42} />}
-        {figures.fanPercent !== null && <Item label="fan" value={`${Math.trunc(figures.fanPercent)}%`} minWidth={32} />}
-        {figures.temperatureCelsius !== null && (
-          <Item
-            label="temp"
-            value={`${Math.trunc(figures.temperatureCelsius)}°C`}
-            colour={temperatureColour(figures.temperatureCelsius)}
-            minWidth={36}
-          />
+        {readout.power !== null && <Item label="power" value={readout.power} minWidth={42} />}
+        {readout.fan !== null && <Item label="fan" value={readout.fan} minWidth={32} />}
+        {readout.temperature !== null && (
+          <Item label="temp" value={readout.temperature} colour={readout.temperatureColour ?? undefined} minWidth={36} />
         )}
       </div>
     </div>

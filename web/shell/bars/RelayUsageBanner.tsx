@@ -3,11 +3,15 @@
 import { useEffect, useState } from "react";
 import { apiGetRelayUsage } from "@/core/api/reporting";
 import type { RelayUsage } from "@/core/records/reporting";
+import { keepEqual } from "@/core/store/keepEqual";
 import { relayBannerShown, relayMessage } from "./relayMessage";
 
 export const RELAY_POLL_MS = 30_000;
 
-/** The last relay answer, asked now and every 30 s; a failed request keeps the last one. */
+/**
+ * The last relay answer, asked now and every 30 s; a failed request keeps the last one, and an
+ * answer that says the same keeps it too, so that the banner is not drawn again for nothing.
+ */
 function useRelayUsage(): RelayUsage | null {
   const [usage, setUsage] = useState<RelayUsage | null>(null);
   useEffect(() => {
@@ -18,7 +22,7 @@ function useRelayUsage(): RelayUsage | null {
       if (running) return;
       running = true;
       apiGetRelayUsage()
-        .then((answer) => mounted && setUsage(answer), () => undefined)
+        .then((answer) => mounted && setUsage((held) => keepEqual(held, answer)), () => undefined)
         .finally(() => (running = false));
     };
     pass();

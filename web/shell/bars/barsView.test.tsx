@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { Profiler } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeTelemetry } from "@/core/records/telemetry";
 import { useAppStore } from "@/core/store";
@@ -43,6 +44,30 @@ describe("the GPU status bar", () => {
     expect(value("power").textContent).toBe("220 W");
   });
 
+  it("draws again only when what it shows changes, not at every new answer", () => {
+    const card = (fields: Record<string, unknown>) => ({ selected: true, memoryTotalGigabytes: 16, temperatureCelsius: 61.2, ...fields });
+    useAppStore.setState({ telemetry: telemetry([card({ utilizationPercent: 40.2, memoryUsedGigabytes: 6.11 })]) });
+    const commits = vi.fn();
+    render(
+      <Profiler id="bar" onRender={commits}>
+        <GpuStatusBar />
+      </Profiler>,
+    );
+    expect(commits).toHaveBeenCalledTimes(1);
+    // New answers whose differences fall below what the bar shows: the same texts and meters.
+    act(() => useAppStore.setState({ telemetry: telemetry([card({ utilizationPercent: 40.9, memoryUsedGigabytes: 6.14, temperatureCelsius: 61.8 })]) }));
+    act(() => useAppStore.setState({ telemetry: telemetry([card({ utilizationPercent: 40.5, memoryUsedGigabytes: 6.12 })]) }));
+    expect(commits).toHaveBeenCalledTimes(1);
+    act(() => useAppStore.setState({ telemetry: telemetry([card({ utilizationPercent: 41, memoryUsedGigabytes: 6.12 })]) }));
+    expect(commits).toHaveBeenCalledTimes(2);
+    expect(value("core").textContent).toBe("41%");
+    act(() => useAppStore.setState({ telemetry: telemetry([card({ utilizationPercent: 41, memoryUsedGigabytes: 6.12, temperatureCelsius: 80 })]) }));
+    expect(commits).toHaveBeenCalledTimes(3);
+    expect(value("temp").textContent).toBe("80°C");
+    act(() => useAppStore.setState({ showGpuStatusBar: false }));
+    expect(screen.queryByTestId("gpu-status-bar")).toBeNull();
+  });
+
   it("hides without telemetry, without a selected card, and when switched off", () => {
     const { container } = render(<GpuStatusBar />);
     expect(container.innerHTML).toBe("");
@@ -78,6 +103,29 @@ describe("the relay banner", () => {
 
     fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
     expect(screen.queryByTestId("relay-banner")).toBeNull();
+  });
+
+  it("draws nothing again when a poll answers what it already shows", async () => {
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+    relay("near");
+    const commits = vi.fn();
+    render(
+      <Profiler id="banner" onRender={commits}>
+        <RelayUsageBanner />
+      </Profiler>,
+    );
+    await screen.findByTestId("relay-banner");
+    // A tick asks again only once the last answer was taken in: request n + 1 shows that answer n has been.
+    const answered = (polls: number) =>
+      vi.waitFor(async () => {
+        await act(() => vi.advanceTimersByTimeAsync(RELAY_POLL_MS));
+        expect(relayAsks()).toBeGreaterThan(polls);
+      }, { timeout: 20_000 });
+    // React may render once more after a render before it can skip an equal state.
+    await answered(2);
+    const drawn = commits.mock.calls.length;
+    await answered(4);
+    expect(commits).toHaveBeenCalledTimes(drawn);
   });
 
   it("shows nothing while no device is relayed and the allowance is not spent", async () => {

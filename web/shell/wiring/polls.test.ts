@@ -85,6 +85,36 @@ describe("the telemetry poll", () => {
     expect(store.getState().telemetry).toBeNull();
   });
 
+  it("writes nothing, and so wakes no subscriber, when the answer or the unreachable reset says what the store holds", async () => {
+    const { store } = testStore();
+    const poll = manualDeps();
+    pollTelemetry(store, poll.deps);
+    poll.tick();
+    poll.answer(sample(40));
+    await settle();
+    const held = store.getState().telemetry;
+    const changes = vi.fn();
+    store.subscribe(changes);
+    poll.tick();
+    poll.answer(sample(40));
+    await settle();
+    expect(changes).not.toHaveBeenCalled();
+    expect(store.getState().telemetry).toBe(held);
+    poll.tick();
+    poll.answer(sample(41));
+    await settle();
+    expect(changes).toHaveBeenCalledTimes(1);
+    expect(store.getState().telemetry?.gpus[0]?.utilizationPercent).toBe(41);
+
+    store.getState().markStartupSettled(false);
+    const settled = changes.mock.calls.length;
+    poll.tick();
+    expect(store.getState().telemetry).toBeNull();
+    poll.tick();
+    poll.tick();
+    expect(changes).toHaveBeenCalledTimes(settled + 1);
+  });
+
   it("writes null when the request fails", async () => {
     const { store } = testStore();
     store.setState({ telemetry: sample(5) });

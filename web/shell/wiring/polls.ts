@@ -6,6 +6,7 @@ import { apiGetTelemetry } from "@/core/api/setup";
 import type { Runner } from "@/core/records/setup";
 import type { Telemetry } from "@/core/records/telemetry";
 import type { AppStore } from "@/core/store";
+import { keepEqual } from "@/core/store/keepEqual";
 
 export const FALLBACK_POLL_MS = 3_000;
 export const TELEMETRY_POLL_MS = 1_000;
@@ -84,14 +85,16 @@ export function pollFallback(store: AppStore, deps: PollDeps): void {
 
 // One request at a time: a slow daemon would otherwise pile requests up, and an answer that
 // arrives late could replace a newer value. An answer is written only when nothing else wrote
-// the telemetry while it was under way (the unreachable reset, a changed GPU selection).
+// the telemetry while it was under way (the unreachable reset, a changed GPU selection), and
+// only when it says something new: an idle machine answers the same every second, and a write
+// would wake every subscriber of the store for nothing.
 export function pollTelemetry(store: AppStore, deps: PollDeps): void {
   let resets = 0;
   const pass = singleFlight(async () => {
     const before = store.getState().telemetry;
     const resetsBefore = resets;
-    const telemetry = await deps.getTelemetry().catch(() => null);
-    if (resets === resetsBefore && store.getState().telemetry === before) store.setState({ telemetry });
+    const telemetry = keepEqual(before, await deps.getTelemetry().catch(() => null));
+    if (telemetry !== before && resets === resetsBefore && store.getState().telemetry === before) store.setState({ telemetry });
   });
   const shown = () => {
     const state = store.getState();
@@ -101,7 +104,7 @@ export function pollTelemetry(store: AppStore, deps: PollDeps): void {
     if (store.getState().agentReachable) pass();
     else {
       resets += 1;
-      store.setState({ telemetry: null });
+      if (store.getState().telemetry !== null) store.setState({ telemetry: null });
     }
   });
 }
