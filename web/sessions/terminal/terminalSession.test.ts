@@ -6,10 +6,16 @@ import type { SessionEvent } from "@/core/streams/sessionEvents";
 // the real one does: a batch changed before its write called back shows up as wrong output.
 const parsed: Uint8Array[] = [];
 const writes: number[] = [];
+const terminals: { options: { cursorBlink?: boolean } }[] = [];
 vi.mock("@xterm/xterm", () => ({
   Terminal: class {
     cols = 80;
     rows = 24;
+    options: { cursorBlink?: boolean };
+    constructor(options: { cursorBlink?: boolean }) {
+      this.options = { ...options };
+      terminals.push(this);
+    }
     loadAddon() {}
     open() {}
     focus() {}
@@ -41,6 +47,7 @@ const { startTerminal } = await import("./terminalSession");
 beforeEach(() => {
   parsed.length = 0;
   writes.length = 0;
+  terminals.length = 0;
   vi.stubGlobal("ResizeObserver", class { observe() {} disconnect() {} });
 });
 afterEach(() => vi.unstubAllGlobals());
@@ -89,5 +96,25 @@ describe("the terminal's output", () => {
     if (batching === "fewer") expect(writes.length).toBeLessThan(count);
     else expect(writes).toEqual(pieces.map((p) => p.length));
     expect(writes.every((length) => length <= Math.max(size, 1 << 20))).toBe(true);
+  });
+});
+
+describe("the terminal's cursor", () => {
+  it("blinks while the session runs and stops once it has ended, the end shown", async () => {
+    let end: (text: string) => void = () => undefined;
+    const ends: string[] = [];
+    const stop = startTerminal(document.createElement("div"), {
+      sendInput: async () => undefined,
+      resize: async () => undefined,
+      copy: async () => undefined,
+      openLink: () => undefined,
+      onEnd: (text) => ends.push(text),
+      stream: (_from, _signal, _onEvent, onEnd) => new Promise<void>((resolve) => (end = (text) => (onEnd(text), resolve()))),
+    });
+    expect(terminals[0]!.options.cursorBlink).toBe(true);
+    end("the session ended");
+    await vi.waitFor(() => expect(ends).toEqual(["the session ended"]));
+    expect(terminals[0]!.options.cursorBlink).toBe(false);
+    stop();
   });
 });

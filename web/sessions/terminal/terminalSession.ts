@@ -188,6 +188,8 @@ export function startTerminal(container: HTMLElement, link: TerminalLink): () =>
         continue;
       }
       if (end !== null && end !== CONNECTION_CLOSED) {
+        // Nothing more can be typed: a cursor blinking on would redraw the page for ever.
+        terminal.options.cursorBlink = false;
         link.onEnd(end);
         return;
       }
