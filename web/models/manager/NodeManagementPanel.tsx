@@ -253,9 +253,9 @@ function RemoveFromAccount({ manager }: { manager: NodeManager }) {
         >
           {`Yes, remove ${hostname}`}
         </Button>
-        <button type="button" className="button outline" onClick={() => setConfirming(false)}>
+        <Button type="button" variant="bordered" size="form" onClick={() => setConfirming(false)}>
           Cancel
-        </button>
+        </Button>
       </div>
       <ErrorLine text={error} />
     </div>

@@ -227,9 +227,18 @@ export function WidgetGallery() {
                 <Button variant="main" size="send">
                   Main
                 </Button>
-                <button type="button" className="button emphasized">
-                  button emphasized
-                </button>
+                <Button variant="main" size="form" data-look="main">
+                  Main, form
+                </Button>
+                <Button variant="main" size="form" data-look="main, unavailable" disabled>
+                  Main, unavailable
+                </Button>
+                <Button variant="raised" size="form" data-look="raised">
+                  Raised
+                </Button>
+                <Button variant="bordered" size="form" data-look="bordered">
+                  Bordered
+                </Button>
                 <button type="button" className="small-action">
                   small action
                 </button>
