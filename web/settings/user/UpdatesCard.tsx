@@ -5,7 +5,6 @@ import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/core/ui/small-action";
 import { useAppUpdater, type AppUpdaterView } from "@/core/updates/pageUpdater";
 import { daemonUpdateLine, updatePhaseText } from "./userTexts";
 
@@ -24,12 +23,12 @@ function UpdateAction({ updater }: { updater: AppUpdaterView }) {
         </Button>
       );
     case "manual":
-      return <SmallAction label="Open the download page" onClick={() => void openUrl(downloadPageUrl)} />;
+      return <Button type="button" variant="boxed" size="snug" onClick={() => void openUrl(downloadPageUrl)}>Open the download page</Button>;
     case "current":
     case "failed":
     case "unreachable":
     case "signature":
-      return <SmallAction label="Check again" onClick={() => void updater.check()} />;
+      return <Button type="button" variant="boxed" size="snug" onClick={() => void updater.check()}>Check again</Button>;
     default:
       return null;
   }

@@ -144,6 +144,7 @@ describe("theme", () => {
       "main, unavailable": { ...form, background: t.raised, colour: t.faint, border: `1px ${t.none}` },
       raised: { ...form, background: t.raised, colour: t.text, border: `1px ${t.none}` },
       bordered: { ...form, background: t.none, colour: t.text, border: `1px ${t.border}` },
+      boxed: { padding: "7px 12px", font: "12px 400", radius: "8px", opacity: "1", background: t.raised, colour: t.text, border: `1px ${t.border}` },
     });
     expect(new Set(Object.values(t)).size).toBe(Object.keys(t).length);
     expect(errors).toEqual([]);

@@ -239,9 +239,9 @@ export function WidgetGallery() {
                 <Button variant="bordered" size="form" data-look="bordered">
                   Bordered
                 </Button>
-                <button type="button" className="small-action">
-                  small action
-                </button>
+                <Button variant="boxed" size="snug" data-look="boxed">
+                  Boxed
+                </Button>
               </div>
             </SectionCard>
             <CopyField value="tsl_live_0123456789abcdef" />
