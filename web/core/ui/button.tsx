@@ -17,9 +17,11 @@ export const buttonVariants = cva(
         // An action that cannot be taken back; "danger-filled" where it removes the most.
         danger: "border border-red/35 bg-surface-raised text-red",
         "danger-filled": "border border-red/60 bg-red/16 text-red",
-        // Small secondary text actions: "quiet" beside content, "faint" under a form.
+        // Small secondary text actions: "quiet" beside content, "faint" under a form, "muted" for
+        // the way back or a step aside.
         quiet: "font-normal text-text-muted hover:bg-surface-raised",
         faint: "font-normal text-text-faint hover:text-text-muted",
+        muted: "font-normal text-text-muted hover:text-text",
         // The one action of a form or composer; when it cannot run it sinks into the surface.
         main: "border-transparent bg-text text-background disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
         // Beside a main action: "raised" on the surface, "bordered" drawn as an outline.

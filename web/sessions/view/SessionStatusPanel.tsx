@@ -4,6 +4,7 @@ import { useMemo, useState } from "react";
 import { ChevronRight, FilePen, X } from "lucide-react";
 import { apiRemoveQueuedPrompt } from "@/core/api/sessions";
 import { errorMessageOr } from "@/core/display/errors";
+import { Button } from "@/core/ui/button";
 import { Spinner } from "@/core/ui/spinner";
 import { filesTouched, type PlanEntry, type QueuedPrompt, type Transcript } from "@/sessions/transcript";
 import { AttachmentChips } from "@/sessions/display/AttachmentChips";
@@ -121,10 +122,10 @@ export function SessionStatusPanel({ transcript, onOpenFiles, onShowRequest }: S
       ))}
       {openPlan !== null && <PlanRow entries={openPlan} />}
       {changed > 0 && (
-        <button type="button" onClick={onOpenFiles} className="flex items-center gap-1.5 text-xs text-text-muted hover:text-text">
+        <Button type="button" variant="muted" size="inline" className="justify-start gap-1.5" onClick={onOpenFiles}>
           <FilePen aria-hidden="true" className="size-3.5" />
           {`${changed} ${changed === 1 ? "file" : "files"} changed`}
-        </button>
+        </Button>
       )}
       {session.compacting && (
         <div className="flex items-center gap-1.5 text-xs text-text-muted">
