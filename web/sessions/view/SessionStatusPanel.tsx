@@ -115,9 +115,9 @@ export function SessionStatusPanel({ transcript, onOpenFiles, onShowRequest }: S
             <span className="font-medium text-amber">Waiting for you</span>
             {` — ${row.text}`}
           </span>
-          <button type="button" className="ml-auto shrink-0 text-blue" onClick={() => onShowRequest(row.id)}>
+          <Button type="button" variant="reveal" size="text" className="ml-auto shrink-0" onClick={() => onShowRequest(row.id)}>
             Show
-          </button>
+          </Button>
         </div>
       ))}
       {openPlan !== null && <PlanRow entries={openPlan} />}
