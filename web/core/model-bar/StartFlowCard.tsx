@@ -5,7 +5,7 @@ import { modalityLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
 import type { StartFlow } from "@/core/store/fleet/startFlows";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 import { StatusLine } from "../ui/status-line";
 
 const amber = "var(--amber)";
@@ -32,7 +32,7 @@ function FlowContent({ modality, flow }: { modality: string; flow: StartFlow }) 
   const confirmStart = useAppStore((state) => state.confirmStart);
   const dismissStart = useAppStore((state) => state.dismissStart);
   const name = startTargetName(flow.target);
-  const dismiss = (label: string) => <SmallAction label={label} onClick={() => dismissStart(modality)} />;
+  const dismiss = (label: string) => <Button type="button" variant="boxed" size="snug" onClick={() => dismissStart(modality)}>{label}</Button>;
 
   switch (flow.phase) {
     case "planning":
@@ -43,7 +43,7 @@ function FlowContent({ modality, flow }: { modality: string; flow: StartFlow }) 
           <Heading text={`Start ${name}?`} />
           <div className="text-xs text-text-muted">{`This ${flow.costs.join(", ")}.`}</div>
           <div className="flex gap-2">
-            <SmallAction label="Start" onClick={() => void confirmStart(modality)} />
+            <Button type="button" variant="boxed" size="snug" onClick={() => void confirmStart(modality)}>Start</Button>
             {dismiss("Never mind")}
           </div>
         </div>
@@ -85,18 +85,16 @@ function RefusedContent({ modality, flow }: { modality: string; flow: Extract<St
                 {entry.name}{" "}
                 <span className="text-[11px] text-text-faint">{`${modalityLabel(entry.modality)} · ${entry.gigabytes.toFixed(1)} GB`}</span>
               </span>
-              <SmallAction
-                label={stopping === entry.modality ? "Stopping…" : "Stop"}
-                disabled={stopping !== null}
-                onClick={() => void stopAndReplan(modality, entry)}
-              />
+              <Button type="button" variant="boxed" size="snug" disabled={stopping !== null} onClick={() => void stopAndReplan(modality, entry)}>
+                {stopping === entry.modality ? "Stopping…" : "Stop"}
+              </Button>
             </div>
           ))}
         </div>
       )}
       {flow.stopFailure !== null && <div className="text-xs text-red">{flow.stopFailure}</div>}
       <div>
-        <SmallAction label="Never mind" onClick={() => dismissStart(modality)} />
+        <Button type="button" variant="boxed" size="snug" onClick={() => dismissStart(modality)}>Never mind</Button>
       </div>
     </div>
   );

@@ -3,6 +3,7 @@ import { useEffect, useState } from "react";
 import { runnerIdleText } from "@/core/display/times";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 
 export function StopServingButton({ capability, modality }: { capability: Capability | null; modality: string }) {
   const [stopping, setStopping] = useState(false);
@@ -36,9 +37,9 @@ export function StopServingButton({ capability, modality }: { capability: Capabi
       ) : (
         idle !== null && <span className="text-[11px] text-text-faint">{idle}</span>
       )}
-      <button type="button" className="small-action" title={idle ?? undefined} onClick={stop}>
+      <Button type="button" variant="boxed" size="snug" title={idle ?? undefined} onClick={stop}>
         {stopping ? "Stopping…" : "Stop serving"}
-      </button>
+      </Button>
     </div>
   );
 }

@@ -17,11 +17,21 @@ export const buttonVariants = cva(
         // An action that cannot be taken back; "danger-filled" where it removes the most.
         danger: "border border-red/35 bg-surface-raised text-red",
         "danger-filled": "border border-red/60 bg-red/16 text-red",
-        // Small secondary text actions: "quiet" beside content, "faint" under a form.
+        // Small secondary text actions: "quiet" beside content, "faint" under a form, "muted" for
+        // the way back or a step aside.
         quiet: "font-normal text-text-muted hover:bg-surface-raised",
         faint: "font-normal text-text-faint hover:text-text-muted",
+        muted: "font-normal text-text-muted hover:text-text",
+        // Blue words that show more of what is on the page, or open it.
+        reveal: "font-normal text-blue",
         // The one action of a form or composer; when it cannot run it sinks into the surface.
-        main: "bg-text text-background disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
+        main: "border-transparent bg-text text-background disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
+        // Beside a main action: "raised" on the surface, "bordered" drawn as an outline.
+        raised: "border-transparent bg-surface-raised text-text disabled:text-text-faint disabled:opacity-100",
+        bordered:
+          "border-border bg-transparent text-text disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
+        // The compact actions of model, device and settings cards.
+        boxed: "border-border bg-surface-raised font-normal disabled:text-text-faint disabled:opacity-100",
       },
       size: {
         default: "h-9 px-4 py-2 has-[>svg]:px-3",
@@ -37,6 +47,11 @@ export const buttonVariants = cva(
         inline: "whitespace-normal text-xs",
         wide: "no-select w-full py-[9px] text-[13px]",
         send: "rounded-[10px] px-[18px] py-[13px] text-[13px]",
+        // Words among words: they wrap and give way like the text around them.
+        text: "shrink whitespace-normal text-[13px]",
+        // The border's colour is the variant's, so that a row of these lines up whatever their look.
+        form: "no-select gap-1.5 border px-3.5 py-[9px] text-[13px]",
+        snug: "no-select border px-3 py-[7px] text-[12px]",
       },
     },
     defaultVariants: { variant: "default", size: "default" },

@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
 import { ChevronLeftIcon } from "lucide-react";
+import { Button } from "./button";
 import { cn } from "./cn";
 import { Tabs, TabsList, TabsTrigger } from "./tabs";
 
@@ -36,14 +37,10 @@ export function ScreenFrame({
       <header className="no-select flex items-start gap-4 px-7 pt-6 pb-3">
         <div className="flex min-w-0 flex-1 flex-col gap-1">
           {back && (
-            <button
-              type="button"
-              onClick={back.action}
-              className="flex w-fit items-center gap-0.5 text-xs text-text-muted hover:text-text"
-            >
+            <Button type="button" variant="muted" size="inline" className="w-fit gap-0.5" onClick={back.action}>
               <ChevronLeftIcon className="size-3.5" />
               {back.label}
-            </button>
+            </Button>
           )}
           <h1 className="text-xl leading-tight font-semibold tracking-tight">{title}</h1>
           {description && <p className="text-[13px] text-text-muted">{description}</p>}

@@ -11,7 +11,7 @@ import { Meter, SectionCard } from "@/core/ui/small-parts";
 import { ErrorLine } from "@/core/ui/error-line";
 import { StatusDot } from "../parts/shared";
 import { GraphicsRemediationCard } from "../widgets/GraphicsRemediationCard";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 import { TitledSectionCard } from "@/core/ui/titled-section-card";
 import { engineBuildRows, toggledSelection } from "./hardwareTexts";
 
@@ -99,7 +99,7 @@ function GpuCard({ gpu, many, onToggle }: { gpu: GpuSample; many: boolean; onTog
           {!gpu.selected && <span className="text-[11px] text-text-faint">not serving</span>}
           {many && (
             <span className="ml-auto">
-              <SmallAction label={gpu.selected ? "Exclude from serving" : "Use for serving"} onClick={onToggle} />
+              <Button type="button" variant="boxed" size="snug" onClick={onToggle}>{gpu.selected ? "Exclude from serving" : "Use for serving"}</Button>
             </span>
           )}
         </div>

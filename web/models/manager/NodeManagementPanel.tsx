@@ -20,7 +20,6 @@ import { ModalitySetupSection } from "@/models/setup/ModalitySetupSection";
 import type { SetupMachine } from "@/models/setup/SetupMachine";
 import { Pill, pillColours } from "@/core/ui/pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
-import { SmallAction } from "@/core/ui/small-action";
 import type { NodeManager, NodeManagerState } from "./nodeManager";
 import { looseDiskEntries, nextGpuSelection, updateRowText, updateSummary } from "./panelRules";
 import { useNodeManager } from "./useNodeManager";
@@ -78,7 +77,7 @@ function UpdateRow({ node }: { node: FleetNode }) {
       <span className={warns ? "text-xs text-red" : "text-xs text-text-faint"}>{text}</span>
       {(node.updateRequired || node.updateAvailable) && (
         <>
-          <SmallAction label={asking ? "Asking…" : "Update now"} disabled={asking} onClick={() => void apply()} />
+          <Button type="button" variant="boxed" size="snug" disabled={asking} onClick={() => void apply()}>{asking ? "Asking…" : "Update now"}</Button>
           {answer !== null && <span className="text-[11px] text-text-faint">{answer}</span>}
         </>
       )}
@@ -101,13 +100,17 @@ function ServingNow({ manager, state }: { manager: NodeManager; state: NodeManag
             <span className="min-w-0 truncate text-[13px]">{runner.modelFileName}</span>
             {idle !== null && <span className="text-[11px] text-text-faint">{idle}</span>}
             <span className="ml-auto">
-              <SmallAction
-                label="Stop"
+              <Button
+                type="button"
+                variant="boxed"
+                size="snug"
                 onClick={() => {
                   setError(null);
                   void manager.stopServing(runner.modality, setError);
                 }}
-              />
+              >
+                Stop
+              </Button>
             </span>
           </div>
         );
@@ -253,9 +256,9 @@ function RemoveFromAccount({ manager }: { manager: NodeManager }) {
         >
           {`Yes, remove ${hostname}`}
         </Button>
-        <button type="button" className="button outline" onClick={() => setConfirming(false)}>
+        <Button type="button" variant="bordered" size="form" onClick={() => setConfirming(false)}>
           Cancel
-        </button>
+        </Button>
       </div>
       <ErrorLine text={error} />
     </div>

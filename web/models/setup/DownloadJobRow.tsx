@@ -4,7 +4,7 @@ import { modalityLabel } from "@/core/display/vocabulary";
 import { isJobFinished, type DownloadJob } from "@/core/records/downloads";
 import { useAppStore } from "@/core/store";
 import { Pill, pillColours } from "@/core/ui/pill";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 import { jobFiles, jobName, jobRowStatus } from "./setupTexts";
 
 const dotColours: Record<string, string> = {
@@ -38,9 +38,9 @@ export function DownloadJobRow({ job }: { job: DownloadJob }) {
         ) : (
           <span className="text-[11px] text-text-faint">{status}</span>
         )}
-        {(job.phase === "engine" || job.phase === "files") && <SmallAction label="Cancel" onClick={() => void cancelDownload(modality, model)} />}
-        {job.phase === "failed" && <SmallAction label="Try again" onClick={retry} />}
-        {job.phase === "canceled" && <SmallAction label="Resume" onClick={retry} />}
+        {(job.phase === "engine" || job.phase === "files") && <Button type="button" variant="boxed" size="snug" onClick={() => void cancelDownload(modality, model)}>Cancel</Button>}
+        {job.phase === "failed" && <Button type="button" variant="boxed" size="snug" onClick={retry}>Try again</Button>}
+        {job.phase === "canceled" && <Button type="button" variant="boxed" size="snug" onClick={retry}>Resume</Button>}
       </span>
     </div>
   );

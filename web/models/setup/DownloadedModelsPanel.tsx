@@ -7,7 +7,7 @@ import { useAppStore } from "@/core/store";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { Pill, pillColours } from "@/core/ui/pill";
 import { RemoveAction } from "@/models/widgets/RemoveAction";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 import { windowedRow, useWindowedRows } from "@/core/ui/windowed-rows";
 import { DownloadJobRow } from "./DownloadJobRow";
 import { amountText, looseDownloads, removalName } from "./setupTexts";
@@ -129,7 +129,7 @@ function ModalityFiles({
               <span className="min-w-0 truncate text-[13px] text-text-muted">{file.fileName}</span>
               <span className="text-[11px] text-text-faint">not in the catalog</span>
               <span className="ml-auto text-xs text-text-faint">{formatBytes(file.sizeBytes)}</span>
-              {file.servable && <SmallAction label="Serve" onClick={() => onServe(modality, file.fileName)} />}
+              {file.servable && <Button type="button" variant="boxed" size="snug" onClick={() => onServe(modality, file.fileName)}>Serve</Button>}
               <RemoveAction onClick={() => remove((onError) => deleteModel(modality, removalName(file.fileName), onError))} />
             </div>
           );

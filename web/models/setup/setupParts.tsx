@@ -9,7 +9,7 @@ import { isJobFinished } from "@/core/records/downloads";
 import type { ModalitySetup } from "@/core/records/setup";
 import { isSetupBusy } from "@/core/store/setup/setupBusy";
 import { cn } from "@/core/ui/cn";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 import { StatusLine } from "@/core/ui/status-line";
 import { modalitySetupOf, type SetupMachine } from "./SetupMachine";
 import { jobFiles, jobLine, type LineTone } from "./setupTexts";
@@ -38,13 +38,17 @@ export function RunnerLine({ machine, modality }: { machine: SetupMachine; modal
     <div className="flex flex-col gap-1">
       <div className="flex items-center justify-between gap-3">
         <StatusLine colour={runner.status.state === "healthy" ? "var(--online)" : "var(--amber)"} text={text} />
-        <SmallAction
-          label="Stop"
+        <Button
+          type="button"
+          variant="boxed"
+          size="snug"
           onClick={() => {
             setError(null);
             void machine.stopServing(modality, setError);
           }}
-        />
+        >
+          Stop
+        </Button>
       </div>
       {error !== null && <div className="text-[11px] text-red">{error}</div>}
     </div>
@@ -89,16 +93,20 @@ export function JobList({ machine, modality }: { machine: SetupMachine; modality
           <StatusLine colour={toneColour[line.tone]} text={line.text} />
           <div className="flex shrink-0 gap-1.5">
             {line.actions.includes("cancel") && (
-              <SmallAction
-                label="Cancel"
+              <Button
+                type="button"
+                variant="boxed"
+                size="snug"
                 onClick={() => {
                   setError(null);
                   void machine.cancelDownload(modality, job.model, setError);
                 }}
-              />
+              >
+                Cancel
+              </Button>
             )}
-            {line.actions.includes("retry") && <SmallAction label="Try again" onClick={() => void machine.downloadModel(modality, job.model)} />}
-            {line.actions.includes("dismiss") && <SmallAction label="Dismiss" onClick={() => void machine.dismissDownloads(modality)} />}
+            {line.actions.includes("retry") && <Button type="button" variant="boxed" size="snug" onClick={() => void machine.downloadModel(modality, job.model)}>Try again</Button>}
+            {line.actions.includes("dismiss") && <Button type="button" variant="boxed" size="snug" onClick={() => void machine.dismissDownloads(modality)}>Dismiss</Button>}
           </div>
         </div>
       ))}
@@ -176,8 +184,8 @@ export function FailedSetup({
         {setup.failureReason || "setup failed"}
       </div>
       <div className="flex gap-1.5">
-        <SmallAction label="Try again" onClick={retry} />
-        <SmallAction label="Cancel" onClick={() => void machine.dismissSetup(modality)} />
+        <Button type="button" variant="boxed" size="snug" onClick={retry}>Try again</Button>
+        <Button type="button" variant="boxed" size="snug" onClick={() => void machine.dismissSetup(modality)}>Cancel</Button>
       </div>
     </div>
   );

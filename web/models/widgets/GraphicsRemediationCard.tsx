@@ -3,6 +3,7 @@ import { useState } from "react";
 import type { GraphicsRemediation } from "@/core/records/setup";
 import { copyText } from "@/core/host/clipboard";
 import { openUrl } from "@/core/host/opener";
+import { Button } from "@/core/ui/button";
 import { SectionCard } from "@/core/ui/small-parts";
 
 export function GraphicsRemediationCard({ remediation }: { remediation: GraphicsRemediation }) {
@@ -20,17 +21,17 @@ export function GraphicsRemediationCard({ remediation }: { remediation: Graphics
         <div className="mt-2.5 flex flex-col gap-2">
           {link !== "" && (
             <div>
-              <button type="button" className="small-action no-select" onClick={() => void openUrl(link)}>
+              <Button type="button" variant="boxed" size="snug" onClick={() => void openUrl(link)}>
                 Open the installer page
-              </button>
+              </Button>
             </div>
           )}
           {command !== "" && (
             <div className="flex items-center gap-2">
               <code className="min-w-0 flex-1 rounded-md border bg-background px-2.5 py-1.5 font-mono text-xs break-all">{command}</code>
-              <button type="button" className="small-action" onClick={() => void copy()}>
+              <Button type="button" variant="boxed" size="snug" onClick={() => void copy()}>
                 Copy
-              </button>
+              </Button>
               {copied !== null && <span className="text-[11px] text-text-faint">{copied}</span>}
             </div>
           )}

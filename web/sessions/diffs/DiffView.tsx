@@ -1,6 +1,7 @@
 // One changed file of a tool call or permission request: its header, and the diff worked out
 // off the page's thread (or, for payloads the daemon held back, once the user asks for them).
 import { useState } from "react";
+import { Button } from "@/core/ui/button";
 import { Spinner } from "@/core/ui/spinner";
 import { errorMessageOr } from "@/core/display/errors";
 import { binarySize, isBlobReference, lineCounts, relativeToWorkspace, type DiffEntry, type Hunk } from "@/sessions/transcript";
@@ -81,9 +82,10 @@ function LargeDiff({ entry }: { entry: DiffEntry }) {
     <div className="flex flex-wrap items-center gap-2 px-2 py-1 text-xs text-text-muted">
       <span>{`The change is large (${binarySize(size)}).`}</span>
       {abilities.hasHistory && (
-        <button type="button" className="text-blue disabled:opacity-50" disabled={loading} onClick={() => void show()}>
-          {loading && <Spinner />} Show the diff
-        </button>
+        <Button type="button" variant="reveal" size="text" className="gap-1" disabled={loading} onClick={() => void show()}>
+          {loading && <Spinner />}
+          Show the diff
+        </Button>
       )}
       {error !== null && <span className="text-red">{error}</span>}
     </div>

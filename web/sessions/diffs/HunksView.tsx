@@ -1,6 +1,7 @@
 // The hunks of one changed file, unified or side by side, the first 400 lines until asked for all.
 import { useState } from "react";
 import type { Hunk } from "@/sessions/transcript";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { readDiffLayout, storeDiffLayout, type DiffLayout } from "./diffLayout";
 import { capHunks, DIFF_LINE_CAP, hunkLineCount, numberLines, pairSideBySide, type SideCell } from "./hunkRows";
@@ -88,9 +89,9 @@ export function HunksView({ hunks }: { hunks: readonly Hunk[] }) {
         ))}
       </div>
       {!all && total > DIFF_LINE_CAP && (
-        <button type="button" className="px-2 py-1 text-blue" onClick={() => setAll(true)}>
+        <Button type="button" variant="reveal" size="text" className="px-2 py-1" onClick={() => setAll(true)}>
           {`Show all ${total} lines`}
-        </button>
+        </Button>
       )}
     </div>
   );

@@ -1,6 +1,7 @@
 // A message whose full text may stay on the daemon: the beginning at once, the rest on request.
 import { useState } from "react";
 import { errorMessageOr } from "@/core/display/errors";
+import { Button } from "@/core/ui/button";
 import { Spinner } from "@/core/ui/spinner";
 import { MarkdownView } from "@/core/markdown/MarkdownView";
 import { binarySize, isBlobReference, type BlobReference, type ContentBlock } from "@/sessions/transcript";
@@ -39,10 +40,10 @@ export function LongMessage({ text, blocks, markdown }: { text: string; blocks: 
         <div className="flex flex-wrap items-center gap-2 text-xs">
           <span>…</span>
           {abilities.hasHistory && (
-            <button type="button" className="text-blue disabled:opacity-50" disabled={loading} onClick={() => void load(reference)}>
+            <Button type="button" variant="reveal" size="text" className="gap-1" disabled={loading} onClick={() => void load(reference)}>
               {loading && <Spinner />}
-              {` Show the whole message (${binarySize(reference.bytes)})`}
-            </button>
+              {`Show the whole message (${binarySize(reference.bytes)})`}
+            </Button>
           )}
           {error !== null && <span className="text-red">{error}</span>}
         </div>

@@ -4,6 +4,7 @@ import { apiGetSessionFile } from "@/core/api/sessions";
 import type { BinaryAnswer } from "@/core/transport/apiClients";
 import { errorMessageOr } from "@/core/display/errors";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/core/ui/dialog";
+import { Button } from "@/core/ui/button";
 import { Spinner } from "@/core/ui/spinner";
 import { sessionDataFromBase64 } from "@/core/streams/sessionEvents";
 import { MarkdownView } from "@/core/markdown/MarkdownView";
@@ -74,9 +75,9 @@ function TextLines({ text }: { text: string }) {
         </div>
       ))}
       {!all && lines.length > VIEWER_LINE_CAP && (
-        <button type="button" className="px-2 py-1 text-blue" onClick={() => setAll(true)}>
+        <Button type="button" variant="reveal" size="text" className="px-2 py-1" onClick={() => setAll(true)}>
           {`Show all ${lines.length} lines`}
-        </button>
+        </Button>
       )}
     </div>
   );

@@ -63,13 +63,13 @@ export function SessionHeader({
     <header className="no-select flex items-start gap-4 px-7 pt-5 pb-3" data-testid="session-header">
       <div className="flex min-w-0 flex-1 flex-col gap-1">
         {main ? (
-          <button type="button" onClick={() => showSession({ node: main.node, identifier: main.identifier })} className="flex w-fit items-center gap-0.5 text-xs text-text-muted hover:text-text">
+          <Button type="button" variant="muted" size="inline" className="w-fit gap-0.5" onClick={() => showSession({ node: main.node, identifier: main.identifier })}>
             <ChevronLeftIcon className="size-3.5" /> Main
-          </button>
+          </Button>
         ) : (
-          <button type="button" onClick={() => setScreen("sessions")} className="flex w-fit items-center gap-0.5 text-xs text-text-muted hover:text-text">
+          <Button type="button" variant="muted" size="inline" className="w-fit gap-0.5" onClick={() => setScreen("sessions")}>
             <ChevronLeftIcon className="size-3.5" /> Sessions
-          </button>
+          </Button>
         )}
         <h1 className="flex flex-wrap items-baseline gap-x-1.5 text-lg leading-tight font-semibold" data-testid="session-title">
           {subagent ? (

@@ -64,9 +64,9 @@ export function PermissionCard({ item, toolCallShown }: { item: PermissionItem; 
           {detail !== "" && <div className="font-mono text-xs break-words text-text-muted">{detail}</div>}
         </div>
         {toolCallShown && (
-          <button type="button" className="shrink-0 text-xs text-blue" onClick={() => showTool(item.toolCallId)}>
+          <Button type="button" variant="reveal" size="inline" onClick={() => showTool(item.toolCallId)}>
             Show the tool call
-          </button>
+          </Button>
         )}
       </div>
       {item.command !== "" && <div className="font-mono text-xs">{`$ ${item.command}`}</div>}

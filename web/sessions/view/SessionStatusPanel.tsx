@@ -4,6 +4,7 @@ import { useMemo, useState } from "react";
 import { ChevronRight, FilePen, X } from "lucide-react";
 import { apiRemoveQueuedPrompt } from "@/core/api/sessions";
 import { errorMessageOr } from "@/core/display/errors";
+import { Button } from "@/core/ui/button";
 import { Spinner } from "@/core/ui/spinner";
 import { filesTouched, type PlanEntry, type QueuedPrompt, type Transcript } from "@/sessions/transcript";
 import { AttachmentChips } from "@/sessions/display/AttachmentChips";
@@ -114,17 +115,17 @@ export function SessionStatusPanel({ transcript, onOpenFiles, onShowRequest }: S
             <span className="font-medium text-amber">Waiting for you</span>
             {` — ${row.text}`}
           </span>
-          <button type="button" className="ml-auto shrink-0 text-blue" onClick={() => onShowRequest(row.id)}>
+          <Button type="button" variant="reveal" size="text" className="ml-auto shrink-0" onClick={() => onShowRequest(row.id)}>
             Show
-          </button>
+          </Button>
         </div>
       ))}
       {openPlan !== null && <PlanRow entries={openPlan} />}
       {changed > 0 && (
-        <button type="button" onClick={onOpenFiles} className="flex items-center gap-1.5 text-xs text-text-muted hover:text-text">
+        <Button type="button" variant="muted" size="inline" className="justify-start gap-1.5" onClick={onOpenFiles}>
           <FilePen aria-hidden="true" className="size-3.5" />
           {`${changed} ${changed === 1 ? "file" : "files"} changed`}
-        </button>
+        </Button>
       )}
       {session.compacting && (
         <div className="flex items-center gap-1.5 text-xs text-text-muted">

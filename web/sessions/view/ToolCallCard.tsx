@@ -1,6 +1,7 @@
 // One tool call: a header that says what it did and how it went, and details on demand.
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { ChevronRight } from "lucide-react";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import {
   classifyToolCall,
@@ -126,9 +127,9 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
           {exitCode !== null && exitCode !== 0 && <span className="text-red">{`exit ${exitCode}`}</span>}
           {item.status === "cancelled" && <span className="text-text-faint">stopped</span>}
           {item.subagent !== "" && onOpenSession && (
-            <button type="button" className="text-blue" onClick={() => onOpenSession(item.subagent)}>
-              {" Open sub-agent"}
-            </button>
+            <Button type="button" variant="reveal" size="text" onClick={() => onOpenSession(item.subagent)}>
+              Open sub-agent
+            </Button>
           )}
           <StatusIcon status={item.status} />
         </span>

@@ -1,6 +1,7 @@
 // What a command printed: cleaned of terminal control sequences, following the end while it runs.
 import { useLayoutEffect, useRef, useState } from "react";
 import { errorMessageOr } from "@/core/display/errors";
+import { Button } from "@/core/ui/button";
 import { Spinner } from "@/core/ui/spinner";
 import { binarySize, cleanTerminalText, type ToolTerminal } from "@/sessions/transcript";
 import { fetchBlobText } from "@/sessions/blobs/blobCache";
@@ -44,10 +45,10 @@ export function ToolOutputView({ output, terminal, running }: { output: string; 
         <div className="flex items-center gap-2 px-2 py-1 text-text-faint">
           Earlier output not shown.
           {blob !== null && abilities.hasHistory && (
-            <button type="button" className="text-blue disabled:opacity-50" disabled={loading} onClick={() => void loadAll()}>
+            <Button type="button" variant="reveal" size="text" className="gap-1" disabled={loading} onClick={() => void loadAll()}>
               {loading && <Spinner />}
-              {` Show all ${binarySize(blob.bytes)}`}
-            </button>
+              {`Show all ${binarySize(blob.bytes)}`}
+            </Button>
           )}
           {error !== null && <span className="text-red">{error}</span>}
         </div>

@@ -2,6 +2,7 @@
 // now or waits on this device.
 import { useState } from "react";
 import { apiReportProblem, apiSendFeedback } from "@/core/api/reporting";
+import { Button } from "@/core/ui/button";
 import { TitledSectionCard } from "@/core/ui/titled-section-card";
 import { useAppVersion } from "@/core/host/appVersion";
 import { cn } from "@/core/ui/cn";
@@ -85,9 +86,9 @@ export function FeedbackForm() {
         />
         {detailsOver(kind, details) > 0 && <div className="text-xs text-red">{overLimitLine(kind, details)}</div>}
         <div className="mt-2 flex items-center gap-3">
-          <button type="button" className="button emphasized" disabled={sending || !canSend(kind, title, details)} onClick={() => void send()}>
+          <Button type="button" variant="main" size="form" disabled={sending || !canSend(kind, title, details)} onClick={() => void send()}>
             {sending ? "Sending…" : "Send"}
-          </button>
+          </Button>
           {result && <span className="text-xs text-text-muted">{result}</span>}
         </div>
       </TitledSectionCard>

@@ -1,6 +1,7 @@
 // Who this device belongs to and what it runs.
 import type { ReactNode } from "react";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
 import { useAppVersion } from "@/core/host/appVersion";
 
@@ -28,9 +29,9 @@ export function AccountCard() {
       {account === "" && (
         <div className="flex items-center gap-4">
           <div className="flex-1 text-xs text-text-muted">This device is connected with an enrollment key and attached to no account.</div>
-          <button type="button" className="button emphasized w-40" onClick={() => useAppStore.getState().setContinueWithoutAccount(false)}>
+          <Button type="button" variant="main" size="form" className="w-40" onClick={() => useAppStore.getState().setContinueWithoutAccount(false)}>
             Sign in
-          </button>
+          </Button>
         </div>
       )}
       <Row>

@@ -2,7 +2,7 @@
 import { legalName, privacyUrl, termsUrl } from "@/core/product/productSettings";
 import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 import { openLicences } from "@/core/host/openLicences";
 
 export function LegalCard() {
@@ -13,9 +13,9 @@ export function LegalCard() {
         Tesselyn is provided by {legalName} under its terms of service. The privacy policy says what reaches us and what never does.
       </p>
       <div className="flex flex-wrap gap-2.5">
-        <SmallAction label="Terms of service" onClick={() => void openUrl(termsUrl)} />
-        <SmallAction label="Privacy policy" onClick={() => void openUrl(privacyUrl)} />
-        <SmallAction label="Open-source licences" onClick={() => void openLicences()} />
+        <Button type="button" variant="boxed" size="snug" onClick={() => void openUrl(termsUrl)}>Terms of service</Button>
+        <Button type="button" variant="boxed" size="snug" onClick={() => void openUrl(privacyUrl)}>Privacy policy</Button>
+        <Button type="button" variant="boxed" size="snug" onClick={() => void openLicences()}>Open-source licences</Button>
       </div>
     </SectionCard>
   );

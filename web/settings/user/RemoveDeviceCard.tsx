@@ -56,9 +56,9 @@ export function RemoveDeviceCard() {
             <Button variant="danger-filled" size="compact" onClick={confirm}>
               {busy ? "Removing…" : removal === "everything" ? "Yes, remove everything" : "Yes, disconnect"}
             </Button>
-            <button type="button" className="button" disabled={busy} onClick={() => setRemoval(null)}>
+            <Button type="button" variant="raised" size="form" disabled={busy} onClick={() => setRemoval(null)}>
               Cancel
-            </button>
+            </Button>
           </div>
         </>
       )}

@@ -2,7 +2,7 @@
 import { useEffect, useState } from "react";
 import { setStartAtLogin, startAtLoginEnabled } from "@/core/bridge/commands";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/core/ui/small-action";
+import { Button } from "@/core/ui/button";
 
 const rejectionText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
@@ -35,7 +35,7 @@ export function StartAtLoginCard() {
             log in, so your other devices can reach this computer.
           </div>
         </div>
-        <SmallAction label={on ? "Turn off" : "Turn on"} onClick={() => void toggle()} />
+        <Button type="button" variant="boxed" size="snug" onClick={() => void toggle()}>{on ? "Turn off" : "Turn on"}</Button>
       </div>
       {error && <div className="mt-2 text-[11px] text-red">{error}</div>}
     </SectionCard>

@@ -1,10 +1,10 @@
 // The application's own updates: what the updater is doing, and the one action that fits.
 import { downloadPageUrl } from "@/core/product/productSettings";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { openUrl } from "@/core/host/opener";
 import { FaintNote, SectionCard } from "@/core/ui/small-parts";
-import { SmallAction } from "@/core/ui/small-action";
 import { useAppUpdater, type AppUpdaterView } from "@/core/updates/pageUpdater";
 import { daemonUpdateLine, updatePhaseText } from "./userTexts";
 
@@ -12,23 +12,23 @@ function UpdateAction({ updater }: { updater: AppUpdaterView }) {
   switch (updater.state.phase) {
     case "available":
       return (
-        <button type="button" className="button emphasized" onClick={() => void updater.install()}>
+        <Button type="button" variant="main" size="form" onClick={() => void updater.install()}>
           Install
-        </button>
+        </Button>
       );
     case "ready":
       return (
-        <button type="button" className="button emphasized" onClick={() => void updater.restart()}>
+        <Button type="button" variant="main" size="form" onClick={() => void updater.restart()}>
           Restart now
-        </button>
+        </Button>
       );
     case "manual":
-      return <SmallAction label="Open the download page" onClick={() => void openUrl(downloadPageUrl)} />;
+      return <Button type="button" variant="boxed" size="snug" onClick={() => void openUrl(downloadPageUrl)}>Open the download page</Button>;
     case "current":
     case "failed":
     case "unreachable":
     case "signature":
-      return <SmallAction label="Check again" onClick={() => void updater.check()} />;
+      return <Button type="button" variant="boxed" size="snug" onClick={() => void updater.check()}>Check again</Button>;
     default:
       return null;
   }

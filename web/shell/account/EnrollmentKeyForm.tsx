@@ -45,9 +45,9 @@ export function EnrollmentKeyForm({ onBack }: { onBack: () => void }) {
       <Field label="Coordinator">
         <input className={fieldClass} value={coordinator} onChange={(e) => setCoordinator(e.target.value)} spellCheck={false} />
       </Field>
-      <button type="button" className="button emphasized" disabled={busy || key.trim() === ""} onClick={connect}>
+      <Button type="button" variant="main" size="form" disabled={busy || key.trim() === ""} onClick={connect}>
         {busy ? "Connecting…" : "Connect"}
-      </button>
+      </Button>
       {error !== null && <div className="text-xs text-red">{error}</div>}
       <Button variant="faint" size="inline" onClick={onBack}>back to sign in</Button>
     </div>

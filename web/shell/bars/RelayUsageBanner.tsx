@@ -2,6 +2,7 @@
 // month's relay allowance is used. Dismissing lasts until the state changes or the page restarts.
 import { useEffect, useState } from "react";
 import { apiGetRelayUsage } from "@/core/api/reporting";
+import { Button } from "@/core/ui/button";
 import type { RelayUsage } from "@/core/records/reporting";
 import { keepEqual } from "@/core/store/keepEqual";
 import { relayBannerShown, relayMessage } from "./relayMessage";
@@ -51,14 +52,15 @@ export function RelayUsageBanner() {
       />
       <span>{relayMessage(usage)}</span>
       <span className="flex-1" />
-      <button
+      <Button
         type="button"
-        className="shrink-0 text-xs text-text-faint hover:text-text-muted"
+        variant="faint"
+        size="inline"
         title="Hide until this changes, or until the app restarts"
         onClick={() => setDismissed(usage.state)}
       >
         Dismiss
-      </button>
+      </Button>
     </div>
   );
 }

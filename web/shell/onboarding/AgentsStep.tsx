@@ -99,9 +99,9 @@ export function AgentsStep({ number, onLeave }: { number: number; onLeave: (scre
           ))}
         </StepList>
       )}
-      <button type="button" className="self-start text-xs text-text-muted hover:text-text" onClick={() => onLeave("agents")}>
+      <Button type="button" variant="muted" size="inline" className="self-start" onClick={() => onLeave("agents")}>
         More about agents — keys, editors, tool servers
-      </button>
+      </Button>
       <ErrorLine text={saver.failure} />
       {dialog && open && (dialog.part === "agent" ? open.install : open.adapterPlan) && (
         <InstallPlanDialog

@@ -90,9 +90,9 @@ export function RuntimesStep({ number, onLeave }: { number: number; onLeave: (sc
         </StepList>
       )}
       <ErrorLine text={failure} />
-      <button type="button" className="self-start text-xs text-text-muted hover:text-text" onClick={() => onLeave("models")}>
+      <Button type="button" variant="muted" size="inline" className="self-start" onClick={() => onLeave("models")}>
         Get a model in Models › This device
-      </button>
+      </Button>
       {dialogRuntime?.installPlan && (
         <InstallPlanDialog
           title={`Install ${dialogRuntime.displayName}`}

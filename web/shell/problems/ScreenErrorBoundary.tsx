@@ -1,6 +1,7 @@
 // Keeps one broken screen from taking the window down: the failure is reported and a notice
 // with "Try again" takes the screen's place while the sidebar and the bottom bars go on.
 import { Component, type ErrorInfo, type ReactNode } from "react";
+import { Button } from "@/core/ui/button";
 import { forgetFailedChunks } from "@/core/ui/lazy-screen";
 import { describeError } from "./describeError";
 
@@ -48,12 +49,17 @@ export class ScreenErrorBoundary extends Component<ScreenErrorBoundaryProps, Bou
           </div>
           <div className="font-mono text-xs break-all text-text-faint">{messageOf(this.state.failure)}</div>
           <div>
-            <button type="button" className="button" onClick={() => {
+            <Button
+              type="button"
+              variant="raised"
+              size="form"
+              onClick={() => {
                 forgetFailedChunks();
                 this.setState({ failure: null, failed: false });
-              }}>
+              }}
+            >
               Try again
-            </button>
+            </Button>
           </div>
         </div>
       </div>

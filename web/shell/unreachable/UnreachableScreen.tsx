@@ -6,6 +6,7 @@ import { agentControlToken, ensureAgentRunning } from "@/core/bridge/commands";
 import { homeFolder, joinPaths } from "@/core/bridge/guest";
 import { inWebView } from "@/core/bridge/host";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { saveFile } from "@/core/host/files";
 import { openPath } from "@/core/host/opener";
 import { readAppVersion } from "@/core/host/appVersion";
@@ -79,15 +80,15 @@ export function UnreachableScreen() {
       </div>
       {inWebView() && (
         <div className="mt-2.5 flex gap-2.5">
-          <button type="button" className="button emphasized" disabled={running !== null} onClick={() => void repair()}>
+          <Button type="button" variant="main" size="form" disabled={running !== null} onClick={() => void repair()}>
             {running === "repair" ? "Repairing…" : "Register or repair the service"}
-          </button>
-          <button type="button" className="button outline" onClick={() => void openHome()}>
+          </Button>
+          <Button type="button" variant="bordered" size="form" onClick={() => void openHome()}>
             Open ~/.tesselyn
-          </button>
-          <button type="button" className="button outline" disabled={running !== null} onClick={() => void saveReport()}>
+          </Button>
+          <Button type="button" variant="bordered" size="form" disabled={running !== null} onClick={() => void saveReport()}>
             {running === "report" ? "Saving…" : "Save problem report"}
-          </button>
+          </Button>
         </div>
       )}
       {message && (

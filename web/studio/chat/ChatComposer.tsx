@@ -27,9 +27,9 @@ export function ChatComposer() {
     <div className="flex items-end gap-2.5">
       <ComposerField value={text} onChange={setText} placeholder="Message…" maxLines={maxLines} onSubmit={submit} />
       {running ? (
-        <button type="button" onClick={cancelChat} className="rounded-[10px] bg-text px-[18px] py-[13px] text-[13px] font-medium text-background">
+        <Button type="button" variant="main" size="send" onClick={cancelChat}>
           Stop
-        </button>
+        </Button>
       ) : (
         <Button variant="main" size="send" disabled={!canSend} onClick={submit}>
           Send

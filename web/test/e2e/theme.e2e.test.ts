@@ -59,6 +59,44 @@ const look = (page: Page) =>
     };
   });
 
+/** The computed look of each gallery button marked with a look's name, beside the theme's tokens. */
+const buttonLooks = (page: Page) =>
+  page.evaluate(() => {
+    const probe = document.createElement("div");
+    document.body.append(probe);
+    const colour = (value: string) => {
+      probe.style.color = value;
+      return getComputedStyle(probe).color;
+    };
+    const tokens = {
+      text: colour("var(--text)"),
+      background: colour("var(--background)"),
+      raised: colour("var(--surface-raised)"),
+      border: colour("var(--border)"),
+      faint: colour("var(--text-faint)"),
+      none: colour("transparent"),
+    };
+    probe.remove();
+    const looks = Object.fromEntries(
+      [...document.querySelectorAll<HTMLElement>("[data-look]")].map((button) => {
+        const style = getComputedStyle(button);
+        return [
+          button.dataset.look!,
+          {
+            background: style.backgroundColor,
+            colour: style.color,
+            border: `${style.borderTopWidth} ${style.borderTopColor}`,
+            padding: style.padding,
+            font: `${style.fontSize} ${style.fontWeight}`,
+            radius: style.borderTopLeftRadius,
+            opacity: style.opacity,
+          },
+        ];
+      }),
+    );
+    return { tokens, looks };
+  });
+
 describe("theme", () => {
   it("is dark by default", async () => {
     const { page, errors } = await open("dark");
@@ -90,6 +128,25 @@ describe("theme", () => {
       sectionCard: "rgb(250, 250, 250)",
       toggleOn: "rgb(5, 150, 105)",
     });
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+
+  // A row of form buttons lines up whatever their look: each has its one-pixel border in the
+  // variant's colour (a size must not paint over it), and a main action that cannot run sinks
+  // into the surface instead of fading. Drawn from the tokens in either theme.
+  it.each(["dark", "light"] as const)("draws the form and card buttons from the %s tokens", async (scheme) => {
+    const { page, errors } = await open(scheme);
+    const { tokens: t, looks } = await buttonLooks(page);
+    const form = { padding: "9px 14px", font: "13px 500", radius: "8px", opacity: "1" };
+    expect(looks).toEqual({
+      main: { ...form, background: t.text, colour: t.background, border: `1px ${t.none}` },
+      "main, unavailable": { ...form, background: t.raised, colour: t.faint, border: `1px ${t.none}` },
+      raised: { ...form, background: t.raised, colour: t.text, border: `1px ${t.none}` },
+      bordered: { ...form, background: t.none, colour: t.text, border: `1px ${t.border}` },
+      boxed: { padding: "7px 12px", font: "12px 400", radius: "8px", opacity: "1", background: t.raised, colour: t.text, border: `1px ${t.border}` },
+    });
+    expect(new Set(Object.values(t)).size).toBe(Object.keys(t).length);
     expect(errors).toEqual([]);
     await page.close();
   });

@@ -227,12 +227,21 @@ export function WidgetGallery() {
                 <Button variant="main" size="send">
                   Main
                 </Button>
-                <button type="button" className="button emphasized">
-                  button emphasized
-                </button>
-                <button type="button" className="small-action">
-                  small action
-                </button>
+                <Button variant="main" size="form" data-look="main">
+                  Main, form
+                </Button>
+                <Button variant="main" size="form" data-look="main, unavailable" disabled>
+                  Main, unavailable
+                </Button>
+                <Button variant="raised" size="form" data-look="raised">
+                  Raised
+                </Button>
+                <Button variant="bordered" size="form" data-look="bordered">
+                  Bordered
+                </Button>
+                <Button variant="boxed" size="snug" data-look="boxed">
+                  Boxed
+                </Button>
               </div>
             </SectionCard>
             <CopyField value="tsl_live_0123456789abcdef" />
