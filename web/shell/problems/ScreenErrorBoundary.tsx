@@ -1,7 +1,7 @@
 // Keeps one broken screen from taking the window down: the failure is reported and a notice
 // with "Try again" takes the screen's place while the sidebar and the bottom bars go on.
 import { Component, type ErrorInfo, type ReactNode } from "react";
-import { Button } from "@/core/ui/button";
+import { buttonVariants } from "@/core/ui/button-variants";
 import { forgetFailedChunks } from "@/core/ui/lazy-screen";
 import { describeError } from "./describeError";
 
@@ -49,17 +49,17 @@ export class ScreenErrorBoundary extends Component<ScreenErrorBoundaryProps, Bou
           </div>
           <div className="font-mono text-xs break-all text-text-faint">{messageOf(this.state.failure)}</div>
           <div>
-            <Button
+            {/* The kit's look without its component, whose class merger would weigh on every start. */}
+            <button
               type="button"
-              variant="raised"
-              size="form"
+              className={buttonVariants({ variant: "raised", size: "form" })}
               onClick={() => {
                 forgetFailedChunks();
                 this.setState({ failure: null, failed: false });
               }}
             >
               Try again
-            </Button>
+            </button>
           </div>
         </div>
       </div>
