@@ -52,7 +52,8 @@ describe("sessions on this device", () => {
     await userEvent.type(input, "~/work");
     await userEvent.click(within(card).getByRole("button", { name: "Add" }));
     await within(card).findByText("~/work");
-    expect((input as HTMLInputElement).value).toBe("");
+    // The list shows the saved policy a moment before the save's own answer empties the input.
+    await waitFor(() => expect((input as HTMLInputElement).value).toBe(""));
     expect(policyPuts().at(-1)!.workspaceRoots).toEqual(["/home/ada/code", "~/work"]);
   });
 
