@@ -121,8 +121,10 @@ static void send_batch(void) {
       GVariantDict arguments;
       g_variant_dict_init(&arguments, NULL);
       g_variant_dict_insert(&arguments, "a", "s", text);
-      webkit_web_view_call_async_javascript_function(view, settle_body, -1, g_variant_dict_end(&arguments), NULL,
-                                                     NULL, NULL, NULL, NULL);
+      /* Held and released here, as the program does: WebKit never frees floating arguments. */
+      GVariant *held = g_variant_ref_sink(g_variant_dict_end(&arguments));
+      webkit_web_view_call_async_javascript_function(view, settle_body, -1, held, NULL, NULL, NULL, NULL, NULL);
+      g_variant_unref(held);
     } else {
       /* The answer as a string literal, as a script of its own would carry it. */
       GString *script = g_string_new("window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(\"");

@@ -68,10 +68,13 @@ void call_page_function(App& app, std::string_view body, std::optional<std::uint
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&arguments, "{sv}", "a", g_variant_new_string(text.c_str()));
   if (channel) g_variant_builder_add(&arguments, "{sv}", "c", g_variant_new_uint32(*channel));
-  // No callback: its result would be a script value made in this process. The page's own world.
+  // Held and released here: handed over floating, the arguments (the whole answer) were never
+  // freed. No callback: its result would be a script value made in this process. The page's own
+  // world.
+  GVariant* held = g_variant_ref_sink(g_variant_builder_end(&arguments));
   webkit_web_view_call_async_javascript_function(app.native->view, body.data(), static_cast<gssize>(body.size()),
-                                                 g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
-                                                 nullptr, nullptr);
+                                                 held, nullptr, nullptr, nullptr, nullptr, nullptr);
+  g_variant_unref(held);
 }
 
 }  // namespace
