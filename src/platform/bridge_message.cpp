@@ -33,11 +33,6 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit) {
   return deepest;
 }
 
-// The text as one script string literal; JSON.parse on the page's side keeps its key order.
-std::string string_literal(std::string_view text) {
-  return Json(std::string(text)).dump(-1, ' ', true, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
 // The page's side writes the key first: a caller without it is refused before anything is parsed.
@@ -131,11 +126,11 @@ std::string answer_text(std::uint64_t id, const InvokeResult& result) {
   return "{\"id\":" + std::to_string(id) + "," + encode_reply(result).substr(1);
 }
 
-std::vector<std::string> answer_delivery_scripts(std::uint64_t id, std::string_view answer, std::size_t piece_bytes) {
-  std::vector<std::string> scripts;
+std::vector<std::string> answer_deliveries(std::uint64_t id, std::string_view answer, std::size_t piece_bytes) {
+  std::vector<std::string> deliveries;
   if (answer.size() <= piece_bytes) {
-    scripts.push_back("window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(" + string_literal(answer) + ");");
-    return scripts;
+    deliveries.emplace_back(answer);
+    return deliveries;
   }
   const std::string call = std::to_string(id);
   std::size_t at = 0;
@@ -143,14 +138,14 @@ std::vector<std::string> answer_delivery_scripts(std::uint64_t id, std::string_v
     std::size_t end = std::min(answer.size(), at + piece_bytes);
     // Never inside a character: each piece is read as text of its own.
     while (end < answer.size() && end > at + 1 && (static_cast<unsigned char>(answer[end]) & 0xC0) == 0x80) --end;
-    const std::string literal = string_literal(answer.substr(at, end - at));
-    if (end < answer.size())
-      scripts.push_back("window.__TESSELYN_PIECE__ && window.__TESSELYN_PIECE__(" + call + ", " + literal + ");");
-    else
-      scripts.push_back("window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(" + literal + ", " + call + ");");
+    std::string piece;
+    piece.reserve(call.size() + 1 + (end - at));
+    piece.append(call).push_back(end < answer.size() ? '+' : '=');
+    piece.append(answer.substr(at, end - at));
+    deliveries.push_back(std::move(piece));
     at = end;
   }
-  return scripts;
+  return deliveries;
 }
 
 std::optional<BodyPiece> body_piece_of(std::string_view text) {
@@ -183,11 +178,8 @@ std::optional<std::uint32_t> channel_id_of(const Json& argument) {
   return id;
 }
 
-std::string channel_delivery_script(std::uint32_t id, const Json& message) {
-  // The message travels as a JS string literal holding JSON text, which keeps its key order.
-  const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return "window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(" + std::to_string(id) + ", " +
-         string_literal(text) + ");";
+std::string channel_message_text(const Json& message) {
+  return message.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool same_secret(std::string_view a, std::string_view b) {

@@ -11,9 +11,10 @@
 //   {"id": <n>, "bytes": "<base64>"}   a raw-bytes result; the page receives a Uint8Array
 //   {"id": <n>, "error": "<text>"}     a rejection
 // A large call's body may come ahead of the call in pieces (body_piece_of); a large answer may
-// reach the page in pieces (answer_delivery_scripts).
+// reach the page in pieces (answer_deliveries).
 // Channel messages: the page's channel arguments are written as "__CHANNEL__:<id>"; each native
-// message is delivered by a script that calls the channel's onmessage with the parsed JSON.
+// message reaches the channel's onmessage as its JSON text (channel_message_text), which the page
+// parses.
 #pragma once
 
 #include <cstddef>
@@ -65,17 +66,18 @@ std::string encode_reply(const InvokeResult& result);
 // The answer to the call `id`, as the page reads it.
 std::string answer_text(std::uint64_t id, const InvokeResult& result);
 
-// Scripts that hand the answer text of call `id` to the page's pending call: one for a short
-// answer; for a long one, pieces of at most `piece_bytes` of it each, cut between characters,
-// which the page joins. Each goes in a turn of the main loop of its own.
-std::vector<std::string> answer_delivery_scripts(std::uint64_t id, std::string_view answer,
-                                                 std::size_t piece_bytes = 1u << 20);
+// The texts that hand the answer text of call `id` to the page's pending call, each in a turn of
+// the main loop of its own: a short answer as it stands; a long one in pieces of at most
+// `piece_bytes` of it each, cut between characters, each headed by the call's id and "+" while
+// more follow or "=" on the last, which the page joins. An answer itself begins with "{".
+std::vector<std::string> answer_deliveries(std::uint64_t id, std::string_view answer,
+                                           std::size_t piece_bytes = 1u << 20);
 
 // The channel id of an argument the page wrote as "__CHANNEL__:<id>".
 std::optional<std::uint32_t> channel_id_of(const Json& argument);
 
-// A script that hands `message` to the page's channel `id`.
-std::string channel_delivery_script(std::uint32_t id, const Json& message);
+// A channel message as the text the page parses: keys in their order, invalid UTF-8 as U+FFFD.
+std::string channel_message_text(const Json& message);
 
 // Equal texts, compared in time that does not depend on where they differ.
 bool same_secret(std::string_view a, std::string_view b);

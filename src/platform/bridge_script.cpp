@@ -122,18 +122,17 @@ constexpr const char* kScript = R"js((() => {
     });
   }
 
-  // A large answer comes in pieces of its text, the last one with the settling call.
-  function piece(id, text) {
-    const pieces = partial.get(id);
-    if (pieces) pieces.push(text);
-    else partial.set(id, [text]);
-  }
-
-  function settle(text, id) {
-    if (id !== undefined) {
+  // An answer is its JSON text; a large one comes in pieces of it, each headed by its call's id
+  // and "+" while more follow or "=" on the last.
+  function settle(text) {
+    if (text[0] !== "{") {
+      const at = text.search(/[+=]/);
+      if (at < 1) return;
+      const id = text.slice(0, at);
       const pieces = partial.get(id) || [];
+      pieces.push(text.slice(at + 1));
+      if (text[at] === "+") return void partial.set(id, pieces);
       partial.delete(id);
-      pieces.push(text);
       text = pieces.join("");
     }
     const answer = parse(text);
@@ -149,8 +148,7 @@ constexpr const char* kScript = R"js((() => {
   Object.defineProperty(window, "__TESSELYN_HOST__", {
     value: Object.freeze({ invoke, Channel: Object.freeze(Channel), Resource: Object.freeze(Resource) }),
   });
-  Object.defineProperty(window, "__TESSELYN_PIECE__", { value: (id, text) => void piece(id, text) });
-  Object.defineProperty(window, "__TESSELYN_SETTLE__", { value: (text, id) => void settle(text, id) });
+  Object.defineProperty(window, "__TESSELYN_SETTLE__", { value: (text) => void settle(text) });
   Object.defineProperty(window, "__TESSELYN_DELIVER__", {
     value: (id, text) => {
       const channel = channels.get(id);

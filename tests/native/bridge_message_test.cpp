@@ -124,29 +124,28 @@ TEST(BridgeMessage, TheCallsIdIsReadRightAfterTheKey) {
   for (const auto& c : cases) EXPECT_EQ(call_id_of(c.text), c.id) << c.text;
 }
 
-TEST(BridgeMessage, AnswersNameTheirCallAndReachThePageAsOneStringLiteral) {
+TEST(BridgeMessage, AnswersNameTheirCallAndReachThePageAsTheirOwnText) {
   EXPECT_EQ(answer_text(4, ok(Json{{"z", 1}, {"a", 2}})), R"({"id":4,"json":{"z":1,"a":2}})");
   EXPECT_EQ(answer_text(5, ok_bytes({1, 2, 3, 250})), R"({"id":5,"bytes":"AQID+g=="})");
   EXPECT_EQ(answer_text(6, fail("said \"no\"\xff")), "{\"id\":6,\"error\":\"said \\\"no\\\"\xEF\xBF\xBD\"}");
-  EXPECT_EQ(answer_delivery_scripts(1, R"({"id":1,"json":"café </script>"})"),
-            std::vector<std::string>{
-                R"(window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__("{\"id\":1,\"json\":\"caf\u00e9 </script>\"}");)"});
+  // A short answer goes as its own text, which no header starts with.
+  EXPECT_EQ(answer_deliveries(1, R"({"id":1,"json":"café </script>"})"),
+            std::vector<std::string>{R"({"id":1,"json":"café </script>"})"});
 }
 
 TEST(BridgeMessage, ALongAnswerGoesInPiecesCutBetweenCharacters) {
   // "é" is two bytes and "𝄞" four: no piece may end inside one.
   const std::string answer = "{\"id\":9,\"json\":\"ab\xC3\xA9\xF0\x9D\x84\x9Ex\"}";
-  const std::string piece = "window.__TESSELYN_PIECE__ && window.__TESSELYN_PIECE__(9, ";
-  const std::string settle = "window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(";
   struct Case {
     std::size_t piece_bytes;
-    std::vector<std::string> scripts;
+    std::vector<std::string> deliveries;
   } cases[] = {
-      {19, {piece + R"("{\"id\":9,\"json\":\"ab");)", settle + R"("\u00e9\ud834\udd1ex\"}", 9);)"}},
-      {21, {piece + R"("{\"id\":9,\"json\":\"ab\u00e9");)", settle + R"("\ud834\udd1ex\"}", 9);)"}},
-      {27, {settle + R"("{\"id\":9,\"json\":\"ab\u00e9\ud834\udd1ex\"}");)"}},
+      {19, {"9+{\"id\":9,\"json\":\"ab", "9=\xC3\xA9\xF0\x9D\x84\x9Ex\"}"}},
+      {21, {"9+{\"id\":9,\"json\":\"ab\xC3\xA9", "9=\xF0\x9D\x84\x9Ex\"}"}},
+      {10, {"9+{\"id\":9,\"j", "9+son\":\"ab\xC3\xA9", "9=\xF0\x9D\x84\x9Ex\"}"}},
+      {27, {answer}},
   };
-  for (const auto& c : cases) EXPECT_EQ(answer_delivery_scripts(9, answer, c.piece_bytes), c.scripts) << c.piece_bytes;
+  for (const auto& c : cases) EXPECT_EQ(answer_deliveries(9, answer, c.piece_bytes), c.deliveries) << c.piece_bytes;
 }
 
 TEST(BridgeMessage, BodyPiecesAreReadOnlyInTheirOneShape) {
@@ -182,9 +181,9 @@ TEST(BridgeMessage, ChannelArguments) {
     EXPECT_FALSE(channel_id_of(bad).has_value()) << bad.dump();
 }
 
-TEST(BridgeMessage, ChannelDeliveryScriptQuotesTheMessageAsOneStringLiteral) {
-  const std::string script = channel_delivery_script(7, Json{{"b", "</script>\"'\n"}, {"a", 1}});
-  EXPECT_EQ(script, R"(window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(7, "{\"b\":\"</script>\\\"'\\n\",\"a\":1}");)");
+TEST(BridgeMessage, ChannelMessagesKeepTheirKeyOrderAndBecomeValidText) {
+  EXPECT_EQ(channel_message_text(Json{{"b", "</script>\"'\n\xff"}, {"a", 1}}),
+            "{\"b\":\"</script>\\\"'\\n\xEF\xBF\xBD\",\"a\":1}");
 }
 
 TEST(BridgeMessage, Base64RoundTripAndStrictDecoding) {
@@ -211,5 +210,4 @@ TEST(BridgeMessage, PageScriptCarriesTheKeyOnce) {
   EXPECT_EQ(script.find("@KEY@"), std::string::npos);
   EXPECT_NE(script.find("__TESSELYN_HOST__"), std::string::npos);
   EXPECT_NE(script.find("__TESSELYN_SETTLE__"), std::string::npos);
-  EXPECT_NE(script.find("__TESSELYN_PIECE__"), std::string::npos);
 }

@@ -1,5 +1,8 @@
 #include "platform/backend/bridge_transport.h"
 
+#include <optional>
+#include <string_view>
+
 #include "platform/backend/shared_calls.h"
 #include "platform/bridge.h"
 #include "platform/bridge_message.h"
@@ -16,7 +19,7 @@ CallOrigin origin_of_calls(App& app) {
 }
 
 // A plain message: the value is read here and now, while the context WebKit made for it lives;
-// the answer goes back later as a script of its own (deliver_to_page_answer).
+// the answer goes back later as a function call of its own (deliver_to_page_answer).
 void on_invoke(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   App& app = *static_cast<App*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -50,22 +53,42 @@ void install_bridge(App& app, WebKitUserContentManager* manager) {
 
 namespace {
 
-void run_page_script(App& app, const std::string& script) {
+// Every answer and channel message goes through one of these fixed function bodies, with what
+// varies as its arguments: WebKit compiles each body once, where a script text of its own per
+// answer would be sent, parsed and compiled anew (and kept) every time.
+constexpr std::string_view kSettle = "window.__TESSELYN_SETTLE__ && window.__TESSELYN_SETTLE__(a)";
+constexpr std::string_view kDeliver = "window.__TESSELYN_DELIVER__ && window.__TESSELYN_DELIVER__(c, a)";
+
+// `text` is valid UTF-8: the answers and messages are written with invalid sequences replaced,
+// and cut only between characters.
+void call_page_function(App& app, std::string_view body, std::optional<std::uint32_t> channel,
+                        const std::string& text) {
   if (!app.native || !app.native->view) return;
-  webkit_web_view_evaluate_javascript(app.native->view, script.data(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&arguments, "{sv}", "a", g_variant_new_string(text.c_str()));
+  if (channel) g_variant_builder_add(&arguments, "{sv}", "c", g_variant_new_uint32(*channel));
+  // Held and released here: handed over floating, the arguments (the whole answer) were never
+  // freed. No callback: its result would be a script value made in this process. The page's own
+  // world.
+  GVariant* held = g_variant_ref_sink(g_variant_builder_end(&arguments));
+  webkit_web_view_call_async_javascript_function(app.native->view, body.data(), static_cast<gssize>(body.size()),
+                                                 held, nullptr, nullptr, nullptr, nullptr, nullptr);
+  g_variant_unref(held);
 }
 
 }  // namespace
 
 std::vector<std::string> prepare_page_answer(std::uint64_t id, std::string answer) {
-  return answer_delivery_scripts(id, answer);
+  return answer_deliveries(id, answer);
 }
 
-void deliver_to_page_answer(App& app, const std::string& delivery) { run_page_script(app, delivery); }
+void deliver_to_page_answer(App& app, const std::string& delivery) {
+  call_page_function(app, kSettle, std::nullopt, delivery);
+}
 
 void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
-  run_page_script(app, channel_delivery_script(id, message));
+  call_page_function(app, kDeliver, id, channel_message_text(message));
 }
 
 }  // namespace tesselyn::platform
