@@ -31,19 +31,19 @@ TEST(Files, ReplacementGoesThroughAFileBeside) {
   const fs::path target = temp.path() / L"r\u00e9sum\u00e9.txt";
   std::ofstream(target, std::ios::binary) << "old";
 
-  std::string error;
-  auto beside = create_temp_beside(to_utf8(target.native()), replacement_mode(to_utf8(target.native())), error);
-  ASSERT_TRUE(beside) << error;
+  auto beside = create_temp_beside(to_utf8(target.native()), replacement_mode(to_utf8(target.native())));
+  ASSERT_TRUE(beside.ok()) << beside.error();
   EXPECT_EQ(fs::path(*tesselyn::windows::to_wide(beside->path)).parent_path(), temp.path());
   ASSERT_TRUE(write_all(beside->fd, std::string_view("new text")));
   EXPECT_EQ(contents(target), "old");  // untouched until the commit
-  EXPECT_EQ(commit_temp(*beside, to_utf8(target.native())), std::nullopt);
+  const auto committed = commit_temp(*beside, to_utf8(target.native()));
+  EXPECT_TRUE(committed.ok()) << committed.error();
   EXPECT_EQ(contents(target), "new text");
   EXPECT_EQ(entries(temp.path()), std::vector<fs::path>{target.filename()});
 
   // Discarded, nothing is left behind and the target stays.
-  beside = create_temp_beside(to_utf8(target.native()), 0, error);
-  ASSERT_TRUE(beside);
+  beside = create_temp_beside(to_utf8(target.native()), 0);
+  ASSERT_TRUE(beside.ok());
   write_all(beside->fd, std::string_view("lost"));
   discard_temp(*beside);
   EXPECT_EQ(contents(target), "new text");
@@ -52,9 +52,9 @@ TEST(Files, ReplacementGoesThroughAFileBeside) {
   // A folder at the target is not replaced, and the temporary file goes.
   const fs::path folder = temp.path() / L"folder";
   fs::create_directories(folder);
-  beside = create_temp_beside(to_utf8(folder.native()), 0, error);
-  ASSERT_TRUE(beside);
-  EXPECT_TRUE(commit_temp(*beside, to_utf8(folder.native())));
+  beside = create_temp_beside(to_utf8(folder.native()), 0);
+  ASSERT_TRUE(beside.ok());
+  EXPECT_FALSE(commit_temp(*beside, to_utf8(folder.native())).ok());
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(entries(temp.path()).size(), 2u);
 }
@@ -74,13 +74,13 @@ TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
   fs::create_directory(temp.path() / L".notes.txt.tesselyn-654321");
 
   // A replacement still being written when the next one starts keeps its file.
-  std::string error;
-  auto first = create_temp_beside(target_text, 0, error);
-  ASSERT_TRUE(first) << error;
-  auto second = create_temp_beside(target_text, 0, error);
-  ASSERT_TRUE(second) << error;
+  auto first = create_temp_beside(target_text, 0);
+  ASSERT_TRUE(first.ok()) << first.error();
+  auto second = create_temp_beside(target_text, 0);
+  ASSERT_TRUE(second.ok()) << second.error();
   ASSERT_TRUE(write_all(first->fd, std::string_view("first")));
-  EXPECT_EQ(commit_temp(*first, target_text), std::nullopt);
+  const auto committed = commit_temp(*first, target_text);
+  EXPECT_TRUE(committed.ok()) << committed.error();
   discard_temp(*second);
   EXPECT_EQ(contents(target), "first");
 
@@ -104,8 +104,7 @@ TEST(Files, PathsTheGateRefusesAreNeitherReadNorWritten) {
     SCOPED_TRACE(path);
     EXPECT_EQ(read_regular_file(path), std::nullopt);
     EXPECT_FALSE(write_new_private_file(fs::path(*tesselyn::windows::to_wide(path)), "x"));
-    std::string error;
-    EXPECT_FALSE(create_temp_beside(path, 0, error));
+    EXPECT_FALSE(create_temp_beside(path, 0).ok());
   }
   EXPECT_EQ(contents(temp.path() / L"a.txt"), "text");
 }

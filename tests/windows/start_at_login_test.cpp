@@ -86,13 +86,20 @@ std::wstring text_of(const Value& value) {
   return std::wstring(reinterpret_cast<const wchar_t*>(value.bytes.data()), value.bytes.size() / sizeof(wchar_t) - 1);
 }
 
-std::variant<bool, std::string> on() { return true; }
-std::variant<bool, std::string> off() { return false; }
+// The state as one text, so that a failure to read it shows its reason.
+std::string state() {
+  const auto read = login_item_state();
+  if (!read.ok()) return "unreadable: " + read.error();
+  return *read ? "on" : "off";
+}
+
+// Done, or the failure's reason.
+std::string outcome(const Done& done) { return done.ok() ? "done" : "failed: " + done.error(); }
 
 TEST(StartAtLogin, ThisUserWhenAllUsersIsRefused) {
   Sandbox sandbox(false);
-  EXPECT_EQ(login_item_state(), off());
-  ASSERT_EQ(enable_login_item(), std::nullopt);
+  EXPECT_EQ(state(), "off");
+  ASSERT_EQ(outcome(enable_login_item()), "done");
 
   EXPECT_FALSE(read_value(sandbox.path(L"everyone", kRun)).present);
   const auto run = read_value(sandbox.path(L"mine", kRun));
@@ -103,36 +110,36 @@ TEST(StartAtLogin, ThisUserWhenAllUsersIsRefused) {
   ASSERT_TRUE(approved.present);
   EXPECT_EQ(approved.type, static_cast<DWORD>(REG_BINARY));
   EXPECT_EQ(approved.bytes, std::vector<BYTE>({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(login_item_state(), on());
+  EXPECT_EQ(state(), "on");
 
-  ASSERT_EQ(disable_login_item(), std::nullopt);
+  ASSERT_EQ(outcome(disable_login_item()), "done");
   EXPECT_FALSE(read_value(sandbox.path(L"mine", kRun)).present);
   EXPECT_FALSE(read_value(sandbox.path(L"mine", kApproved)).present);
-  EXPECT_EQ(login_item_state(), off());
-  EXPECT_EQ(disable_login_item(), std::nullopt);  // nothing to remove is no failure
+  EXPECT_EQ(state(), "off");
+  EXPECT_EQ(outcome(disable_login_item()), "done");  // nothing to remove is no failure
 }
 
 TEST(StartAtLogin, AnItemOfAllUsersThatCannotBeRemovedIsAFailure) {
   Sandbox sandbox(false);
   const std::vector<BYTE> command = {'"', 0, 'x', 0, '"', 0, 0, 0};
   write_value(sandbox.everyone(), kRun, REG_SZ, command);
-  EXPECT_EQ(login_item_state(), on());
-  const auto failure = disable_login_item();
-  ASSERT_TRUE(failure);
-  EXPECT_FALSE(failure->empty());
-  EXPECT_EQ(login_item_state(), on());
+  EXPECT_EQ(state(), "on");
+  const auto disabled = disable_login_item();
+  ASSERT_FALSE(disabled.ok());
+  EXPECT_FALSE(disabled.error().empty());
+  EXPECT_EQ(state(), "on");
 }
 
 TEST(StartAtLogin, AllUsersWhenPermitted) {
   Sandbox sandbox(true);
-  ASSERT_EQ(enable_login_item(), std::nullopt);
+  ASSERT_EQ(outcome(enable_login_item()), "done");
   EXPECT_TRUE(read_value(sandbox.path(L"everyone", kRun)).present);
   EXPECT_TRUE(read_value(sandbox.path(L"everyone", kApproved)).present);
   EXPECT_FALSE(read_value(sandbox.path(L"mine", kRun)).present);
-  EXPECT_EQ(login_item_state(), on());
-  ASSERT_EQ(disable_login_item(), std::nullopt);
+  EXPECT_EQ(state(), "on");
+  ASSERT_EQ(outcome(disable_login_item()), "done");
   EXPECT_FALSE(read_value(sandbox.path(L"everyone", kRun)).present);
-  EXPECT_EQ(login_item_state(), off());
+  EXPECT_EQ(state(), "off");
 }
 
 TEST(StartAtLogin, ValuesOfTheWrongTypeOrSwitchedOff) {
@@ -161,11 +168,10 @@ TEST(StartAtLogin, ValuesOfTheWrongTypeOrSwitchedOff) {
     Sandbox sandbox(false);
     write_value(sandbox.mine(), kRun, c.run_type, c.run);
     if (c.approved_type != REG_NONE) write_value(sandbox.mine(), kApproved, c.approved_type, c.approved);
-    const std::variant<bool, std::string> expected = c.state;
-    EXPECT_EQ(login_item_state(), expected);
+    EXPECT_EQ(state(), c.state ? "on" : "off");
     // Turning it on puts a command and an approval in place of whatever was there.
-    ASSERT_EQ(enable_login_item(), std::nullopt);
-    EXPECT_EQ(login_item_state(), on());
+    ASSERT_EQ(outcome(enable_login_item()), "done");
+    EXPECT_EQ(state(), "on");
     EXPECT_EQ(read_value(sandbox.path(L"mine", kRun)).type, static_cast<DWORD>(REG_SZ));
   }
 }

@@ -90,7 +90,8 @@ TEST_F(Tray, AMenuTextShowsAnAmpersandAsItself) {
 
 TEST_F(Tray, ABalloonShowsOnceTheIconExists) {
   auto icon = install_tray_icon(app, tray_start(app, TrayTheme::light, nullptr));
-  EXPECT_EQ(platform::show_notification("Tesselyn", "Model ready", "llama & friends"), std::nullopt);
+  const auto shown = platform::show_notification("Tesselyn", "Model ready", "llama & friends");
+  EXPECT_TRUE(shown.ok()) << shown.error();
 }
 
 }  // namespace

@@ -186,22 +186,21 @@ void set_tray_picture(TrayIcon& icon, TrayLook look) {
 
 namespace tesselyn::platform {
 
-std::optional<std::string> show_notification(const std::string& product, const std::string& title,
-                                             const std::string& body) {
+Done show_notification(const std::string& product, const std::string& title, const std::string& body) {
   // Notifications are the tray icon's balloons: without the icon there is nowhere to show one.
   HWND window;
   {
     std::lock_guard lock(tray::shown_mutex);
     window = tray::shown_window;
   }
-  if (!window) return std::string("notification not shown: no tray icon");
+  if (!window) return Failure{"notification not shown: no tray icon"};
   NOTIFYICONDATAW data = tray::icon_record(window);
   data.uFlags = NIF_INFO | NIF_SHOWTIP;
   data.dwInfoFlags = NIIF_INFO;
   tray::copy_field(data.szInfoTitle, windows::to_wide_lossy(title.empty() ? product : title));
   tray::copy_field(data.szInfo, windows::to_wide_lossy(body.empty() ? " " : body));  // an empty text takes a balloon away
-  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) return std::string("notification not shown: the taskbar refused it");
-  return std::nullopt;
+  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) return Failure{"notification not shown: the taskbar refused it"};
+  return {};
 }
 
 }  // namespace tesselyn::platform
