@@ -12,7 +12,7 @@
 namespace tesselyn::platform {
 namespace {
 
-using tesselyn::windows::to_utf8;
+using tesselyn::platform::windows::to_utf8;
 namespace fs = std::filesystem;
 
 std::string contents(const fs::path& path) {
@@ -27,13 +27,13 @@ std::vector<fs::path> entries(const fs::path& folder) {
 }
 
 TEST(Files, ReplacementGoesThroughAFileBeside) {
-  tesselyn::windows::test::TempFolder temp(L"-\u00e9t\u00e9");
+  tesselyn::platform::windows::test::TempFolder temp(L"-\u00e9t\u00e9");
   const fs::path target = temp.path() / L"r\u00e9sum\u00e9.txt";
   std::ofstream(target, std::ios::binary) << "old";
 
   auto beside = create_temp_beside(to_utf8(target.native()), replacement_mode(to_utf8(target.native())));
   ASSERT_TRUE(beside.ok()) << beside.error();
-  EXPECT_EQ(fs::path(*tesselyn::windows::to_wide(beside->path)).parent_path(), temp.path());
+  EXPECT_EQ(fs::path(*tesselyn::platform::windows::to_wide(beside->path)).parent_path(), temp.path());
   ASSERT_TRUE(write_all(beside->fd, std::string_view("new text")));
   EXPECT_EQ(contents(target), "old");  // untouched until the commit
   const auto committed = commit_temp(*beside, to_utf8(target.native()));
@@ -60,7 +60,7 @@ TEST(Files, ReplacementGoesThroughAFileBeside) {
 }
 
 TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
-  tesselyn::windows::test::TempFolder temp;
+  tesselyn::platform::windows::test::TempFolder temp;
   const fs::path target = temp.path() / L"notes.txt";
   const std::string target_text = to_utf8(target.native());
   // What an earlier run that ended in the middle of a replacement left.
@@ -94,7 +94,7 @@ TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
 }
 
 TEST(Files, PathsTheGateRefusesAreNeitherReadNorWritten) {
-  tesselyn::windows::test::TempFolder temp;
+  tesselyn::platform::windows::test::TempFolder temp;
   const std::string folder = temp.utf8();
   std::ofstream(temp.path() / L"a.txt", std::ios::binary) << "text";
   EXPECT_EQ(read_regular_file(folder + "\\a.txt"), "text");
@@ -103,7 +103,7 @@ TEST(Files, PathsTheGateRefusesAreNeitherReadNorWritten) {
                                   std::string("\\\\.\\pipe\\x"), std::string("a.txt"), std::string("C:a.txt")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(read_regular_file(path), std::nullopt);
-    EXPECT_FALSE(write_new_private_file(fs::path(*tesselyn::windows::to_wide(path)), "x"));
+    EXPECT_FALSE(write_new_private_file(fs::path(*tesselyn::platform::windows::to_wide(path)), "x"));
     EXPECT_FALSE(create_temp_beside(path, 0).ok());
   }
   EXPECT_EQ(contents(temp.path() / L"a.txt"), "text");

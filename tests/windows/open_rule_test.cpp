@@ -11,7 +11,7 @@
 #include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 TEST(OpenRule, OpensFoldersAndTheNoticesFileOnly) {
@@ -55,4 +55,4 @@ TEST(OpenRule, TheOpenerRefusesAProgramAndAShortcutBeforeTheSystemSeesThem) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -30,10 +30,10 @@ class Sandbox {
     RegCreateKeyExW(HKEY_CURRENT_USER, (root_ + L"\\mine").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mine_,
                     nullptr);
     writable_ = all_users_writable;
-    previous_ = windows::replace_login_key_opener(
-        [this](windows::Hive hive, const wchar_t* path, REGSAM access, windows::KeyMissing missing, HKEY* key) -> LSTATUS {
-          const bool everyone = hive == windows::Hive::all_users;
-          const bool create = missing == windows::KeyMissing::create;
+    previous_ = platform::windows::replace_login_key_opener(
+        [this](platform::windows::Hive hive, const wchar_t* path, REGSAM access, platform::windows::KeyMissing missing, HKEY* key) -> LSTATUS {
+          const bool everyone = hive == platform::windows::Hive::all_users;
+          const bool create = missing == platform::windows::KeyMissing::create;
           if (everyone && !writable_ && (create || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))))
             return ERROR_ACCESS_DENIED;
           const HKEY root = everyone ? everyone_ : mine_;
@@ -42,7 +42,7 @@ class Sandbox {
         });
   }
   ~Sandbox() {
-    windows::replace_login_key_opener(previous_);
+    platform::windows::replace_login_key_opener(previous_);
     RegCloseKey(everyone_);
     RegCloseKey(mine_);
     RegDeleteTreeW(HKEY_CURRENT_USER, root_.c_str());
@@ -56,7 +56,7 @@ class Sandbox {
   std::wstring root_;
   HKEY everyone_ = nullptr, mine_ = nullptr;
   bool writable_ = false;
-  windows::LoginKeyOpener previous_;
+  platform::windows::LoginKeyOpener previous_;
 };
 
 struct Value {

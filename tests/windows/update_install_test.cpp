@@ -44,7 +44,7 @@ std::unique_ptr<StagedPackage> staged_in(const fs::path& folder, const std::wstr
   const fs::path path = folder / name;
   std::ofstream(path, std::ios::binary) << "MSI bytes";
   int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
-  return std::make_unique<StagedPackage>(tesselyn::platform::TempBeside{fd, tesselyn::windows::to_utf8(path.wstring())},
+  return std::make_unique<StagedPackage>(tesselyn::platform::TempBeside{fd, tesselyn::platform::windows::to_utf8(path.wstring())},
                                          "C:\\Program Files\\Tesselyn\\tesselyn.exe");
 }
 

@@ -40,7 +40,7 @@ class Tray : public platform::test::DesktopTest {
  protected:
   void open_menu() {
     POINT at{200, 200};
-    PostMessageW(app.native->hidden, windows::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(WM_CONTEXTMENU, 1));
+    PostMessageW(app.native->hidden, platform::windows::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(WM_CONTEXTMENU, 1));
   }
 };
 

@@ -10,7 +10,7 @@
 #include "platform/windows/system/system_path.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 std::string system_error(const std::string& what, const std::string& path, DWORD error = GetLastError()) {
@@ -100,7 +100,7 @@ std::optional<std::string> append_file_bytes(const std::string& path, const std:
   return std::nullopt;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows
 
 namespace tesselyn::platform {
 

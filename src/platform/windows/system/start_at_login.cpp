@@ -13,9 +13,9 @@
 namespace tesselyn {
 namespace {
 
-using windows::Hive;
-using windows::KeyMissing;
-using windows::LoginKeyOpener;
+using platform::windows::Hive;
+using platform::windows::KeyMissing;
+using platform::windows::LoginKeyOpener;
 
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const wchar_t* kApprovedKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
@@ -24,7 +24,7 @@ constexpr const wchar_t* kValueName = L"Tesselyn";
 std::mutex opener_lock;
 
 LoginKeyOpener& current_opener() {
-  static LoginKeyOpener opener = windows::system_login_key_opener();
+  static LoginKeyOpener opener = platform::windows::system_login_key_opener();
   return opener;
 }
 
@@ -52,7 +52,7 @@ LSTATUS open_key(Hive hive, const wchar_t* path, REGSAM access, KeyMissing missi
   return open_key(hive, path, access, missing, &key.handle);
 }
 
-Failure failure(LSTATUS status) { return {windows::error_text(static_cast<unsigned long>(status))}; }
+Failure failure(LSTATUS status) { return {platform::windows::error_text(static_cast<unsigned long>(status))}; }
 
 // Writes the item under `root`: the Run value, then its approval.
 LSTATUS write_item(Hive root, const std::wstring& command) {
@@ -153,7 +153,7 @@ Result<bool> login_item_state() {
 
 }  // namespace tesselyn
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 LoginKeyOpener system_login_key_opener() {
   return [](Hive hive, const wchar_t* path, REGSAM access, KeyMissing missing, HKEY* key) -> LSTATUS {
@@ -169,4 +169,4 @@ LoginKeyOpener replace_login_key_opener(LoginKeyOpener opener) {
   return opener;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -29,7 +29,7 @@ Result<platform::TempBeside> create_package_file(const std::string&) {
     int fd = -1;
     const errno_t result = _wsopen_s(&fd, path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT,
                                      _SH_DENYWR, _S_IREAD | _S_IWRITE);
-    if (result == 0) return platform::TempBeside{fd, windows::to_utf8(path.wstring())};
+    if (result == 0) return platform::TempBeside{fd, platform::windows::to_utf8(path.wstring())};
     if (result != EEXIST) return Failure{std::strerror(result)};
   }
   return Failure{"no free name for the update file"};
