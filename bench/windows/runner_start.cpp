@@ -15,7 +15,7 @@ int main() {
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring folder(self, length);
   folder.resize(folder.find_last_of(L'\\') + 1);
-  const std::string tool = tesselyn::windows::to_utf8(folder + L"fake_tool.exe");
+  const std::string tool = tesselyn::platform::windows::to_utf8(folder + L"fake_tool.exe");
 
   std::vector<double> milliseconds;
   for (int i = 0; i < 20; ++i) {

@@ -104,8 +104,8 @@ const std::vector<HostCommand>& host_commands() {
          auto enabled = decode_bool_arg(args, "enabled", "set_start_at_login");
          if (auto* error = std::get_if<std::string>(&enabled)) return respond(platform::fail(*error));
          auto state = set_start_at_login(config::app_identifier(), std::get<bool>(enabled));
-         if (auto* error = std::get_if<std::string>(&state)) return respond(platform::fail(*error));
-         respond(platform::ok(std::get<bool>(state)));
+         if (!state.ok()) return respond(platform::fail(state.error()));
+         respond(platform::ok(*state));
        }},
       {"agent_control_token",
        [](App&, const Json&, Respond respond) {

@@ -118,8 +118,8 @@ void run(int argc, char** argv) {
 
   auto context = build_context_on_large_stack();
 
-  std::string error;
-  if (!platform::build_app(app, context, error)) panic("error while building Tesselyn: " + error);
+  if (auto built = platform::build_app(app, context); !built.ok())
+    panic("error while building Tesselyn: " + built.error());
   platform::run_app(app, on_run_event);
 }
 

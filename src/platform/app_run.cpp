@@ -23,9 +23,9 @@ void set_invoke_handler(App& app, HostCommandHandler handler) { app.invoke_handl
 void set_setup_hook(App& app, SetupHook hook) { app.setup = std::move(hook); }
 void set_window_event_handler(App& app, WindowEventHandler handler) { app.window_event = std::move(handler); }
 
-bool build_app(App& app, std::shared_ptr<const config::AppContext> context, std::string& error) {
+Done build_app(App& app, std::shared_ptr<const config::AppContext> context) {
   app.context = std::move(context);
-  return open_display(app, error);
+  return open_display(app);
 }
 
 const config::AppContext& app_context(App& app) { return *app.context; }

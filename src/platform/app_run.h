@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "config/app_context.h"
 #include "platform/app.h"
 
@@ -41,8 +42,8 @@ void set_window_event_handler(App& app, WindowEventHandler handler);
 // Call before run_app.
 void add_init_script(App& app, std::string js);
 
-// Opens the display; false (with a description) when that is impossible.
-bool build_app(App& app, std::shared_ptr<const config::AppContext> context, std::string& error);
+// Opens the display; fails with a description when that is impossible.
+Done build_app(App& app, std::shared_ptr<const config::AppContext> context);
 
 // Creates the windows, runs the setup hook, then the event loop. When the loop ends the handler
 // gets the exit event and the process ends with the requested code, without running static

@@ -28,12 +28,13 @@ void start_at_login_first_run(const std::string& identifier) {
   if (!marker) return;
   std::error_code ec;
   if (fs::exists(fs::symlink_status(*marker, ec))) return;
-  if (enable_login_item()) return;  // not chosen yet: the next start tries again
+  if (!enable_login_item().ok()) return;  // not chosen yet: the next start tries again
   write_marker(*marker);
 }
 
-std::variant<bool, std::string> set_start_at_login(const std::string& identifier, bool enabled) {
-  if (auto error = enabled ? enable_login_item() : disable_login_item()) return *error;
+Result<bool> set_start_at_login(const std::string& identifier, bool enabled) {
+  if (auto changed = enabled ? enable_login_item() : disable_login_item(); !changed.ok())
+    return Failure{changed.error()};
   // The user has chosen: a later start must not turn it back on, even if its own first
   // attempt never got as far as writing the marker.
   if (auto marker = start_at_login_marker_path(identifier)) write_marker(*marker);
@@ -42,7 +43,7 @@ std::variant<bool, std::string> set_start_at_login(const std::string& identifier
 
 bool start_at_login_enabled() {
   auto state = login_item_state();
-  return std::holds_alternative<bool>(state) && std::get<bool>(state);
+  return state.ok() && *state;
 }
 
 }  // namespace tesselyn

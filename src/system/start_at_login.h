@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
+#include "base/result.h"
 #include "platform/backend/start_at_login.h"
 
 namespace tesselyn {
@@ -19,7 +19,7 @@ void start_at_login_first_run(const std::string& identifier);
 
 // The page's switch: changes the login item, records that the user chose, answers the state
 // read back afterwards.
-std::variant<bool, std::string> set_start_at_login(const std::string& identifier, bool enabled);
+Result<bool> set_start_at_login(const std::string& identifier, bool enabled);
 
 // Whether the login item is on; false when that cannot be read.
 bool start_at_login_enabled();

@@ -57,8 +57,8 @@ TEST_F(StartAtLogin, FirstStartEnablesHiddenAndWritesTheMarker) {
 TEST_F(StartAtLogin, LaterStartsKeepTheUsersChoice) {
   start_at_login_first_run(id);
   auto off = set_start_at_login(id, false);
-  ASSERT_TRUE(std::holds_alternative<bool>(off));
-  EXPECT_FALSE(std::get<bool>(off));
+  ASSERT_TRUE(off.ok()) << off.error();
+  EXPECT_FALSE(*off);
   start_at_login_first_run(id);
   EXPECT_FALSE(start_at_login_enabled());
   EXPECT_FALSE(fs::exists(entry()));
@@ -85,34 +85,35 @@ TEST_F(StartAtLogin, UsersOffAfterAFailedFirstEnableIsNotUndoneAtTheNextStart) {
   start_at_login_first_run(id);
   unblock_autostart();
   auto off = set_start_at_login(id, false);
-  ASSERT_TRUE(std::holds_alternative<bool>(off));
+  ASSERT_TRUE(off.ok()) << off.error();
   start_at_login_first_run(id);
   EXPECT_FALSE(start_at_login_enabled());
 }
 
 TEST_F(StartAtLogin, SwitchAnswersTheStateReadBack) {
   auto on = set_start_at_login(id, true);
-  ASSERT_TRUE(std::holds_alternative<bool>(on));
-  EXPECT_TRUE(std::get<bool>(on));
+  ASSERT_TRUE(on.ok()) << on.error();
+  EXPECT_TRUE(*on);
   // A desktop switched the entry off in place: the page sees what is really there.
   std::ofstream(entry(), std::ios::app) << "Hidden=true\n";
   EXPECT_FALSE(start_at_login_enabled());
   auto again = set_start_at_login(id, true);
-  EXPECT_TRUE(std::get<bool>(again));
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_TRUE(*again);
 }
 
 TEST_F(StartAtLogin, FailuresGiveTheSystemsText) {
   block_autostart();
   auto on = set_start_at_login(id, true);
-  ASSERT_TRUE(std::holds_alternative<std::string>(on));
-  EXPECT_FALSE(std::get<std::string>(on).empty());
+  ASSERT_FALSE(on.ok());
+  EXPECT_FALSE(on.error().empty());
   EXPECT_FALSE(fs::exists(marker()));
   EXPECT_FALSE(start_at_login_enabled());
 }
 
 TEST_F(StartAtLogin, UnreadableStateAnswersFalse) {
   fs::create_directories(entry());  // a folder where the entry should be
-  EXPECT_TRUE(std::holds_alternative<std::string>(login_item_state()));
+  EXPECT_FALSE(login_item_state().ok());
   EXPECT_FALSE(start_at_login_enabled());
 }
 
@@ -123,7 +124,7 @@ TEST_F(StartAtLogin, ConfigFolderFromTheEnvironment) {
   env.set("HOME", std::nullopt).set("XDG_CONFIG_HOME", std::nullopt);
   EXPECT_EQ(autostart_entry_path(), std::nullopt);
   start_at_login_first_run(id);  // skipped silently
-  EXPECT_TRUE(std::holds_alternative<std::string>(set_start_at_login(id, true)));
+  EXPECT_FALSE(set_start_at_login(id, true).ok());
   EXPECT_FALSE(start_at_login_enabled());
 }
 
@@ -131,7 +132,9 @@ TEST_F(StartAtLogin, AppImageIsWhatStartsAtLogin) {
   const std::string appimage = (root.path() / "T $x.AppImage").string();
   std::ofstream(appimage) << "bundle";
   env.set("APPIMAGE", appimage);
-  ASSERT_TRUE(std::get<bool>(set_start_at_login(id, true)));
+  auto on = set_start_at_login(id, true);
+  ASSERT_TRUE(on.ok()) << on.error();
+  ASSERT_TRUE(*on);
   EXPECT_EQ(desktop_exec_program(*desktop_entry_exec(slurp(entry()))), appimage);
 }
 

@@ -65,7 +65,8 @@ TEST(UpdaterPackage, InstallsAVerifiedPackageOverTheAppImage) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(read_file(scene.app), "old release") << "nothing replaced before install";
 
-  EXPECT_EQ(install_staged(*staging.package, [] {}), "");
+  auto installed = install_staged(*staging.package, [] {});
+  EXPECT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(read_file(scene.app), scene.package);
   struct stat st{};
   ASSERT_EQ(::stat(scene.app.c_str(), &st), 0);
@@ -129,7 +130,8 @@ TEST(UpdaterPackage, ALinkedAppImageHasItsFileReplacedAndStaysALink) {
   auto staging = stage_package(scene.update_for(server.url("/pkg"), sign(scene.keys, scene.served / "pkg")),
                                scene.keys.public_b64, *target, trusting(server), {});
   ASSERT_TRUE(staging.package) << staging.error;
-  EXPECT_EQ(install_staged(*staging.package, [] {}), "");
+  auto installed = install_staged(*staging.package, [] {});
+  EXPECT_TRUE(installed.ok()) << installed.error();
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(read_file(link), scene.package) << "the link leads to the new program";
   EXPECT_EQ(fs::status(scene.app).permissions(),

@@ -58,8 +58,7 @@ int main() {
     const auto rid = request.args.value("rid", 0u);
     respond(close_resource(app, rid) ? ok(nullptr) : fail("no resource " + std::to_string(rid)));
   });
-  std::string error;
-  if (!build_app(app, std::make_shared<const config::AppContext>(config::build_app_context(web_assets())), error))
+  if (!build_app(app, std::make_shared<const config::AppContext>(config::build_app_context(web_assets()))).ok())
     return 2;
   run_app(app, nullptr);
 }

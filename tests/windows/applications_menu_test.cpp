@@ -47,7 +47,7 @@ TEST(WindowsApplicationsMenu, NeverAnAppImageSoNothingIsAddedOrFound) {
 }
 
 TEST(WindowsApplicationsMenu, TurningItOffRemovesTheEntryAndItsIconsAndSaysSo) {
-  windows::test::TempFolder temp;
+  platform::windows::test::TempFolder temp;
   struct Case {
     const char* what;
     const wchar_t* xdg;   // XDG_DATA_HOME, relative to the temporary folder; null: not set

@@ -8,7 +8,7 @@
 #include "platform/windows/com/com_callback.h"
 #include "platform/windows/web_view/webview2.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
@@ -61,4 +61,4 @@ TEST(ComCallback, AnswersForItsInterfaceOnlyAndLivesWhileReferenced) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 TEST(CommandLine, QuotingIsTheInverseOfTheRuntimesSplit) {
@@ -76,4 +76,4 @@ TEST(CommandLine, WideArgumentsBecomeUtf8WithANarrowArgv) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -8,7 +8,7 @@
 #include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -151,4 +151,4 @@ TEST(ConsoleTool, PathsTheGateRefusesRunNothing) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

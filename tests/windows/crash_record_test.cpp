@@ -25,11 +25,11 @@ class WindowsCrashRecord : public ::testing::Test {
     SetEnvironmentVariableW(L"USERPROFILE", profile_.path().c_str());
   }
   void TearDown() override {
-    SetEnvironmentVariableW(L"USERPROFILE", saved_ ? windows::to_wide(*saved_)->c_str() : nullptr);
+    SetEnvironmentVariableW(L"USERPROFILE", saved_ ? platform::windows::to_wide(*saved_)->c_str() : nullptr);
   }
   fs::path record() const { return profile_.path() / L".tesselyn" / L"window-crash.txt"; }
 
-  windows::test::TempFolder profile_{L"-Zo\u00eb \u65e5\u672c"};
+  platform::windows::test::TempFolder profile_{L"-Zo\u00eb \u65e5\u672c"};
   std::optional<std::string> saved_;
 };
 

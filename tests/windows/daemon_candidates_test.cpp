@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void copy_fake_tool(const fs::path& to) {
-  fs::copy_file(*windows::to_wide(windows::test::beside_test_program(L"fake_tool.exe")), to);
+  fs::copy_file(*platform::windows::to_wide(platform::windows::test::beside_test_program(L"fake_tool.exe")), to);
 }
 
 std::vector<std::wstring> natives(const std::vector<fs::path>& paths) {
@@ -47,7 +47,7 @@ TEST(DaemonCandidates, SearchOrderAndPathEntries) {
 }
 
 TEST(DaemonCandidates, ShippedCopyIsARegularFileBesideTheProgram) {
-  windows::test::TempFolder temp;
+  platform::windows::test::TempFolder temp;
   const fs::path program = temp.path() / L"tesselyn-desktop.exe";
   EXPECT_EQ(find_shipped_copy(program), std::nullopt);
   fs::create_directories(temp.path() / L"tesselyn.exe");  // a folder does not count
@@ -61,7 +61,7 @@ TEST(DaemonCandidates, ShippedCopyIsARegularFileBesideTheProgram) {
 // A program that bears the daemon's name itself (or is reached through a PATH entry, a link or
 // another spelling) must never take itself for the daemon and start itself as one.
 TEST(DaemonCandidates, TheProgramsOwnFileIsNeverACandidate) {
-  windows::test::TempFolder temp;
+  platform::windows::test::TempFolder temp;
   const fs::path daemon_named = temp.path() / L"tesselyn.exe";
   copy_fake_tool(daemon_named);
   std::wstring upper = daemon_named.native();
@@ -81,7 +81,7 @@ TEST(DaemonCandidates, TheProgramsOwnFileIsNeverACandidate) {
       {"the same file spelled in capitals", fs::path(upper), false},
       {"the same file through a hard link", linked, false},
   };
-  const std::string path_value = windows::to_utf8(temp.path().native());
+  const std::string path_value = platform::windows::to_utf8(temp.path().native());
   for (const auto& c : cases) {
     const auto shipped = find_shipped_copy(c.program);
     EXPECT_EQ(shipped.has_value(), c.daemon_is_candidate) << c.what;
@@ -106,13 +106,13 @@ TEST(DaemonCandidates, TheProgramStartsTheDaemonBesideItNeverItself) {
       {"the program named like the daemon, alone", L"tesselyn.exe", false},
   };
   for (const auto& c : cases) {
-    windows::test::TempFolder temp;
+    platform::windows::test::TempFolder temp;
     const fs::path program = temp.path() / c.program_name;
-    fs::copy_file(*windows::to_wide(windows::test::beside_test_program(L"supervision_helper.exe")), program);
+    fs::copy_file(*platform::windows::to_wide(platform::windows::test::beside_test_program(L"supervision_helper.exe")), program);
     for (const wchar_t* library : {L"libgcrypt-20.dll", L"libgpg-error-0.dll"})
-      fs::copy_file(*windows::to_wide(windows::test::beside_test_program(library)), temp.path() / library);
+      fs::copy_file(*platform::windows::to_wide(platform::windows::test::beside_test_program(library)), temp.path() / library);
     if (c.stand_in)
-      fs::copy_file(*windows::to_wide(windows::test::beside_test_program(L"record_arguments.exe")),
+      fs::copy_file(*platform::windows::to_wide(platform::windows::test::beside_test_program(L"record_arguments.exe")),
                     temp.path() / L"tesselyn.exe");
     fs::create_directories(temp.path() / L"profile");
     const fs::path record = temp.path() / L"started.txt";
@@ -129,7 +129,7 @@ TEST(DaemonCandidates, TheProgramStartsTheDaemonBesideItNeverItself) {
       saved.push_back(length > 0 && length < 32768 ? std::optional<std::wstring>(ours) : std::nullopt);
       SetEnvironmentVariableW(name.c_str(), value.c_str());
     }
-    const auto said = run_hidden_capture(windows::to_utf8(program.native()), {}, 90);
+    const auto said = run_hidden_capture(platform::windows::to_utf8(program.native()), {}, 90);
     for (std::size_t i = 0; i < settings.size(); ++i)
       SetEnvironmentVariableW(settings[i].first.c_str(), saved[i] ? saved[i]->c_str() : nullptr);
 
@@ -141,7 +141,7 @@ TEST(DaemonCandidates, TheProgramStartsTheDaemonBesideItNeverItself) {
       const std::string tail = "\" agent";
       ASSERT_GT(started.size(), tail.size() + 1) << c.what << ": " << started;
       EXPECT_EQ(started.substr(started.size() - tail.size()), tail) << started;
-      const fs::path ran(*windows::to_wide(started.substr(1, started.size() - tail.size() - 1)));
+      const fs::path ran(*platform::windows::to_wide(started.substr(1, started.size() - tail.size() - 1)));
       std::error_code ec;
       EXPECT_TRUE(fs::equivalent(ran, temp.path() / L"tesselyn.exe", ec)) << started;
     } else {
@@ -154,7 +154,7 @@ TEST(DaemonCandidates, TheProgramStartsTheDaemonBesideItNeverItself) {
 // The supervision ends a daemon whose executable, canonical, is one of the canonical candidates:
 // a differently spelled PATH entry must still name the running daemon.
 TEST(DaemonCandidates, CandidateAndRunningExecutableCompareEqualWhateverTheLetterCase) {
-  windows::test::TempFolder temp;
+  platform::windows::test::TempFolder temp;
   copy_fake_tool(temp.path() / L"tesselyn.exe");
   std::wstring upper = temp.path().native();
   for (auto& c : upper) c = static_cast<wchar_t>(towupper(c));
@@ -174,7 +174,7 @@ TEST(DaemonCandidates, CandidateAndRunningExecutableCompareEqualWhateverTheLette
   platform::end_process(daemon->pid);
   ASSERT_TRUE(daemon->executable);
 
-  const auto candidates = daemon_candidates(std::nullopt, std::nullopt, windows::to_utf8(upper), std::nullopt);
+  const auto candidates = daemon_candidates(std::nullopt, std::nullopt, platform::windows::to_utf8(upper), std::nullopt);
   ASSERT_EQ(candidates.size(), 1u);
   std::error_code ec;
   EXPECT_EQ(fs::canonical(candidates[0], ec), fs::canonical(*daemon->executable, ec));

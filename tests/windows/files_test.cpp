@@ -12,7 +12,7 @@
 namespace tesselyn::platform {
 namespace {
 
-using tesselyn::windows::to_utf8;
+using tesselyn::platform::windows::to_utf8;
 namespace fs = std::filesystem;
 
 std::string contents(const fs::path& path) {
@@ -27,23 +27,23 @@ std::vector<fs::path> entries(const fs::path& folder) {
 }
 
 TEST(Files, ReplacementGoesThroughAFileBeside) {
-  tesselyn::windows::test::TempFolder temp(L"-\u00e9t\u00e9");
+  tesselyn::platform::windows::test::TempFolder temp(L"-\u00e9t\u00e9");
   const fs::path target = temp.path() / L"r\u00e9sum\u00e9.txt";
   std::ofstream(target, std::ios::binary) << "old";
 
-  std::string error;
-  auto beside = create_temp_beside(to_utf8(target.native()), replacement_mode(to_utf8(target.native())), error);
-  ASSERT_TRUE(beside) << error;
-  EXPECT_EQ(fs::path(*tesselyn::windows::to_wide(beside->path)).parent_path(), temp.path());
+  auto beside = create_temp_beside(to_utf8(target.native()), replacement_mode(to_utf8(target.native())));
+  ASSERT_TRUE(beside.ok()) << beside.error();
+  EXPECT_EQ(fs::path(*tesselyn::platform::windows::to_wide(beside->path)).parent_path(), temp.path());
   ASSERT_TRUE(write_all(beside->fd, std::string_view("new text")));
   EXPECT_EQ(contents(target), "old");  // untouched until the commit
-  EXPECT_EQ(commit_temp(*beside, to_utf8(target.native())), std::nullopt);
+  const auto committed = commit_temp(*beside, to_utf8(target.native()));
+  EXPECT_TRUE(committed.ok()) << committed.error();
   EXPECT_EQ(contents(target), "new text");
   EXPECT_EQ(entries(temp.path()), std::vector<fs::path>{target.filename()});
 
   // Discarded, nothing is left behind and the target stays.
-  beside = create_temp_beside(to_utf8(target.native()), 0, error);
-  ASSERT_TRUE(beside);
+  beside = create_temp_beside(to_utf8(target.native()), 0);
+  ASSERT_TRUE(beside.ok());
   write_all(beside->fd, std::string_view("lost"));
   discard_temp(*beside);
   EXPECT_EQ(contents(target), "new text");
@@ -52,15 +52,15 @@ TEST(Files, ReplacementGoesThroughAFileBeside) {
   // A folder at the target is not replaced, and the temporary file goes.
   const fs::path folder = temp.path() / L"folder";
   fs::create_directories(folder);
-  beside = create_temp_beside(to_utf8(folder.native()), 0, error);
-  ASSERT_TRUE(beside);
-  EXPECT_TRUE(commit_temp(*beside, to_utf8(folder.native())));
+  beside = create_temp_beside(to_utf8(folder.native()), 0);
+  ASSERT_TRUE(beside.ok());
+  EXPECT_FALSE(commit_temp(*beside, to_utf8(folder.native())).ok());
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(entries(temp.path()).size(), 2u);
 }
 
 TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
-  tesselyn::windows::test::TempFolder temp;
+  tesselyn::platform::windows::test::TempFolder temp;
   const fs::path target = temp.path() / L"notes.txt";
   const std::string target_text = to_utf8(target.native());
   // What an earlier run that ended in the middle of a replacement left.
@@ -74,13 +74,13 @@ TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
   fs::create_directory(temp.path() / L".notes.txt.tesselyn-654321");
 
   // A replacement still being written when the next one starts keeps its file.
-  std::string error;
-  auto first = create_temp_beside(target_text, 0, error);
-  ASSERT_TRUE(first) << error;
-  auto second = create_temp_beside(target_text, 0, error);
-  ASSERT_TRUE(second) << error;
+  auto first = create_temp_beside(target_text, 0);
+  ASSERT_TRUE(first.ok()) << first.error();
+  auto second = create_temp_beside(target_text, 0);
+  ASSERT_TRUE(second.ok()) << second.error();
   ASSERT_TRUE(write_all(first->fd, std::string_view("first")));
-  EXPECT_EQ(commit_temp(*first, target_text), std::nullopt);
+  const auto committed = commit_temp(*first, target_text);
+  EXPECT_TRUE(committed.ok()) << committed.error();
   discard_temp(*second);
   EXPECT_EQ(contents(target), "first");
 
@@ -94,7 +94,7 @@ TEST(Files, TheNextReplacementRemovesWhatAnUnfinishedOneLeftBeside) {
 }
 
 TEST(Files, PathsTheGateRefusesAreNeitherReadNorWritten) {
-  tesselyn::windows::test::TempFolder temp;
+  tesselyn::platform::windows::test::TempFolder temp;
   const std::string folder = temp.utf8();
   std::ofstream(temp.path() / L"a.txt", std::ios::binary) << "text";
   EXPECT_EQ(read_regular_file(folder + "\\a.txt"), "text");
@@ -103,9 +103,8 @@ TEST(Files, PathsTheGateRefusesAreNeitherReadNorWritten) {
                                   std::string("\\\\.\\pipe\\x"), std::string("a.txt"), std::string("C:a.txt")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(read_regular_file(path), std::nullopt);
-    EXPECT_FALSE(write_new_private_file(fs::path(*tesselyn::windows::to_wide(path)), "x"));
-    std::string error;
-    EXPECT_FALSE(create_temp_beside(path, 0, error));
+    EXPECT_FALSE(write_new_private_file(fs::path(*tesselyn::platform::windows::to_wide(path)), "x"));
+    EXPECT_FALSE(create_temp_beside(path, 0).ok());
   }
   EXPECT_EQ(contents(temp.path() / L"a.txt"), "text");
 }

@@ -17,7 +17,7 @@ class ProfileVariable {
   ProfileVariable() : old_(environment_variable("USERPROFILE")) {}
   ~ProfileVariable() { set(old_); }
   void set(const std::optional<std::string>& value) {
-    SetEnvironmentVariableW(L"USERPROFILE", value ? tesselyn::windows::to_wide(*value)->c_str() : nullptr);
+    SetEnvironmentVariableW(L"USERPROFILE", value ? tesselyn::platform::windows::to_wide(*value)->c_str() : nullptr);
   }
 
  private:
@@ -53,7 +53,7 @@ TEST(Folders, ProfileFolderIsUserprofileWhenItIsAnAbsolutePath) {
 }
 
 TEST(Folders, FilesUnderANonAsciiProfileFolder) {
-  tesselyn::windows::test::TempFolder temp(L"-Zo\u00eb \u65e5\u672c");
+  tesselyn::platform::windows::test::TempFolder temp(L"-Zo\u00eb \u65e5\u672c");
   ProfileVariable variable;
   variable.set(temp.utf8());
   const auto profile = profile_folder();
@@ -66,9 +66,9 @@ TEST(Folders, FilesUnderANonAsciiProfileFolder) {
   const auto record = folder / L"window-crash.txt";
   EXPECT_TRUE(write_new_private_file(record, "window panicked: first"));
   EXPECT_FALSE(write_new_private_file(record, "window panicked: second"));  // the first is kept
-  EXPECT_EQ(read_regular_file(tesselyn::windows::to_utf8(record.native())), "window panicked: first");
-  EXPECT_EQ(read_regular_file(tesselyn::windows::to_utf8(folder.native())), std::nullopt);  // a folder
-  EXPECT_EQ(read_regular_file(tesselyn::windows::to_utf8((folder / L"control-token").native())), std::nullopt);
+  EXPECT_EQ(read_regular_file(tesselyn::platform::windows::to_utf8(record.native())), "window panicked: first");
+  EXPECT_EQ(read_regular_file(tesselyn::platform::windows::to_utf8(folder.native())), std::nullopt);  // a folder
+  EXPECT_EQ(read_regular_file(tesselyn::platform::windows::to_utf8((folder / L"control-token").native())), std::nullopt);
 }
 
 TEST(Folders, BaseFoldersFromTheSystem) {
@@ -76,7 +76,7 @@ TEST(Folders, BaseFoldersFromTheSystem) {
   EXPECT_EQ(f.identifier, "dev.tesselyn.desktop");
   const auto config = user_config_folder();
   ASSERT_TRUE(config);
-  EXPECT_EQ(f.config, tesselyn::windows::to_utf8(config->native()));
+  EXPECT_EQ(f.config, tesselyn::platform::windows::to_utf8(config->native()));
   EXPECT_EQ(f.data, f.config);
   EXPECT_TRUE(f.runtime.empty());
   EXPECT_TRUE(f.executable.empty());
@@ -87,12 +87,12 @@ TEST(Folders, BaseFoldersFromTheSystem) {
   }
   EXPECT_NE(f.cache, f.config);  // local, not roaming
   std::error_code ec;
-  EXPECT_TRUE(std::filesystem::is_directory(*tesselyn::windows::to_wide(f.temp), ec));
+  EXPECT_TRUE(std::filesystem::is_directory(*tesselyn::platform::windows::to_wide(f.temp), ec));
 
   const auto program = program_file();
   ASSERT_TRUE(program);
   EXPECT_EQ(program->filename().native(), L"windows_tests.exe");
-  EXPECT_EQ(f.resource, tesselyn::windows::to_utf8(program->parent_path().native()));
+  EXPECT_EQ(f.resource, tesselyn::platform::windows::to_utf8(program->parent_path().native()));
   EXPECT_EQ(resource_folder(), f.resource);
 }
 

@@ -12,8 +12,8 @@
 namespace tesselyn::platform::windows {
 namespace {
 
-using tesselyn::windows::ComRef;
-namespace fake = tesselyn::windows::fake;
+using tesselyn::platform::windows::ComRef;
+namespace fake = tesselyn::platform::windows::fake;
 using webview2::PermissionKind;
 using webview2::PermissionState;
 

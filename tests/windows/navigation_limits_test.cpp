@@ -11,8 +11,8 @@
 namespace tesselyn::platform::windows {
 namespace {
 
-using tesselyn::windows::ComRef;
-namespace fake = tesselyn::windows::fake;
+using tesselyn::platform::windows::ComRef;
+namespace fake = tesselyn::platform::windows::fake;
 
 struct Recorded {
   std::vector<std::string> refused;

@@ -11,7 +11,7 @@
 #include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 TEST(OpenRule, OpensFoldersAndTheNoticesFileOnly) {
@@ -45,14 +45,14 @@ TEST(OpenRule, TheOpenerRefusesAProgramAndAShortcutBeforeTheSystemSeesThem) {
   for (const char* name : {"tool.exe", "start.lnk", "run.bat"}) {
     std::ofstream(folder.path() / name) << "MZ";
     const std::string path = to_utf8((folder.path() / name).native());
-    auto error = platform::open_path_with_system(path);
-    ASSERT_TRUE(error.has_value()) << name;
-    EXPECT_EQ(*error, "failed to open " + path + ": only folders and the notices file are opened");
+    auto opened = platform::open_path_with_system(path);
+    ASSERT_FALSE(opened.ok()) << name;
+    EXPECT_EQ(opened.error(), "failed to open " + path + ": only folders and the notices file are opened");
   }
   auto missing = platform::open_path_with_system(folder.utf8() + "\\absent");
-  ASSERT_TRUE(missing.has_value());
-  EXPECT_TRUE(missing->starts_with("failed to open " + folder.utf8() + "\\absent: ")) << *missing;
+  ASSERT_FALSE(missing.ok());
+  EXPECT_TRUE(missing.error().starts_with("failed to open " + folder.utf8() + "\\absent: ")) << missing.error();
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

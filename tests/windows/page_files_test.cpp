@@ -9,7 +9,7 @@
 #include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,7 +95,8 @@ TEST_F(PageFiles, OpenedWholeWriteReplacesOnlyOnCommit) {
       platform::open_file(at(L"doc.txt"), {.write = true, .truncate = true}));
   ASSERT_TRUE(platform::write_all(file->fd, std::string_view("new")));
   EXPECT_EQ(contents(path(L"doc.txt")), "old");
-  EXPECT_EQ(platform::commit_temp(file->temp, file->target), std::nullopt);
+  const auto committed = platform::commit_temp(file->temp, file->target);
+  EXPECT_TRUE(committed.ok()) << committed.error();
   file->fd = -1;
   EXPECT_EQ(contents(path(L"doc.txt")), "new");
 }
@@ -141,4 +142,4 @@ TEST_F(PageFiles, OpenOptions) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -45,19 +45,19 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 TEST(Processes, StartDetachedListWithCommandLineAndEnd) {
-  const std::string tool = tesselyn::windows::test::beside_test_program(L"fake_tool.exe");
+  const std::string tool = tesselyn::platform::windows::test::beside_test_program(L"fake_tool.exe");
   const std::string tag = marker();
   const std::vector<std::string> arguments = {"sleep", "20000", tag, "quote\"and\\", "Grüße"};
-  ASSERT_TRUE(start_detached(std::filesystem::path(*tesselyn::windows::to_wide(tool)), arguments));
+  ASSERT_TRUE(start_detached(std::filesystem::path(*tesselyn::platform::windows::to_wide(tool)), arguments));
 
   const auto started = await(tag, true);
   ASSERT_TRUE(started);
   // The whole argument vector, program name first, as the tool's runtime reads it.
   ASSERT_EQ(started->arguments.size(), 1 + arguments.size());
-  EXPECT_TRUE(same_file(*tesselyn::windows::to_wide(started->arguments[0]), *tesselyn::windows::to_wide(tool)));
+  EXPECT_TRUE(same_file(*tesselyn::platform::windows::to_wide(started->arguments[0]), *tesselyn::platform::windows::to_wide(tool)));
   EXPECT_EQ(std::vector<std::string>(started->arguments.begin() + 1, started->arguments.end()), arguments);
   ASSERT_TRUE(started->executable);
-  EXPECT_TRUE(same_file(*started->executable, *tesselyn::windows::to_wide(tool)));
+  EXPECT_TRUE(same_file(*started->executable, *tesselyn::platform::windows::to_wide(tool)));
   // Not our child in any way that matters: it runs on after we let go of it, and ends on request.
   end_process(started->pid);
   EXPECT_FALSE(await(tag, false));
@@ -79,12 +79,12 @@ TEST(Processes, ListHoldsThisProcess) {
 }
 
 TEST(Processes, StartRefusesWhatCannotRun) {
-  const std::string folder = tesselyn::windows::test::beside_test_program(L"");
+  const std::string folder = tesselyn::platform::windows::test::beside_test_program(L"");
   const std::vector<std::string> programs = {"C:\\missing\\tesselyn.exe", "C:tesselyn.exe", "fake_tool.exe",
                                              folder + "fake_tool.exe:x", folder + "NUL"};
   for (const auto& program : programs) {
     SCOPED_TRACE(program);
-    EXPECT_FALSE(start_detached(std::filesystem::path(*tesselyn::windows::to_wide(program)), {"agent"}));
+    EXPECT_FALSE(start_detached(std::filesystem::path(*tesselyn::platform::windows::to_wide(program)), {"agent"}));
   }
   // Ending a process that is not there is quiet.
   end_process(0);

@@ -12,7 +12,7 @@
 #include "platform/windows/system/wide_text.h"
 #include "test_support.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 using platform::normal_absolute_path;
@@ -112,4 +112,4 @@ TEST(WindowsFileScope, AChosenFileIsGrantedUnderEverySpellingOfItsPathOnly) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -16,7 +16,7 @@
 #include "instance_helper_event.h"
 #include "test_support.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -149,4 +149,4 @@ TEST(SingleInstance, NamesCarryTheUserAndStayPlain) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -30,10 +30,10 @@ class Sandbox {
     RegCreateKeyExW(HKEY_CURRENT_USER, (root_ + L"\\mine").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mine_,
                     nullptr);
     writable_ = all_users_writable;
-    previous_ = windows::replace_login_key_opener(
-        [this](windows::Hive hive, const wchar_t* path, REGSAM access, windows::KeyMissing missing, HKEY* key) -> LSTATUS {
-          const bool everyone = hive == windows::Hive::all_users;
-          const bool create = missing == windows::KeyMissing::create;
+    previous_ = platform::windows::replace_login_key_opener(
+        [this](platform::windows::Hive hive, const wchar_t* path, REGSAM access, platform::windows::KeyMissing missing, HKEY* key) -> LSTATUS {
+          const bool everyone = hive == platform::windows::Hive::all_users;
+          const bool create = missing == platform::windows::KeyMissing::create;
           if (everyone && !writable_ && (create || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))))
             return ERROR_ACCESS_DENIED;
           const HKEY root = everyone ? everyone_ : mine_;
@@ -42,7 +42,7 @@ class Sandbox {
         });
   }
   ~Sandbox() {
-    windows::replace_login_key_opener(previous_);
+    platform::windows::replace_login_key_opener(previous_);
     RegCloseKey(everyone_);
     RegCloseKey(mine_);
     RegDeleteTreeW(HKEY_CURRENT_USER, root_.c_str());
@@ -56,7 +56,7 @@ class Sandbox {
   std::wstring root_;
   HKEY everyone_ = nullptr, mine_ = nullptr;
   bool writable_ = false;
-  windows::LoginKeyOpener previous_;
+  platform::windows::LoginKeyOpener previous_;
 };
 
 struct Value {
@@ -86,13 +86,20 @@ std::wstring text_of(const Value& value) {
   return std::wstring(reinterpret_cast<const wchar_t*>(value.bytes.data()), value.bytes.size() / sizeof(wchar_t) - 1);
 }
 
-std::variant<bool, std::string> on() { return true; }
-std::variant<bool, std::string> off() { return false; }
+// The state as one text, so that a failure to read it shows its reason.
+std::string state() {
+  const auto read = login_item_state();
+  if (!read.ok()) return "unreadable: " + read.error();
+  return *read ? "on" : "off";
+}
+
+// Done, or the failure's reason.
+std::string outcome(const Done& done) { return done.ok() ? "done" : "failed: " + done.error(); }
 
 TEST(StartAtLogin, ThisUserWhenAllUsersIsRefused) {
   Sandbox sandbox(false);
-  EXPECT_EQ(login_item_state(), off());
-  ASSERT_EQ(enable_login_item(), std::nullopt);
+  EXPECT_EQ(state(), "off");
+  ASSERT_EQ(outcome(enable_login_item()), "done");
 
   EXPECT_FALSE(read_value(sandbox.path(L"everyone", kRun)).present);
   const auto run = read_value(sandbox.path(L"mine", kRun));
@@ -103,36 +110,36 @@ TEST(StartAtLogin, ThisUserWhenAllUsersIsRefused) {
   ASSERT_TRUE(approved.present);
   EXPECT_EQ(approved.type, static_cast<DWORD>(REG_BINARY));
   EXPECT_EQ(approved.bytes, std::vector<BYTE>({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(login_item_state(), on());
+  EXPECT_EQ(state(), "on");
 
-  ASSERT_EQ(disable_login_item(), std::nullopt);
+  ASSERT_EQ(outcome(disable_login_item()), "done");
   EXPECT_FALSE(read_value(sandbox.path(L"mine", kRun)).present);
   EXPECT_FALSE(read_value(sandbox.path(L"mine", kApproved)).present);
-  EXPECT_EQ(login_item_state(), off());
-  EXPECT_EQ(disable_login_item(), std::nullopt);  // nothing to remove is no failure
+  EXPECT_EQ(state(), "off");
+  EXPECT_EQ(outcome(disable_login_item()), "done");  // nothing to remove is no failure
 }
 
 TEST(StartAtLogin, AnItemOfAllUsersThatCannotBeRemovedIsAFailure) {
   Sandbox sandbox(false);
   const std::vector<BYTE> command = {'"', 0, 'x', 0, '"', 0, 0, 0};
   write_value(sandbox.everyone(), kRun, REG_SZ, command);
-  EXPECT_EQ(login_item_state(), on());
-  const auto failure = disable_login_item();
-  ASSERT_TRUE(failure);
-  EXPECT_FALSE(failure->empty());
-  EXPECT_EQ(login_item_state(), on());
+  EXPECT_EQ(state(), "on");
+  const auto disabled = disable_login_item();
+  ASSERT_FALSE(disabled.ok());
+  EXPECT_FALSE(disabled.error().empty());
+  EXPECT_EQ(state(), "on");
 }
 
 TEST(StartAtLogin, AllUsersWhenPermitted) {
   Sandbox sandbox(true);
-  ASSERT_EQ(enable_login_item(), std::nullopt);
+  ASSERT_EQ(outcome(enable_login_item()), "done");
   EXPECT_TRUE(read_value(sandbox.path(L"everyone", kRun)).present);
   EXPECT_TRUE(read_value(sandbox.path(L"everyone", kApproved)).present);
   EXPECT_FALSE(read_value(sandbox.path(L"mine", kRun)).present);
-  EXPECT_EQ(login_item_state(), on());
-  ASSERT_EQ(disable_login_item(), std::nullopt);
+  EXPECT_EQ(state(), "on");
+  ASSERT_EQ(outcome(disable_login_item()), "done");
   EXPECT_FALSE(read_value(sandbox.path(L"everyone", kRun)).present);
-  EXPECT_EQ(login_item_state(), off());
+  EXPECT_EQ(state(), "off");
 }
 
 TEST(StartAtLogin, ValuesOfTheWrongTypeOrSwitchedOff) {
@@ -161,11 +168,10 @@ TEST(StartAtLogin, ValuesOfTheWrongTypeOrSwitchedOff) {
     Sandbox sandbox(false);
     write_value(sandbox.mine(), kRun, c.run_type, c.run);
     if (c.approved_type != REG_NONE) write_value(sandbox.mine(), kApproved, c.approved_type, c.approved);
-    const std::variant<bool, std::string> expected = c.state;
-    EXPECT_EQ(login_item_state(), expected);
+    EXPECT_EQ(state(), c.state ? "on" : "off");
     // Turning it on puts a command and an approval in place of whatever was there.
-    ASSERT_EQ(enable_login_item(), std::nullopt);
-    EXPECT_EQ(login_item_state(), on());
+    ASSERT_EQ(outcome(enable_login_item()), "done");
+    EXPECT_EQ(state(), "on");
     EXPECT_EQ(read_value(sandbox.path(L"mine", kRun)).type, static_cast<DWORD>(REG_SZ));
   }
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 TEST(SystemPath, AnswersTheNormalPathInUtf16) {
@@ -28,4 +28,4 @@ TEST(SystemPath, RefusesWhatTheRulesRefuseAndTextThatIsNotText) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -6,7 +6,7 @@
 
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows::test {
+namespace tesselyn::platform::windows::test {
 
 std::string beside_test_program(const std::wstring& name) {
   wchar_t self[MAX_PATH];
@@ -31,4 +31,4 @@ TempFolder::~TempFolder() {
 
 std::string TempFolder::utf8() const { return to_utf8(path_.native()); }
 
-}  // namespace tesselyn::windows::test
+}  // namespace tesselyn::platform::windows::test

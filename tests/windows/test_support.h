@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tesselyn::windows::test {
+namespace tesselyn::platform::windows::test {
 
 // A file in the test program's own folder (the fake tool is built there), as UTF-8.
 std::string beside_test_program(const std::wstring& name);
@@ -23,4 +23,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace tesselyn::windows::test
+}  // namespace tesselyn::platform::windows::test

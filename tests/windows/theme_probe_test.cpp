@@ -5,7 +5,7 @@
 
 #include "platform/backend/tray.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 TEST(ThemeProbe, LightOnlyWhenTheOutputHoldsHexOne) {
@@ -45,4 +45,4 @@ TEST(ThemeProbe, AsksTheRegistryTool) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

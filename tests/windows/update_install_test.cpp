@@ -44,7 +44,7 @@ std::unique_ptr<StagedPackage> staged_in(const fs::path& folder, const std::wstr
   const fs::path path = folder / name;
   std::ofstream(path, std::ios::binary) << "MSI bytes";
   int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
-  return std::make_unique<StagedPackage>(tesselyn::platform::TempBeside{fd, tesselyn::windows::to_utf8(path.wstring())},
+  return std::make_unique<StagedPackage>(tesselyn::platform::TempBeside{fd, tesselyn::platform::windows::to_utf8(path.wstring())},
                                          "C:\\Program Files\\Tesselyn\\tesselyn.exe");
 }
 
@@ -80,7 +80,8 @@ TEST(WindowsUpdateInstall, StopsTheDaemonStartsTheInstallerAndQuits) {
   const std::string tool = tool_path(TESSELYN_RECORD_ARGUMENTS_EXE);
   InstallerSteps steps{fs::u8path(tool), [&] { order.push_back(fs::exists(record) ? "installer already started" : "stop daemon"); },
                        [&] { order.push_back("quit"); }};
-  EXPECT_EQ(tesselyn::updater::run_installer(*package, steps), "");
+  const auto installed = tesselyn::updater::run_installer(*package, steps);
+  EXPECT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(order, (std::vector<std::string>{"stop daemon", "quit"}));
   ASSERT_TRUE(wait_for_file(record));
   EXPECT_EQ(read_text(record),
@@ -97,8 +98,9 @@ TEST(WindowsUpdateInstall, AnInstallerThatCannotStartLeavesEverythingAsItWas) {
   bool quit = false;
   const fs::path missing[] = {folder.path / "no-such-msiexec.exe", fs::path()};
   for (const auto& msiexec : missing) {
-    auto error = tesselyn::updater::run_installer(*package, {msiexec, nullptr, [&] { quit = true; }});
-    EXPECT_FALSE(error.empty()) << msiexec;
+    auto installed = tesselyn::updater::run_installer(*package, {msiexec, nullptr, [&] { quit = true; }});
+    EXPECT_FALSE(installed.ok()) << msiexec;
+    EXPECT_FALSE(installed.error().empty()) << msiexec;
     EXPECT_FALSE(quit);
     EXPECT_EQ(package->file.path, package_path);
   }

@@ -56,7 +56,7 @@ TEST(WebView2Loader, TellsAnInstalledRuntimeFromNone) {
   }
 }
 
-using CreationRecord = tesselyn::windows::fake::EnvironmentRecord;
+using CreationRecord = tesselyn::platform::windows::fake::EnvironmentRecord;
 
 TEST(WebView2Loader, CallsTheCreationExportItFound) {
   auto loaded = load_webview2_loader(kWorking);

@@ -21,7 +21,7 @@ namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
-using tesselyn::windows::ComRef;
+using tesselyn::platform::windows::ComRef;
 
 // A path of the build folder as Wine shows it (the build machine's root is drive Z:).
 std::wstring host_path(const std::string& path) {
@@ -52,7 +52,7 @@ std::wstring loader_path(Loader loader) {
   return host_path(FAKE_WEBVIEW2_DIR "/absent/WebView2Loader.dll");
 }
 
-using CreationRecord = tesselyn::windows::fake::EnvironmentRecord;
+using CreationRecord = tesselyn::platform::windows::fake::EnvironmentRecord;
 
 struct Registration {
   std::size_t channel;  // in kReleaseChannels

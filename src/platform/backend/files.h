@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/app.h"
 
 namespace tesselyn::platform {
@@ -35,16 +35,16 @@ struct TempBeside {
 
 // The temporary file, or the system's error text. `mode` is given to it now, so that a file
 // replacing the target keeps the target's permission bits.
-std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned mode, std::string& error);
+Result<TempBeside> create_temp_beside(const std::string& target, unsigned mode);
 
 // The permission bits a replacement of `target` gets: the target's own when it is a regular file,
 // else those of a new file under the process's umask.
 unsigned replacement_mode(const std::string& target);
 
 // Syncs and closes `temp`, renames it over `target` (a link there is replaced, never followed)
-// and syncs the folder; on failure the temporary file is removed and the target is unchanged.
-// Answers the system's error text, or nothing on success.
-std::optional<std::string> commit_temp(TempBeside& temp, const std::string& target);
+// and syncs the folder; on failure (the system's error text) the temporary file is removed and
+// the target is unchanged.
+Done commit_temp(TempBeside& temp, const std::string& target);
 
 // Closes and removes a temporary file that will not be committed.
 void discard_temp(TempBeside& temp);
@@ -72,15 +72,14 @@ struct FileOpenOptions {
   bool read = false, write = false, append = false, truncate = false, create = false, create_new = false;
 };
 
-// Why `path` may not be replaced by a whole-file write the options ask for (a file there already
-// for create_new, none without create, something other than a file or a link, a path the system
-// cannot use), worded for `verb` ("write", "open"); nothing when it may.
-std::optional<std::string> whole_write_refusal(const std::string& verb, const std::string& path,
-                                               const FileOpenOptions& options);
+// Done when `path` may be replaced by a whole-file write the options ask for; else why not (a
+// file there already for create_new, none without create, something other than a file or a link,
+// a path the system cannot use), worded for `verb` ("write", "open").
+Done check_whole_write(const std::string& verb, const std::string& path, const FileOpenOptions& options);
 
 // Opens a regular file in place as the options ask, never writing through a link: its
 // descriptor, or the failure.
-std::variant<int, std::string> open_page_file(const std::string& path, const FileOpenOptions& options);
+Result<int> open_page_file(const std::string& path, const FileOpenOptions& options);
 
 // The system's words for the last failure of this thread.
 std::string last_error_text();

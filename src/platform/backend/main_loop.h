@@ -2,8 +2,7 @@
 #pragma once
 
 #include <functional>
-#include <string>
-
+#include "base/result.h"
 #include "platform/app.h"
 
 namespace tesselyn::platform {
@@ -13,9 +12,9 @@ namespace tesselyn::platform {
 struct NativeApp;
 
 // Prepares the toolkit for `app` (program name, application name, display) and creates its
-// loop; false with a description when there is no display to show a window on. Main thread,
+// loop; fails with a description when there is no display to show a window on. Main thread,
 // once, before anything else of the backend.
-bool open_display(App& app, std::string& error);
+Done open_display(App& app);
 
 // Runs the loop on the calling (main) thread until `quit_main_loop`.
 void run_main_loop(App& app);

@@ -2,13 +2,14 @@
 // opener plugin has checked the scopes already.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "base/result.h"
 
 namespace tesselyn::platform {
 
-// Nothing on success, else "failed to open {address}: {the system's reason}".
-std::optional<std::string> open_uri_with_system(const std::string& uri);
-std::optional<std::string> open_path_with_system(const std::string& path);
+// Fails with "failed to open {address}: {the system's reason}".
+Done open_uri_with_system(const std::string& uri);
+Done open_path_with_system(const std::string& path);
 
 }  // namespace tesselyn::platform

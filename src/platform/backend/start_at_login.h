@@ -4,17 +4,15 @@
 // (system/start_at_login.h).
 #pragma once
 
-#include <optional>
-#include <string>
-#include <variant>
+#include "base/result.h"
 
 namespace tesselyn {
 
-// Failures answer the system's error text.
-std::optional<std::string> enable_login_item();
-std::optional<std::string> disable_login_item();
+// Failures carry the system's error text.
+Done enable_login_item();
+Done disable_login_item();
 
 // Whether the login item is there and switched on, or why that cannot be read.
-std::variant<bool, std::string> login_item_state();
+Result<bool> login_item_state();
 
 }  // namespace tesselyn

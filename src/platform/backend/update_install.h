@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "platform/backend/files.h"
 
 namespace tesselyn::updater {
@@ -33,9 +34,9 @@ std::optional<std::string> update_destination();
 // Why there is no update destination, as the page shows it.
 std::string no_update_destination_reason();
 
-// A new, empty package file of ours for an update of `target`, open for writing; nothing, with the
-// system's error text, when there is none.
-std::optional<platform::TempBeside> create_package_file(const std::string& target, std::string& error);
+// A new, empty package file of ours for an update of `target`, open for writing, or the system's
+// error text.
+Result<platform::TempBeside> create_package_file(const std::string& target);
 
 // How failures name the package file ("the update file beside the program").
 std::string_view package_file_words();
@@ -43,9 +44,8 @@ std::string_view package_file_words();
 // Removes packages an earlier run left half-downloaded or uninstalled for `target`.
 void remove_stale_packages(const std::optional<std::string>& target);
 
-// Installs the staged package in one step; the error text, or empty on success. Where the
-// install ends this program (Windows), `stop_daemon` runs first and blocks until the daemon
-// answered or gave up.
-std::string install_staged(StagedPackage& package, const std::function<void()>& stop_daemon);
+// Installs the staged package in one step. Where the install ends this program (Windows),
+// `stop_daemon` runs first and blocks until the daemon answered or gave up.
+Done install_staged(StagedPackage& package, const std::function<void()>& stop_daemon);
 
 }  // namespace tesselyn::updater

@@ -101,7 +101,7 @@ void remove_temp(const TempBeside& temp) {
 
 }  // namespace
 
-std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned mode, std::string& error) {
+Result<TempBeside> create_temp_beside(const std::string& target, unsigned mode) {
   const std::filesystem::path path(target);
   remove_stale_temps(path);
   std::string pattern = (path.parent_path() / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
@@ -124,10 +124,9 @@ std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned
   });
   if (failure == 0 && ::fchmod(temp.fd, static_cast<mode_t>(mode)) != 0) failure = errno;
   if (failure != 0) {
-    error = std::strerror(failure);
     if (temp.fd >= 0) ::close(temp.fd);
     if (!temp.path.empty()) remove_temp(temp);
-    return std::nullopt;
+    return Failure{std::strerror(failure)};
   }
   return temp;
 }
@@ -138,11 +137,11 @@ void discard_temp(TempBeside& temp) {
   temp = {};
 }
 
-std::optional<std::string> commit_temp(TempBeside& temp, const std::string& target) {
+Done commit_temp(TempBeside& temp, const std::string& target) {
   auto failed = [&] {
-    std::string text = std::strerror(errno);
+    Failure failure{std::strerror(errno)};
     discard_temp(temp);
-    return text;
+    return failure;
   };
   if (::fsync(temp.fd) != 0) return failed();
   const int fd = temp.fd;
@@ -165,7 +164,7 @@ std::optional<std::string> commit_temp(TempBeside& temp, const std::string& targ
     ::fsync(dir);
     ::close(dir);
   }
-  return std::nullopt;
+  return {};
 }
 
 bool write_new_private_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -11,16 +11,14 @@
 
 namespace tesselyn::platform {
 
-bool open_display(App& app, std::string& error) {
+Done open_display(App& app) {
   g_set_prgname(app.context->config.identifier.c_str());
   g_set_application_name(app.context->config.product_name.c_str());
-  if (!gtk_init_check(nullptr, nullptr)) {
-    error = display_failure(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
-    return false;
-  }
+  if (!gtk_init_check(nullptr, nullptr))
+    return Failure{display_failure(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"))};
   if (!app.native) app.native = new NativeApp;
   app.native->loop = g_main_loop_new(nullptr, FALSE);
-  return true;
+  return {};
 }
 
 void run_main_loop(App& app) { g_main_loop_run(app.native->loop); }

@@ -13,8 +13,7 @@ std::string notification_body(const std::string& text) {
   return out;
 }
 
-std::optional<std::string> show_notification(const std::string& product, const std::string& title,
-                                             const std::string& text) {
+Done show_notification(const std::string& product, const std::string& title, const std::string& text) {
   const std::string body = notification_body(text);
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
@@ -29,11 +28,11 @@ std::optional<std::string> show_notification(const std::string& product, const s
   }
   if (reply) {
     g_variant_unref(reply);
-    return std::nullopt;
+    return {};
   }
   std::string reason = std::string("notification not shown: ") + (error ? error->message : "no session bus");
   g_clear_error(&error);
-  return reason;
+  return Failure{std::move(reason)};
 }
 
 }  // namespace tesselyn::platform

@@ -79,16 +79,16 @@ InvokeResult append_to_file(const std::string& path, const std::vector<std::uint
   return ok(nullptr);
 }
 
-std::optional<std::string> whole_write_refusal(const std::string& verb, const std::string& path,
-                                               const FileOpenOptions& options) {
+Done check_whole_write(const std::string& verb, const std::string& path, const FileOpenOptions& options) {
   struct stat st{};
-  if (options.create_new && ::lstat(path.c_str(), &st) == 0) return system_error(verb, path, EEXIST);
-  if (!options.create_new && !options.create && ::lstat(path.c_str(), &st) != 0) return system_error(verb, path);
-  if (!replaceable(path)) return system_error(verb, path, EINVAL) + " (not a regular file)";
-  return std::nullopt;
+  if (options.create_new && ::lstat(path.c_str(), &st) == 0) return Failure{system_error(verb, path, EEXIST)};
+  if (!options.create_new && !options.create && ::lstat(path.c_str(), &st) != 0)
+    return Failure{system_error(verb, path)};
+  if (!replaceable(path)) return Failure{system_error(verb, path, EINVAL) + " (not a regular file)"};
+  return {};
 }
 
-std::variant<int, std::string> open_page_file(const std::string& path, const FileOpenOptions& options) {
+Result<int> open_page_file(const std::string& path, const FileOpenOptions& options) {
   const bool read = options.read, append = options.append;
   const bool write = options.write || append;
   int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
@@ -97,7 +97,7 @@ std::variant<int, std::string> open_page_file(const std::string& path, const Fil
   if (write && (options.create || options.create_new)) flags |= O_CREAT;
   if (options.create_new) flags |= O_EXCL;
   const int fd = open_regular(path, flags);
-  if (fd < 0) return system_error("open", path) + (errno == EINVAL ? " (not a regular file)" : "");
+  if (fd < 0) return Failure{system_error("open", path) + (errno == EINVAL ? " (not a regular file)" : "")};
   return fd;
 }
 

@@ -55,37 +55,38 @@ std::optional<std::string> autostart_entry_text(const std::string& program) {
          "X-GNOME-Autostart-enabled=true\n";
 }
 
-std::optional<std::string> enable_login_item() {
+Done enable_login_item() {
   auto path = autostart_entry_path();
-  if (!path) return "no configuration folder (HOME is not set)";
+  if (!path) return Failure{"no configuration folder (HOME is not set)"};
   auto program = own_program();
-  if (!program) return "the program's own path cannot be read";
+  if (!program) return Failure{"the program's own path cannot be read"};
   auto text = autostart_entry_text(*program);
-  if (!text) return "the program's path holds characters an autostart entry cannot carry";
+  if (!text) return Failure{"the program's path holds characters an autostart entry cannot carry"};
   std::error_code ec;
   fs::create_directories(path->parent_path(), ec);
-  if (ec) return ec.message();
-  return write_small_file(*path, *text);
+  if (ec) return Failure{ec.message()};
+  if (auto error = write_small_file(*path, *text)) return Failure{*error};
+  return {};
 }
 
-std::optional<std::string> disable_login_item() {
+Done disable_login_item() {
   auto path = autostart_entry_path();
-  if (!path) return "no configuration folder (HOME is not set)";
+  if (!path) return Failure{"no configuration folder (HOME is not set)"};
   std::error_code ec;
   fs::remove(*path, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
-  return std::nullopt;
+  if (ec && ec != std::errc::no_such_file_or_directory) return Failure{ec.message()};
+  return {};
 }
 
-std::variant<bool, std::string> login_item_state() {
+Result<bool> login_item_state() {
   auto path = autostart_entry_path();
-  if (!path) return std::string("no configuration folder (HOME is not set)");
+  if (!path) return Failure{"no configuration folder (HOME is not set)"};
   std::error_code ec;
   fs::file_status status = fs::status(*path, ec);
   if (status.type() == fs::file_type::not_found) return false;
-  if (ec) return ec.message();
+  if (ec) return Failure{ec.message()};
   auto text = read_utf8_file(*path);
-  if (!text) return std::string("the autostart entry cannot be read");
+  if (!text) return Failure{"the autostart entry cannot be read"};
   // Desktops switch an entry off in place rather than deleting it.
   return !has_line(*text, "Hidden=true") && !has_line(*text, "X-GNOME-Autostart-enabled=false");
 }

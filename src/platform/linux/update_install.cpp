@@ -47,18 +47,18 @@ void remove_stale_packages(const std::optional<std::string>& appimage) {
   }
 }
 
-std::optional<platform::TempBeside> create_package_file(const std::string& target, std::string& error) {
+Result<platform::TempBeside> create_package_file(const std::string& target) {
   // Beside the target, so the final rename cannot cross file systems; it gets the target's
   // permission bits at once.
-  return platform::create_temp_beside(target, platform::replacement_mode(target), error);
+  return platform::create_temp_beside(target, platform::replacement_mode(target));
 }
 
 std::string_view package_file_words() { return "the update file beside the program"; }
 
-std::string install_staged(StagedPackage& package, const std::function<void()>&) {
-  if (package.file.path.empty()) return "the update was already installed";
-  if (auto error = platform::commit_temp(package.file, package.target))
-    return "could not replace the program with the update: " + *error;
+Done install_staged(StagedPackage& package, const std::function<void()>&) {
+  if (package.file.path.empty()) return Failure{"the update was already installed"};
+  if (auto committed = platform::commit_temp(package.file, package.target); !committed.ok())
+    return Failure{"could not replace the program with the update: " + committed.error()};
   return {};
 }
 

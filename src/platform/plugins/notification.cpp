@@ -62,8 +62,8 @@ void notify(App& app, const InvokeRequest& request, Respond respond) {
   std::string product = app_context(app).config.product_name;
   // The system may be slow to answer: never wait for it on the main thread.
   spawn_blocking(app, [title = *title, body, product, respond] {
-    auto error = show_notification(product, title, body);
-    respond(error ? fail(*error) : ok(nullptr));
+    auto shown = show_notification(product, title, body);
+    respond(shown.ok() ? ok(nullptr) : fail(shown.error()));
   });
 }
 

@@ -38,7 +38,7 @@ int scope_of(const InvokeRequest& request) {
 InvokeResult open_url_with_system(const std::string& url) {
   if (!platform::url_in_scope(url, config::global_scope("opener")))
     return fail("url not allowed by the opener's scope: " + url);
-  if (auto error = open_uri_with_system(url)) return fail(*error);
+  if (auto opened = open_uri_with_system(url); !opened.ok()) return fail(opened.error());
   return ok(nullptr);
 }
 
@@ -53,8 +53,8 @@ void opener_open_path(App& app, const InvokeRequest& request, Respond respond) {
   if (!path) return respond(invalid_arg(request, "path", "expected a text"));
   auto allowed = path_in_opener_scope(*path, scope_of(request));
   if (!allowed) return respond(fail("path not allowed by the opener's scope: " + *path));
-  auto error = open_path_with_system(*allowed);
-  respond(error ? fail(*error) : ok(nullptr));
+  auto opened = open_path_with_system(*allowed);
+  respond(opened.ok() ? ok(nullptr) : fail(opened.error()));
 }
 
 void opener_reveal_item_in_dir(App& app, const InvokeRequest& request, Respond respond) {
@@ -62,8 +62,8 @@ void opener_reveal_item_in_dir(App& app, const InvokeRequest& request, Respond r
   if (!path) return respond(invalid_arg(request, "path", "expected a text"));
   auto allowed = path_in_opener_scope(*path, scope_of(request));
   if (!allowed) return respond(fail("path not allowed by the opener's scope: " + *path));
-  auto error = open_path_with_system(utf8_of(path_from_utf8(*allowed).parent_path()));
-  respond(error ? fail(*error) : ok(nullptr));
+  auto opened = open_path_with_system(utf8_of(path_from_utf8(*allowed).parent_path()));
+  respond(opened.ok() ? ok(nullptr) : fail(opened.error()));
 }
 
 void register_opener_plugin(App& app) {

@@ -17,35 +17,35 @@ bool whole_file_write(const FileOpenOptions& options) {
 }  // namespace
 
 InvokeResult replace_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (auto refusal = whole_write_refusal("write", path, {.write = true, .truncate = true, .create = true}))
-    return fail(*refusal);
-  std::string error;
-  auto temp = create_temp_beside(path, replacement_mode(path), error);
-  if (!temp) return fail("failed to write " + path + ": " + error);
+  if (auto allowed = check_whole_write("write", path, {.write = true, .truncate = true, .create = true});
+      !allowed.ok())
+    return fail(allowed.error());
+  auto temp = create_temp_beside(path, replacement_mode(path));
+  if (!temp.ok()) return fail("failed to write " + path + ": " + temp.error());
   if (!write_all(temp->fd, bytes)) {
     const std::string reason = last_error_text();
     discard_temp(*temp);
     return fail("failed to write " + path + ": " + reason);
   }
-  if (auto failed = commit_temp(*temp, path)) return fail("failed to write " + path + ": " + *failed);
+  if (auto committed = commit_temp(*temp, path); !committed.ok())
+    return fail("failed to write " + path + ": " + committed.error());
   return ok(nullptr);
 }
 
 std::variant<std::shared_ptr<OpenFile>, std::string> open_file(const std::string& path, const FileOpenOptions& options) {
   auto file = std::make_shared<OpenFile>();
   if (whole_file_write(options)) {
-    if (auto refusal = whole_write_refusal("open", path, options)) return *refusal;
-    std::string error;
-    auto temp = create_temp_beside(path, replacement_mode(path), error);
-    if (!temp) return "failed to open " + path + ": " + error;
+    if (auto allowed = check_whole_write("open", path, options); !allowed.ok()) return allowed.error();
+    auto temp = create_temp_beside(path, replacement_mode(path));
+    if (!temp.ok()) return "failed to open " + path + ": " + temp.error();
     file->temp = *temp;
     file->fd = temp->fd;
     file->target = path;
     return file;
   }
   auto opened = open_page_file(path, options);
-  if (auto* error = std::get_if<std::string>(&opened)) return *error;
-  file->fd = std::get<int>(opened);
+  if (!opened.ok()) return opened.error();
+  file->fd = *opened;
   return file;
 }
 
@@ -56,9 +56,9 @@ InvokeResult write_to_file(OpenFile& file, const std::vector<std::uint8_t>& byte
 
 InvokeResult commit_file(OpenFile& file) {
   if (file.temp.path.empty()) return ok(nullptr);
-  auto error = commit_temp(file.temp, file.target);
+  auto committed = commit_temp(file.temp, file.target);
   file.fd = -1;
-  return error ? fail("failed to write " + file.target + ": " + *error) : ok(nullptr);
+  return committed.ok() ? ok(nullptr) : fail("failed to write " + file.target + ": " + committed.error());
 }
 
 }  // namespace tesselyn::platform

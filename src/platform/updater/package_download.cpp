@@ -32,9 +32,8 @@ Staging stage_package(const Update& update, const std::string& public_key, const
 
 Staging stage_package_from(const PackageFetch& fetch, const Update& update, const std::string& public_key,
                            const std::string& target, const DownloadEvents& events) {
-  std::string error;
-  auto file = create_package_file(target, error);
-  if (!file) return {nullptr, "could not create " + std::string(package_file_words()) + ": " + error};
+  auto file = create_package_file(target);
+  if (!file.ok()) return {nullptr, "could not create " + std::string(package_file_words()) + ": " + file.error()};
   auto package = std::make_unique<StagedPackage>(*file, target);
   const int fd = package->file.fd;
 

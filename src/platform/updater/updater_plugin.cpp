@@ -72,9 +72,10 @@ std::string stage(App& app, UpdateHandle& handle, std::optional<platform::Channe
 
 std::string install(UpdateHandle& handle, const std::function<void()>& stop_daemon) {
   if (!handle.staged) return "the update has not been downloaded yet";
-  auto error = install_staged(*handle.staged, stop_daemon);
-  if (error.empty()) handle.staged.reset();
-  return error;
+  auto installed = install_staged(*handle.staged, stop_daemon);
+  if (!installed.ok()) return installed.error();
+  handle.staged.reset();
+  return {};
 }
 
 std::optional<platform::ChannelRef> progress_channel(const InvokeRequest& request) {

@@ -4,6 +4,6 @@
 #include "platform/windows/processes/command_line.h"
 
 int wmain(int argc, wchar_t** argv) {
-  auto arguments = tesselyn::windows::utf8_arguments(argc, argv);
+  auto arguments = tesselyn::platform::windows::utf8_arguments(argc, argv);
   tesselyn::run_program(argc, arguments.argv.data());
 }

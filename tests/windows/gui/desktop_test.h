@@ -18,8 +18,8 @@ namespace tesselyn::platform::test {
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(prepare_main_thread(app, error)) << error;
+    const auto prepared = prepare_main_thread(app);
+    ASSERT_TRUE(prepared.ok()) << prepared.error();
     app.loop_running = true;
   }
   void TearDown() override {

@@ -121,12 +121,11 @@ TEST(OpenDisplay, WithoutAWebViewRuntimeAMessageBoxSaysSoAndStartUpFails) {
   App app;
   std::wstring caption;
   std::thread watchdog([&] { caption = test::answer_dialog_with(VK_RETURN); });
-  std::string error;
-  const bool opened = open_display(app, error);
+  const auto opened = open_display(app);
   watchdog.join();
-  EXPECT_FALSE(opened);
+  EXPECT_FALSE(opened.ok());
   EXPECT_EQ(caption, L"Tesselyn") << "the message box showed";
-  EXPECT_EQ(error,
+  EXPECT_EQ(opened.error(),
             "the WebView2 runtime is not installed (WebView2Loader.dll beside the program is missing; no runtime "
             "registered in any release channel)");
   DestroyWindow(app.native->hidden);

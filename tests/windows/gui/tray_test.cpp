@@ -40,7 +40,7 @@ class Tray : public platform::test::DesktopTest {
  protected:
   void open_menu() {
     POINT at{200, 200};
-    PostMessageW(app.native->hidden, windows::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(WM_CONTEXTMENU, 1));
+    PostMessageW(app.native->hidden, platform::windows::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(WM_CONTEXTMENU, 1));
   }
 };
 
@@ -90,7 +90,8 @@ TEST_F(Tray, AMenuTextShowsAnAmpersandAsItself) {
 
 TEST_F(Tray, ABalloonShowsOnceTheIconExists) {
   auto icon = install_tray_icon(app, tray_start(app, TrayTheme::light, nullptr));
-  EXPECT_EQ(platform::show_notification("Tesselyn", "Model ready", "llama & friends"), std::nullopt);
+  const auto shown = platform::show_notification("Tesselyn", "Model ready", "llama & friends");
+  EXPECT_TRUE(shown.ok()) << shown.error();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/backend/window_icon.h"
 #include "platform/windows/web_view/window_icon.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 RgbaPixels pixels_of(const std::variant<RgbaPixels, std::string>& result) {
@@ -134,4 +134,4 @@ TEST(WindowIcon, AnIconMadeFromPixelsReadsBackAsThem) {
 }
 
 }  // namespace
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -26,8 +26,8 @@
 namespace tesselyn::platform {
 namespace {
 
-using tesselyn::windows::ComRef;
-namespace fake = tesselyn::windows::fake;
+using tesselyn::platform::windows::ComRef;
+namespace fake = tesselyn::platform::windows::fake;
 using namespace webview2;
 
 constexpr const wchar_t* kDataFolder = L"C:\\users\\tester\\AppData\\Local\\ai.tesselyn.test";
@@ -100,7 +100,7 @@ TEST_F(MainWindow, IsMadeFromItsConfigurationWithTheProgramsIcon) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(hwnd(), WM_GETICON, ICON_SMALL, 0)), shown);
   const auto& icon = *app.context->default_window_icon;
-  const auto read = tesselyn::windows::icon_pixels(shown, {icon.width, icon.height});
+  const auto read = tesselyn::platform::windows::icon_pixels(shown, {icon.width, icon.height});
   ASSERT_TRUE(std::holds_alternative<RgbaPixels>(read)) << std::get<std::string>(read);
   EXPECT_EQ(std::get<RgbaPixels>(read).rgba, icon.rgba);
   // Centred on the work area.
@@ -137,7 +137,7 @@ TEST_F(MainWindow, TheLoaderGetsOurOptionsAndProfileFolderAndThePageLoadsLast) {
   EXPECT_EQ(call.data_folder, std::wstring(kDataFolder));
   // The options are ours: they register the application's scheme.
   ASSERT_TRUE(call.options);
-  const auto schemes = tesselyn::windows::query<ICoreWebView2EnvironmentOptions4>(call.options.get());
+  const auto schemes = tesselyn::platform::windows::query<ICoreWebView2EnvironmentOptions4>(call.options.get());
   ASSERT_TRUE(schemes);
   UINT32 count = 0;
   ICoreWebView2CustomSchemeRegistration** registrations = nullptr;
@@ -328,7 +328,7 @@ TEST_F(MainWindow, ACompletionAfterTheWindowClosedTouchesNothing) {
 TEST_F(MainWindow, TheLoaderLibrarysEnvironmentMakesTheViewThatShowsThePage) {
   // The stand-in library beside the tests, loaded as the program loads the real one.
   SetEnvironmentVariableW(L"FAKE_WEBVIEW2_VERSION", L"130.0.2849.80");
-  auto loaded = windows::load_webview2_loader(tesselyn::windows::to_wide_lossy(FAKE_WEBVIEW2_DIR "/WebView2Loader.dll"));
+  auto loaded = windows::load_webview2_loader(tesselyn::platform::windows::to_wide_lossy(FAKE_WEBVIEW2_DIR "/WebView2Loader.dll"));
   auto* loader = std::get_if<windows::WebView2Loader>(&loaded);
   ASSERT_NE(loader, nullptr);
   // As in the program, the library stays loaded: objects it made may outlive the window.

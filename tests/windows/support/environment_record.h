@@ -8,7 +8,7 @@
 
 #include "platform/windows/web_view/webview2.h"
 
-namespace tesselyn::windows::fake {
+namespace tesselyn::platform::windows::fake {
 
 struct EnvironmentRecord final : webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler {
   HRESULT result = E_PENDING;  // until called
@@ -28,4 +28,4 @@ struct EnvironmentRecord final : webview2::ICoreWebView2CreateCoreWebView2Enviro
   }
 };
 
-}  // namespace tesselyn::windows::fake
+}  // namespace tesselyn::platform::windows::fake

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 
-namespace tesselyn::windows::fake {
+namespace tesselyn::platform::windows::fake {
 
 namespace {
 
@@ -441,4 +441,4 @@ HRESULT WebView::remove_filter(const std::string& call, LPCWSTR uri, WebResource
   return E_INVALIDARG;
 }
 
-}  // namespace tesselyn::windows::fake
+}  // namespace tesselyn::platform::windows::fake

@@ -20,7 +20,7 @@
 #include "platform/windows/com/com_ref.h"
 #include "platform/windows/web_view/webview2.h"
 
-namespace tesselyn::windows::fake {
+namespace tesselyn::platform::windows::fake {
 
 using namespace tesselyn::webview2;
 
@@ -460,4 +460,4 @@ class WebView final : public ComObject<WebView, ICoreWebView2_22> {
 #undef TESSELYN_FAKE_RESERVED
 };
 
-}  // namespace tesselyn::windows::fake
+}  // namespace tesselyn::platform::windows::fake

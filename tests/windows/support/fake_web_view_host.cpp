@@ -1,6 +1,6 @@
 #include "fake_web_view_host.h"
 
-namespace tesselyn::windows::fake {
+namespace tesselyn::platform::windows::fake {
 
 Controller::Controller(HWND parent, ComRef<WebView> view) : parent(parent), view(std::move(view)) {}
 
@@ -104,4 +104,4 @@ HRESULT STDAPICALLTYPE create_environment(PCWSTR browser_folder, PCWSTR data_fol
   return S_OK;
 }
 
-}  // namespace tesselyn::windows::fake
+}  // namespace tesselyn::platform::windows::fake

@@ -12,7 +12,7 @@
 
 #include "fake_web_view.h"
 
-namespace tesselyn::windows::fake {
+namespace tesselyn::platform::windows::fake {
 
 class Controller final : public ComObject<Controller, ICoreWebView2Controller> {
  public:
@@ -96,4 +96,4 @@ HRESULT STDAPICALLTYPE create_environment(PCWSTR browser_folder, PCWSTR data_fol
                                           ICoreWebView2EnvironmentOptions* options,
                                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
-}  // namespace tesselyn::windows::fake
+}  // namespace tesselyn::platform::windows::fake

@@ -11,8 +11,8 @@
 #include "platform/windows/web_view/webview2.h"
 
 using namespace tesselyn::webview2;
-using tesselyn::windows::ComRef;
-namespace fake = tesselyn::windows::fake;
+using tesselyn::platform::windows::ComRef;
+namespace fake = tesselyn::platform::windows::fake;
 
 namespace {
 

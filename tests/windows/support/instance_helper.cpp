@@ -19,16 +19,16 @@ namespace {
 
 using namespace tesselyn;
 
-const char* role_text(windows::InstanceRole role) {
-  return role == windows::InstanceRole::first         ? "first"
-         : role == windows::InstanceRole::handed_over ? "handed_over"
+const char* role_text(platform::windows::InstanceRole role) {
+  return role == platform::windows::InstanceRole::first         ? "first"
+         : role == platform::windows::InstanceRole::handed_over ? "handed_over"
                                                       : "alone";
 }
 
-windows::InstanceRole claim(const std::string& suffix, const std::vector<std::string>& args) {
-  const auto names = windows::instance_names("dev.tesselyn.test", suffix);
-  if (!names) return windows::InstanceRole::alone;
-  return windows::claim_instance(*names, args, "C:\\helper", [](auto, auto) {});
+platform::windows::InstanceRole claim(const std::string& suffix, const std::vector<std::string>& args) {
+  const auto names = platform::windows::instance_names("dev.tesselyn.test", suffix);
+  if (!names) return platform::windows::InstanceRole::alone;
+  return platform::windows::claim_instance(*names, args, "C:\\helper", [](auto, auto) {});
 }
 
 int restart(const std::vector<std::string>& args) {
@@ -36,14 +36,14 @@ int restart(const std::vector<std::string>& args) {
   const std::string& suffix = args[1];
   if (!platform::environment_variable("TESSELYN_TEST_RESTARTED")) {
     SetEnvironmentVariableW(L"TESSELYN_TEST_RESTARTED", L"1");  // the restarted copy inherits it
-    if (claim(suffix, {}) != windows::InstanceRole::first) return 3;
+    if (claim(suffix, {}) != platform::windows::InstanceRole::first) return 3;
     const std::string failure = platform::restart_program();
     std::fputs(failure.c_str(), stdout);
     return 4;
   }
   const auto role = claim(suffix, {});
   {
-    std::ofstream out(std::filesystem::path(*windows::to_wide(args[2])), std::ios::binary);
+    std::ofstream out(std::filesystem::path(*platform::windows::to_wide(args[2])), std::ios::binary);
     out << role_text(role);
     for (std::size_t i = 3; i < args.size(); ++i) out << '\n' << args[i];
   }
@@ -52,7 +52,7 @@ int restart(const std::vector<std::string>& args) {
     SetEvent(written);
     CloseHandle(written);
   }
-  windows::release_single_instance();
+  platform::windows::release_single_instance();
   return 0;
 }
 

@@ -6,5 +6,5 @@
 #include "platform/windows/system/wide_text.h"
 
 inline std::wstring written_event_name(const std::string& suffix) {
-  return L"Local\\tesselyn-test-restart-written-" + tesselyn::windows::to_wide_lossy(suffix);
+  return L"Local\\tesselyn-test-restart-written-" + tesselyn::platform::windows::to_wide_lossy(suffix);
 }

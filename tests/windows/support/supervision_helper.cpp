@@ -19,7 +19,7 @@ namespace {
 using namespace tesselyn;
 
 std::filesystem::path record_file() {
-  return std::filesystem::path(*windows::to_wide(platform::environment_variable("TESSELYN_RECORD_FILE").value_or("")));
+  return std::filesystem::path(*platform::windows::to_wide(platform::environment_variable("TESSELYN_RECORD_FILE").value_or("")));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "platform/windows/com/com_ref.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 namespace callback_detail {
 
@@ -66,4 +66,4 @@ ComRef<Interface> make_callback(Body body) {
   return ComRef<Interface>(new callback_detail::Callback<Interface, Function>(Function(std::move(body))));
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -1,7 +1,7 @@
 // A COM object's reference that is released at the end of its scope.
 #pragma once
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 template <class T>
 struct Com {
@@ -15,4 +15,4 @@ struct Com {
   T* operator->() const { return p; }
 };
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 template <class T>
 class ComRef {
@@ -53,4 +53,4 @@ ComRef<Interface> query(IUnknown* object) {
   return found;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -11,7 +11,7 @@ namespace tesselyn::platform {
 namespace {
 
 // Sends the request and streams the body; the failure's text, or empty.
-std::string transfer_body(HttpTransfer& t, winhttp::Call& call) {
+std::string transfer_body(HttpTransfer& t, windows::Call& call) {
   const HttpRequestParts& parts = t.request_parts;
   if (auto refusal = loopback_refusal(parts.url); !refusal.empty()) return refusal;
   auto call_request = loopback_request(parts.method, parts.url);
@@ -35,7 +35,7 @@ std::string transfer_body(HttpTransfer& t, winhttp::Call& call) {
 void prepare_http_clients() {}
 
 void run_http_transfer(HttpTransfer& t) {
-  winhttp::Call call;
+  windows::Call call;
   bool cancelled;
   {
     std::lock_guard lock(t.mutex);
@@ -45,6 +45,6 @@ void run_http_transfer(HttpTransfer& t) {
   finish_http_transfer(t, cancelled ? kHttpCancelled : transfer_body(t, call));
 }
 
-void wake_http_client(void* client) { static_cast<winhttp::Call*>(client)->cancel(); }
+void wake_http_client(void* client) { static_cast<windows::Call*>(client)->cancel(); }
 
 }  // namespace tesselyn::platform

@@ -45,7 +45,7 @@ std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const 
   call_request.connect_timeout = settings.connect_timeout;
   call_request.deadline = std::chrono::steady_clock::now() + settings.request_timeout;
 
-  platform::winhttp::Call call;
+  platform::windows::Call call;
   if (!call.start(call_request).empty()) return std::nullopt;
   LoopbackAnswer answer;
   answer.status = call.head().status;

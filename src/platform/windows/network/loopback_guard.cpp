@@ -5,20 +5,20 @@
 namespace tesselyn::platform {
 
 std::string loopback_refusal(const std::string& url) {
-  auto parts = winhttp::crack_url(url);
-  if (!parts || parts->scheme != winhttp::Scheme::http) return "only http addresses on 127.0.0.1 are reachable";
+  auto parts = windows::crack_url(url);
+  if (!parts || parts->scheme != windows::Scheme::http) return "only http addresses on 127.0.0.1 are reachable";
   // A name would be resolved (perhaps to ::1, whose listeners the check does not see).
   if (parts->host != "127.0.0.1") return "only http addresses on 127.0.0.1 are reachable";
   if (!loopback_listener_is_ours(parts->port)) return "the listener on 127.0.0.1 is not this user's: nothing was sent";
   return {};
 }
 
-winhttp::CallRequest loopback_request(const std::string& method, const std::string& url) {
-  winhttp::CallRequest call_request;
+windows::CallRequest loopback_request(const std::string& method, const std::string& url) {
+  windows::CallRequest call_request;
   call_request.method = method;
   call_request.url = url;
-  call_request.scheme = winhttp::Scheme::http;
-  call_request.redirects = winhttp::Redirects::refused;
+  call_request.scheme = windows::Scheme::http;
+  call_request.redirects = windows::Redirects::refused;
   return call_request;
 }
 

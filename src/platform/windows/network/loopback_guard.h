@@ -12,6 +12,6 @@ namespace tesselyn::platform {
 std::string loopback_refusal(const std::string& url);
 
 // A request with the loopback policy's settings (http only, no redirects).
-winhttp::CallRequest loopback_request(const std::string& method, const std::string& url);
+windows::CallRequest loopback_request(const std::string& method, const std::string& url);
 
 }  // namespace tesselyn::platform

@@ -7,10 +7,10 @@ namespace tesselyn::updater {
 
 HttpsOutcome https_get(const std::string& url, const FetchSettings& settings, const FetchSink& sink) {
   using namespace std::chrono;
-  platform::winhttp::CallRequest call_request;
+  platform::windows::CallRequest call_request;
   call_request.url = url;
-  call_request.scheme = platform::winhttp::Scheme::https;
-  call_request.redirects = platform::winhttp::Redirects::https_only;
+  call_request.scheme = platform::windows::Scheme::https;
+  call_request.redirects = platform::windows::Redirects::https_only;
   call_request.headers = settings.headers;
   call_request.user_agent = "tesselyn-desktop-updater";
   call_request.connect_timeout = seconds(30);
@@ -18,7 +18,7 @@ HttpsOutcome https_get(const std::string& url, const FetchSettings& settings, co
   call_request.stall_timeout = seconds(60);
   if (settings.timeout_seconds > 0) call_request.deadline = steady_clock::now() + seconds(settings.timeout_seconds);
 
-  platform::winhttp::Call call;
+  platform::windows::Call call;
   if (auto error = call.start(call_request); !error.empty()) return {0, error};
   HttpsOutcome outcome{call.head().status};
   // An error page is never read.

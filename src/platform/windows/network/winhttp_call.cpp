@@ -9,7 +9,7 @@
 
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::platform::winhttp {
+namespace tesselyn::platform::windows {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr DWORD kReadChunk = 64 * 1024;
 // The answer's head may not grow past this (the default of WinHTTP, said out loud).
 constexpr DWORD kMaxHeadBytes = 64 * 1024;
 
-std::string error_text(DWORD error) {
+std::string winhttp_error_text(DWORD error) {
   switch (error) {
     case ERROR_WINHTTP_TIMEOUT: return "the operation timed out";
     case ERROR_WINHTTP_CANNOT_CONNECT: return "could not connect to the server";
@@ -112,7 +112,7 @@ template <typename Begin>
 std::string run_step(State& s, Begin begin) {
   {
     std::lock_guard lock(s.mutex);
-    if (s.cancelled) return s.timed_out ? error_text(ERROR_WINHTTP_TIMEOUT) : kCancelledText;
+    if (s.cancelled) return s.timed_out ? winhttp_error_text(ERROR_WINHTTP_TIMEOUT) : kCancelledText;
     s.step_done = false;
     s.step_error = 0;
     s.step_bytes = 0;
@@ -120,8 +120,8 @@ std::string run_step(State& s, Begin begin) {
   if (!begin()) {
     const DWORD error = GetLastError();
     std::lock_guard lock(s.mutex);
-    if (s.cancelled) return s.timed_out ? error_text(ERROR_WINHTTP_TIMEOUT) : kCancelledText;
-    return error_text(error);
+    if (s.cancelled) return s.timed_out ? winhttp_error_text(ERROR_WINHTTP_TIMEOUT) : kCancelledText;
+    return winhttp_error_text(error);
   }
   std::unique_lock lock(s.mutex);
   HINTERNET expired = nullptr;
@@ -142,12 +142,12 @@ std::string run_step(State& s, Begin begin) {
   if (expired) {
     lock.unlock();
     State::close(expired);
-    return error_text(ERROR_WINHTTP_TIMEOUT);
+    return winhttp_error_text(ERROR_WINHTTP_TIMEOUT);
   }
-  if (s.cancelled) return s.timed_out ? error_text(ERROR_WINHTTP_TIMEOUT) : kCancelledText;
+  if (s.cancelled) return s.timed_out ? winhttp_error_text(ERROR_WINHTTP_TIMEOUT) : kCancelledText;
   if (s.step_error == ERROR_WINHTTP_SECURE_FAILURE && s.secure_failure)
-    return error_text(s.step_error) + " (flags " + std::to_string(s.secure_failure) + ")";
-  return s.step_error ? error_text(s.step_error) : std::string();
+    return winhttp_error_text(s.step_error) + " (flags " + std::to_string(s.secure_failure) + ")";
+  return s.step_error ? winhttp_error_text(s.step_error) : std::string();
 }
 
 std::wstring query_text(HINTERNET request, DWORD what) {
@@ -265,18 +265,18 @@ std::string Call::start(const CallRequest& call_request) {
   const std::wstring agent = windows::to_wide_lossy(call_request.user_agent);
   s.session = WinHttpOpen(agent.empty() ? nullptr : agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
-  if (!s.session) return "could not create a request: " + error_text(GetLastError());
+  if (!s.session) return "could not create a request: " + winhttp_error_text(GetLastError());
   WinHttpSetStatusCallback(s.session, on_status,
                            WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES |
                                WINHTTP_CALLBACK_FLAG_SECURE_FAILURE,
                            0);
   s.connection = WinHttpConnect(s.session, windows::to_wide_lossy(parts->host).c_str(), parts->port, 0);
-  if (!s.connection) return "could not create a request: " + error_text(GetLastError());
+  if (!s.connection) return "could not create a request: " + winhttp_error_text(GetLastError());
   const std::wstring method = windows::to_wide_lossy(call_request.method), path = windows::to_wide_lossy(parts->path);
   HINTERNET request = WinHttpOpenRequest(s.connection, method.c_str(), path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                          WINHTTP_DEFAULT_ACCEPT_TYPES,
                                          parts->scheme == Scheme::https ? WINHTTP_FLAG_SECURE : 0);
-  if (!request) return "could not create a request: " + error_text(GetLastError());
+  if (!request) return "could not create a request: " + winhttp_error_text(GetLastError());
   {
     std::lock_guard lock(s.mutex);
     s.request = request;
@@ -285,7 +285,7 @@ std::string Call::start(const CallRequest& call_request) {
   DWORD_PTR context = reinterpret_cast<DWORD_PTR>(holder);
   if (!WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context)) {
     delete holder;
-    return "could not create a request: " + error_text(GetLastError());
+    return "could not create a request: " + winhttp_error_text(GetLastError());
   }
 
   DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_KEEP_ALIVE;
@@ -322,7 +322,7 @@ std::string Call::start(const CallRequest& call_request) {
   if (s.cancelled) return kCancelledText;
   head_ = read_head(request);
   // Not every WinHTTP keeps to the limit it was given (Wine does not).
-  if (head_.raw_size > kMaxHeadBytes) return error_text(ERROR_WINHTTP_HEADER_SIZE_OVERFLOW);
+  if (head_.raw_size > kMaxHeadBytes) return winhttp_error_text(ERROR_WINHTTP_HEADER_SIZE_OVERFLOW);
   return {};
 }
 
@@ -364,4 +364,4 @@ std::string Call::read(std::vector<std::uint8_t>& out) {
   return {};
 }
 
-}  // namespace tesselyn::platform::winhttp
+}  // namespace tesselyn::platform::windows

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace tesselyn::platform::winhttp {
+namespace tesselyn::platform::windows {
 
 enum class Scheme { http, https };
 enum class Redirects { refused, https_only };
@@ -77,4 +77,4 @@ std::optional<UrlParts> crack_url(const std::string& url);
 
 inline const std::string kCancelledText = "the request was cancelled";
 
-}  // namespace tesselyn::platform::winhttp
+}  // namespace tesselyn::platform::windows

@@ -2,7 +2,7 @@
 
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -95,4 +95,4 @@ Utf8Arguments utf8_arguments(int argc, const wchar_t* const* argv) {
   return arguments;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // One argument as the runtime's split gives it back.
 std::wstring quote_argument(std::wstring_view argument);
@@ -32,4 +32,4 @@ Utf8Arguments utf8_arguments(int argc, const wchar_t* const* argv);
 // arguments with their quotes and backslashes undone.
 std::vector<std::wstring> split_command_line(std::wstring_view line);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -13,7 +13,7 @@
 namespace tesselyn {
 namespace {
 
-using namespace windows;
+using namespace platform::windows;
 using Clock = std::chrono::steady_clock;
 
 constexpr DWORD poll_period_ms = 30;

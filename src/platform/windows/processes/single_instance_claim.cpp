@@ -13,7 +13,7 @@
 #include "platform/windows/system/handle.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -252,4 +252,4 @@ void release_single_instance() {
   self->mutex.reset();
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 struct InstanceNames {
   std::wstring mutex;  // in the session's namespace ("Local\...")
@@ -39,4 +39,4 @@ InstanceRole claim_instance(const InstanceNames& names, const std::vector<std::s
 // to us); waits for the listener to stop.
 void release_single_instance();
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -5,7 +5,7 @@
 #include "platform/windows/processes/command_line.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 Handle open_null_device() {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -68,4 +68,4 @@ std::optional<StartedProcess> start_process(const std::wstring& program, const s
   return StartedProcess{Handle(info.hProcess), info.dwProcessId};
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

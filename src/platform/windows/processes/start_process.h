@@ -9,7 +9,7 @@
 
 #include "platform/windows/system/handle.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 struct StartedProcess {
   Handle process;
@@ -29,4 +29,4 @@ std::optional<StartedProcess> start_process(const std::wstring& program, const s
 // The arguments as UTF-16; nothing when one is not UTF-8 or holds a NUL.
 std::optional<std::vector<std::wstring>> wide_arguments(const std::vector<std::string>& arguments);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -6,7 +6,7 @@
 
 #include "platform/windows/system/system_path.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 std::mutex table_lock;
@@ -50,4 +50,4 @@ std::optional<std::wstring> resolve_tool(const std::string& program) {
   return system_path(std::string_view(program));
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

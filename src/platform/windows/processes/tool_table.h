@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // Lower-case names without ".exe" to absolute paths.
 using ToolTable = std::map<std::string, std::wstring>;
@@ -23,4 +23,4 @@ ToolTable replace_tool_table(ToolTable table);
 // path that the path gate accepts. Nothing for any other name or path.
 std::optional<std::wstring> resolve_tool(const std::string& program);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

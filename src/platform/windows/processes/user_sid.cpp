@@ -7,7 +7,7 @@
 
 #include "platform/windows/system/handle.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 std::optional<std::wstring> sid_text(PSID sid) {
@@ -68,4 +68,4 @@ PSECURITY_DESCRIPTOR this_user_only() {
   return descriptor;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // The user of `process` as a SID text ("S-1-5-21-..."); nothing when it cannot be read.
 std::optional<std::wstring> user_of(HANDLE process);
@@ -24,4 +24,4 @@ bool owned_by_us(HANDLE file);
 // LocalFree. Nothing when it cannot be made.
 PSECURITY_DESCRIPTOR this_user_only();
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // current folder is: it counts as not set, as on Linux.
 std::optional<fs::path> data_home() {
   if (auto xdg = platform::environment_variable("XDG_DATA_HOME"); xdg && !xdg->empty()) {
-    if (const auto folder = windows::system_path(std::string_view(*xdg))) return fs::path(*folder);
+    if (const auto folder = platform::windows::system_path(std::string_view(*xdg))) return fs::path(*folder);
   }
   if (auto profile = platform::profile_folder()) return *profile / ".local" / "share";
   return std::nullopt;

@@ -134,12 +134,9 @@ void remove_temp(const TempBeside& temp) {
 
 }  // namespace
 
-std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned, std::string& error) {
+Result<TempBeside> create_temp_beside(const std::string& target, unsigned) {
   const auto path = windows::system_path(std::string_view(target));
-  if (!path) {
-    error = "not a usable path";
-    return std::nullopt;
-  }
+  if (!path) return Failure{"not a usable path"};
   const std::size_t slash = path->find_last_of(L'\\');
   const std::wstring folder = path->substr(0, slash + 1), name = path->substr(slash + 1);
   remove_stale_temps(folder, name);
@@ -151,6 +148,7 @@ std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned
     for (const unsigned char byte : random) temp += std::to_wstring(byte);
     TempBeside made;
     bool taken = false;
+    std::string error;
     with_path_claims([&](std::set<std::string>& claimed) {
       Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!file) {
@@ -173,14 +171,13 @@ std::optional<TempBeside> create_temp_beside(const std::string& target, unsigned
       claimed.insert(made.identity);
     });
     if (taken) continue;
-    if (made.fd < 0) return std::nullopt;
+    if (made.fd < 0) return Failure{error};
     return made;
   }
-  error = "no free temporary name beside the file";
-  return std::nullopt;
+  return Failure{"no free temporary name beside the file"};
 }
 
-std::optional<std::string> commit_temp(TempBeside& temp, const std::string& target) {
+Done commit_temp(TempBeside& temp, const std::string& target) {
   const auto temp_path = windows::to_wide(temp.path);
   const auto target_path = windows::system_path(std::string_view(target));
   std::optional<std::string> failure;
@@ -200,7 +197,8 @@ std::optional<std::string> commit_temp(TempBeside& temp, const std::string& targ
     });
   if (failure) remove_temp(temp);
   temp = {};
-  return failure;
+  if (failure) return Failure{*failure};
+  return {};
 }
 
 void discard_temp(TempBeside& temp) {

@@ -8,7 +8,7 @@
 #include "platform/windows/system/system_path.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 std::optional<std::wstring> known_folder(const KNOWNFOLDERID& id) {
   wchar_t* path = nullptr;
@@ -19,7 +19,7 @@ std::optional<std::wstring> known_folder(const KNOWNFOLDERID& id) {
   return folder;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows
 
 namespace tesselyn::platform {
 namespace {

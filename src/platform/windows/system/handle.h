@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 class Handle {
  public:
@@ -36,4 +36,4 @@ class Handle {
   HANDLE handle_ = nullptr;
 };
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

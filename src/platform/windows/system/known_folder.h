@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // The folder, without a trailing separator; nothing when this system has none for this user.
 std::optional<std::wstring> known_folder(const KNOWNFOLDERID& id);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

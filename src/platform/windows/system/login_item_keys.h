@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 enum class Hive { all_users, this_user };
 
@@ -25,4 +25,4 @@ LoginKeyOpener system_login_key_opener();
 // Puts `opener` in place and answers the one it replaced.
 LoginKeyOpener replace_login_key_opener(LoginKeyOpener opener);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -68,13 +68,10 @@ void listen_to_broadcasts(App& app, BroadcastListener listener) {
   app.native->broadcast_listeners.push_back(std::move(listener));
 }
 
-bool prepare_main_thread(App& app, std::string& error) {
+Done prepare_main_thread(App& app) {
   // The web view's objects live in a single-threaded apartment on the main thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  if (FAILED(com) && com != RPC_E_CHANGED_MODE) {
-    error = "cannot prepare the main thread for the window";
-    return false;
-  }
+  if (FAILED(com) && com != RPC_E_CHANGED_MODE) return Failure{"cannot prepare the main thread for the window"};
   if (!app.native) app.native = new NativeApp;
   app.native->main_thread = GetCurrentThreadId();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -83,30 +80,24 @@ bool prepare_main_thread(App& app, std::string& error) {
   klass.lpfnWndProc = hidden_window_procedure;
   klass.hInstance = instance;
   klass.lpszClassName = kHiddenClass;
-  if (!RegisterClassExW(&klass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    error = "cannot register the main thread's window class";
-    return false;
-  }
+  if (!RegisterClassExW(&klass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    return Failure{"cannot register the main thread's window class"};
   app.native->hidden = CreateWindowExW(0, kHiddenClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-  if (!app.native->hidden) {
-    error = "cannot create the main thread's window";
-    return false;
-  }
+  if (!app.native->hidden) return Failure{"cannot create the main thread's window"};
   SetWindowLongPtrW(app.native->hidden, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&app));
-  return true;
+  return {};
 }
 
-bool open_display(App& app, std::string& error) {
-  if (!prepare_main_thread(app, error)) return false;
+Done open_display(App& app) {
+  if (auto prepared = prepare_main_thread(app); !prepared.ok()) return prepared;
   // Without a web view there is no window to show: the user is told why before start-up fails.
   auto found = windows::find_web_view_runtime(windows::program_runtime_search());
   if (auto* problem = std::get_if<windows::RuntimeProblem>(&found)) {
     MessageBoxW(nullptr, problem->message.c_str(), L"Tesselyn", MB_OK | MB_ICONERROR);
-    error = problem->error;
-    return false;
+    return Failure{problem->error};
   }
   app.native->create_environment = std::move(std::get<windows::CreateEnvironment>(found));
-  return true;
+  return {};
 }
 
 void run_main_loop(App& app) {

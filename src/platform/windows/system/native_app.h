@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/app_object.h"
 #include "platform/windows/web_view/webview2.h"
 
@@ -41,7 +42,7 @@ struct NativeApp {
 
 // The main thread's part of open_display: its apartment, its hidden window and task queue,
 // without asking for a web view. Main thread, once.
-bool prepare_main_thread(App& app, std::string& error);
+Done prepare_main_thread(App& app);
 
 // Main thread.
 void listen_to_broadcasts(App& app, BroadcastListener listener);

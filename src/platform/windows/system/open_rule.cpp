@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 std::optional<std::string> refuse_to_open(const std::wstring& path, DWORD attributes) {
   const std::wstring_view view(path);
@@ -19,4 +19,4 @@ std::optional<std::string> refuse_to_open(const std::wstring& path, DWORD attrib
   return "only folders and the notices file are opened";
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

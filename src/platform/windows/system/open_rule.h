@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 inline constexpr const wchar_t* kNoticesFile = L"THIRD_PARTY_NOTICES.txt";
 
 // Nothing when `path` (with its attributes from GetFileAttributesW) may be opened, else why not.
 std::optional<std::string> refuse_to_open(const std::wstring& path, DWORD attributes);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

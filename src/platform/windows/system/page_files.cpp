@@ -10,7 +10,7 @@
 #include "platform/windows/system/system_path.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 std::string system_error(const std::string& what, const std::string& path, DWORD error = GetLastError()) {
@@ -100,7 +100,7 @@ std::optional<std::string> append_file_bytes(const std::string& path, const std:
   return std::nullopt;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows
 
 namespace tesselyn::platform {
 
@@ -115,19 +115,19 @@ InvokeResult append_to_file(const std::string& path, const std::vector<std::uint
   return ok(nullptr);
 }
 
-std::optional<std::string> whole_write_refusal(const std::string& verb, const std::string& path,
-                                               const FileOpenOptions& options) {
+Done check_whole_write(const std::string& verb, const std::string& path, const FileOpenOptions& options) {
   const auto checked = windows::system_path(std::string_view(path));
-  if (!checked) return "failed to " + verb + " " + path + ": not a path this system can use as it stands";
+  if (!checked) return Failure{"failed to " + verb + " " + path + ": not a path this system can use as it stands"};
   const auto kind = windows::kind_of(*checked);
-  if (options.create_new && kind != windows::Kind::missing) return windows::system_error(verb, path, ERROR_FILE_EXISTS);
+  if (options.create_new && kind != windows::Kind::missing)
+    return Failure{windows::system_error(verb, path, ERROR_FILE_EXISTS)};
   if (!options.create_new && !options.create && kind == windows::Kind::missing)
-    return windows::system_error(verb, path, ERROR_FILE_NOT_FOUND);
-  if (kind == windows::Kind::other) return windows::not_regular(verb, path);
-  return std::nullopt;
+    return Failure{windows::system_error(verb, path, ERROR_FILE_NOT_FOUND)};
+  if (kind == windows::Kind::other) return Failure{windows::not_regular(verb, path)};
+  return {};
 }
 
-std::variant<int, std::string> open_page_file(const std::string& path, const FileOpenOptions& options) {
+Result<int> open_page_file(const std::string& path, const FileOpenOptions& options) {
   const bool read = options.read, append = options.append;
   const bool write = options.write || append;
   DWORD access = read ? GENERIC_READ : 0;
@@ -143,10 +143,10 @@ std::variant<int, std::string> open_page_file(const std::string& path, const Fil
                             : truncate            ? TRUNCATE_EXISTING
                                                   : OPEN_EXISTING;
   auto opened = windows::open_regular("open", path, access, disposition);
-  if (auto* error = std::get_if<std::string>(&opened)) return *error;
+  if (auto* error = std::get_if<std::string>(&opened)) return Failure{*error};
   const int flags = (read && write ? _O_RDWR : write ? _O_WRONLY : _O_RDONLY) | (append ? _O_APPEND : 0);
   const int fd = windows::descriptor_of(std::get<windows::Handle>(opened), flags);
-  if (fd < 0) return "failed to open " + path + ": no file descriptor";
+  if (fd < 0) return Failure{"failed to open " + path + ": no file descriptor"};
   return fd;
 }
 

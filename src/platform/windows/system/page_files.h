@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // A regular file's bytes (links followed), at most kMaxReadFileBytes.
 std::variant<std::vector<std::uint8_t>, std::string> read_file_bytes(const std::string& path);
@@ -18,4 +18,4 @@ std::variant<std::vector<std::uint8_t>, std::string> read_file_bytes(const std::
 // Appends to a regular file (made when missing), never through a link.
 std::optional<std::string> append_file_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

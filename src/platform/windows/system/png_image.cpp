@@ -13,7 +13,7 @@
 namespace tesselyn {
 namespace {
 
-using windows::Com;
+using platform::windows::Com;
 
 // COM for the calling thread for as long as the decode takes; a thread already in an apartment
 // of the other kind keeps it (the imaging factory works in either).

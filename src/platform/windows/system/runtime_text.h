@@ -18,7 +18,7 @@ std::optional<std::string> runtime_text(Getter get) {
   LPWSTR text = nullptr;
   const HRESULT result = get(&text);
   std::optional<std::string> found;
-  if (SUCCEEDED(result) && text) found = tesselyn::windows::to_utf8(text);
+  if (SUCCEEDED(result) && text) found = tesselyn::platform::windows::to_utf8(text);
   if (text) CoTaskMemFree(text);
   return found;
 }

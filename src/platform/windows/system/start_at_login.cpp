@@ -4,7 +4,6 @@
 
 #include <array>
 #include <mutex>
-#include <variant>
 
 #include "platform/backend/folders.h"
 #include "platform/windows/system/login_item_keys.h"
@@ -14,9 +13,9 @@
 namespace tesselyn {
 namespace {
 
-using windows::Hive;
-using windows::KeyMissing;
-using windows::LoginKeyOpener;
+using platform::windows::Hive;
+using platform::windows::KeyMissing;
+using platform::windows::LoginKeyOpener;
 
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const wchar_t* kApprovedKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
@@ -25,7 +24,7 @@ constexpr const wchar_t* kValueName = L"Tesselyn";
 std::mutex opener_lock;
 
 LoginKeyOpener& current_opener() {
-  static LoginKeyOpener opener = windows::system_login_key_opener();
+  static LoginKeyOpener opener = platform::windows::system_login_key_opener();
   return opener;
 }
 
@@ -53,7 +52,7 @@ LSTATUS open_key(Hive hive, const wchar_t* path, REGSAM access, KeyMissing missi
   return open_key(hive, path, access, missing, &key.handle);
 }
 
-std::string failure(LSTATUS status) { return windows::error_text(static_cast<unsigned long>(status)); }
+Failure failure(LSTATUS status) { return {platform::windows::error_text(static_cast<unsigned long>(status))}; }
 
 // Writes the item under `root`: the Run value, then its approval.
 LSTATUS write_item(Hive root, const std::wstring& command) {
@@ -86,7 +85,7 @@ enum class Found { absent, on, off };
 
 // What `root` holds. A Run value that is not text is not a command the system would run; an
 // approval that is not binary, or too short, says nothing either way.
-std::variant<Found, std::string> read_item(Hive root) {
+Result<Found> read_item(Hive root) {
   Key run;
   LSTATUS status = open_key(root, kRunKey, KEY_QUERY_VALUE, KeyMissing::fail, run);
   if (status == ERROR_FILE_NOT_FOUND) return Found::absent;
@@ -113,48 +112,48 @@ std::variant<Found, std::string> read_item(Hive root) {
 
 }  // namespace
 
-std::optional<std::string> enable_login_item() {
+Done enable_login_item() {
   const auto program = platform::program_file();
-  if (!program) return std::string("the program's own path cannot be read");
+  if (!program) return Failure{"the program's own path cannot be read"};
   const std::wstring command = L"\"" + program->native() + L"\" --hidden";
   // For all users when we may, else for this user alone.
-  if (write_item(Hive::all_users, command) == ERROR_SUCCESS) return std::nullopt;
+  if (write_item(Hive::all_users, command) == ERROR_SUCCESS) return {};
   const LSTATUS status = write_item(Hive::this_user, command);
   if (status != ERROR_SUCCESS) return failure(status);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> disable_login_item() {
+Done disable_login_item() {
   const LSTATUS mine = remove_item(Hive::this_user);
   // An item of all users that we may not remove stays on: that is a failure, not success.
   const auto everyone = read_item(Hive::all_users);
-  if (std::holds_alternative<Found>(everyone) && std::get<Found>(everyone) != Found::absent) {
+  if (everyone.ok() && *everyone != Found::absent) {
     const LSTATUS status = remove_item(Hive::all_users);
     if (status != ERROR_SUCCESS) return failure(status);
   }
   if (mine != ERROR_SUCCESS) return failure(mine);
-  return std::nullopt;
+  return {};
 }
 
-std::variant<bool, std::string> login_item_state() {
+Result<bool> login_item_state() {
   bool any_read = false;
   std::string error;
   for (const Hive root : {Hive::all_users, Hive::this_user}) {
     const auto found = read_item(root);
-    if (std::holds_alternative<std::string>(found)) {
-      error = std::get<std::string>(found);
+    if (!found.ok()) {
+      error = found.error();
       continue;
     }
     any_read = true;
-    if (std::get<Found>(found) == Found::on) return true;
+    if (*found == Found::on) return true;
   }
-  if (!any_read) return error;
+  if (!any_read) return Failure{error};
   return false;
 }
 
 }  // namespace tesselyn
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 LoginKeyOpener system_login_key_opener() {
   return [](Hive hive, const wchar_t* path, REGSAM access, KeyMissing missing, HKEY* key) -> LSTATUS {
@@ -170,4 +169,4 @@ LoginKeyOpener replace_login_key_opener(LoginKeyOpener opener) {
   return opener;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

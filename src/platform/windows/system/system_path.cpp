@@ -6,7 +6,7 @@
 #include "platform/windows/system/handle.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 std::optional<std::wstring> system_path(std::wstring_view path) {
   const std::string utf8 = to_utf8(path);
@@ -47,4 +47,4 @@ std::optional<std::wstring> final_path(std::wstring_view path) {
   return system_path(std::wstring_view(name));  // drops the "\\?\" the system puts before it
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

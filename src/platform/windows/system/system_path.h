@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // The path `normal_windows_path` makes of `path`; nothing where it refuses, and for text that is
 // not UTF-8 or UTF-16 (an unpaired surrogate).
@@ -20,4 +20,4 @@ std::optional<std::wstring> system_path(const std::filesystem::path& path);
 // it cannot be opened.
 std::optional<std::wstring> final_path(std::wstring_view path);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -43,7 +43,7 @@ NOTIFYICONDATAW icon_record(HWND window) {
 bool add_icon(TrayIcon& icon) {
   NOTIFYICONDATAW data = icon_record(icon.window);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
-  data.uCallbackMessage = windows::kTrayMessage;
+  data.uCallbackMessage = platform::windows::kTrayMessage;
   data.hIcon = icon.pictures[icon.picture];
   copy_field(data.szTip, icon.tooltip);
   Shell_NotifyIconW(NIM_DELETE, &data);  // a taskbar that restarted may still know the old one
@@ -122,7 +122,7 @@ std::shared_ptr<TrayIcon> install_tray_icon(platform::App& app, TrayStart start)
   icon->on_hosted = std::move(start.on_hosted);
   for (std::size_t i = 0; i < start.pictures.size(); ++i) icon->pictures[i] = make_picture(start.pictures[i].rgba);
   icon->picture = look_index(start.look);
-  icon->tooltip = windows::to_wide_lossy(start.tooltip);
+  icon->tooltip = platform::windows::to_wide_lossy(start.tooltip);
   set_tray_menu(*icon, start.menu);
   const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   // The icon lives as long as the process, so the listener's pointer stays good.
@@ -133,7 +133,7 @@ std::shared_ptr<TrayIcon> install_tray_icon(platform::App& app, TrayStart start)
       add_icon(*raw);
       return true;
     }
-    if (message != windows::kTrayMessage || HIWORD(lparam) != kIconId) return false;
+    if (message != platform::windows::kTrayMessage || HIWORD(lparam) != kIconId) return false;
     switch (LOWORD(lparam)) {
       case WM_CONTEXTMENU:
       case NIN_SELECT:
@@ -160,7 +160,7 @@ void set_tray_menu(TrayIcon& icon, const std::vector<TrayMenuItem>& items) {
     }
     // "&" marks an access key in a menu text: doubled, it shows as itself.
     std::wstring text;
-    for (wchar_t c : windows::to_wide_lossy(item.text)) {
+    for (wchar_t c : platform::windows::to_wide_lossy(item.text)) {
       text += c;
       if (c == L'&') text += L'&';
     }
@@ -173,7 +173,7 @@ void set_tray_menu(TrayIcon& icon, const std::vector<TrayMenuItem>& items) {
 }
 
 void set_tray_tooltip(TrayIcon& icon, const std::string& text) {
-  icon.tooltip = windows::to_wide_lossy(text);
+  icon.tooltip = platform::windows::to_wide_lossy(text);
   modify_icon(icon, NIF_TIP);
 }
 
@@ -186,22 +186,21 @@ void set_tray_picture(TrayIcon& icon, TrayLook look) {
 
 namespace tesselyn::platform {
 
-std::optional<std::string> show_notification(const std::string& product, const std::string& title,
-                                             const std::string& body) {
+Done show_notification(const std::string& product, const std::string& title, const std::string& body) {
   // Notifications are the tray icon's balloons: without the icon there is nowhere to show one.
   HWND window;
   {
     std::lock_guard lock(tray::shown_mutex);
     window = tray::shown_window;
   }
-  if (!window) return std::string("notification not shown: no tray icon");
+  if (!window) return Failure{"notification not shown: no tray icon"};
   NOTIFYICONDATAW data = tray::icon_record(window);
   data.uFlags = NIF_INFO | NIF_SHOWTIP;
   data.dwInfoFlags = NIIF_INFO;
   tray::copy_field(data.szInfoTitle, windows::to_wide_lossy(title.empty() ? product : title));
   tray::copy_field(data.szInfo, windows::to_wide_lossy(body.empty() ? " " : body));  // an empty text takes a balloon away
-  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) return std::string("notification not shown: the taskbar refused it");
-  return std::nullopt;
+  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) return Failure{"notification not shown: the taskbar refused it"};
+  return {};
 }
 
 }  // namespace tesselyn::platform

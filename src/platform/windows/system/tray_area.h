@@ -12,13 +12,13 @@
 
 #include "platform/backend/tray.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // The message the shell sends for the icon's clicks (version 4: the event in the low word of
 // lParam, the icon's id in the high word, the pointer's position in wParam).
 inline constexpr UINT kTrayMessage = WM_APP + 20;
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows
 
 namespace tesselyn::tray {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 std::optional<std::wstring> to_wide(std::string_view text) {
   if (text.empty()) return std::wstring();
@@ -47,4 +47,4 @@ std::string error_text(unsigned long code) {
   return text;
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

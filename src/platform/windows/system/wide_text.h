@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // Nothing when `text` is not valid UTF-8: a bad byte must not become some other file's name.
 std::optional<std::wstring> to_wide(std::string_view text);
@@ -20,4 +20,4 @@ std::string to_utf8(std::wstring_view text);
 // The system's text for an error code (GetLastError), without its line end.
 std::string error_text(unsigned long code);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows

@@ -19,9 +19,9 @@ std::wstring msiexec_command_line(const std::filesystem::path& msiexec, const st
   return L"\"" + msiexec.wstring() + L"\" /i \"" + package.wstring() + L"\" /passive";
 }
 
-std::string run_installer(StagedPackage& package, const InstallerSteps& steps) {
-  if (package.file.path.empty()) return "the update was already installed";
-  if (steps.msiexec.empty()) return "the system's installer (msiexec) was not found";
+Done run_installer(StagedPackage& package, const InstallerSteps& steps) {
+  if (package.file.path.empty()) return Failure{"the update was already installed"};
+  if (steps.msiexec.empty()) return Failure{"the system's installer (msiexec) was not found"};
   // The installer opens the package for reading only while no one may write to it: our handle,
   // which can, is closed first.
   if (package.file.fd >= 0) {
@@ -39,7 +39,7 @@ std::string run_installer(StagedPackage& package, const InstallerSteps& steps) {
   if (!CreateProcessW(steps.msiexec.c_str(), command.data(), nullptr, nullptr, FALSE,
                       CREATE_NO_WINDOW | DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup,
                       &process))
-    return "could not start the installer: system error " + std::to_string(GetLastError());
+    return Failure{"could not start the installer: system error " + std::to_string(GetLastError())};
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   // The package belongs to the installer now; the next start removes it.

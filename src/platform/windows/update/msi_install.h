@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/result.h"
 #include "platform/backend/update_install.h"
 
 namespace tesselyn::updater {
@@ -23,9 +24,9 @@ std::filesystem::path system_msiexec();
 // The command line that installs `package` with `msiexec`: each quoted, then "/i" and "/passive".
 std::wstring msiexec_command_line(const std::filesystem::path& msiexec, const std::filesystem::path& package);
 
-// Runs the steps in order; the error text when msiexec could not be started (the program then
-// goes on, the package stays staged), else what `quit` leaves.
-std::string run_installer(StagedPackage& package, const InstallerSteps& steps);
+// Runs the steps in order; fails when msiexec could not be started (the program then goes on, the
+// package stays staged), else done once `quit` returns, if it does.
+Done run_installer(StagedPackage& package, const InstallerSteps& steps);
 
 // Where packages are staged: this user's temporary folder, "tesselyn-update-*.msi".
 std::filesystem::path staging_folder();

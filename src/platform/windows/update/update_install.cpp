@@ -5,7 +5,7 @@
 
 namespace tesselyn::updater {
 
-std::string install_staged(StagedPackage& package, const std::function<void()>& stop_daemon) {
+Done install_staged(StagedPackage& package, const std::function<void()>& stop_daemon) {
   return run_installer(package, {system_msiexec(), stop_daemon, [] { std::_Exit(0); }});
 }
 

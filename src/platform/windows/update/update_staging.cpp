@@ -20,26 +20,19 @@
 namespace tesselyn::updater {
 
 // A new file of ours for the package; others may read it but not write or remove it while open.
-std::optional<platform::TempBeside> create_package_file(const std::string&, std::string& error) {
+Result<platform::TempBeside> create_package_file(const std::string&) {
   const auto folder = staging_folder();
-  if (folder.empty()) {
-    error = "this user has no temporary folder";
-    return std::nullopt;
-  }
+  if (folder.empty()) return Failure{"this user has no temporary folder"};
   std::random_device random;
   for (int attempt = 0; attempt < 8; ++attempt) {
     const auto path = folder / (std::wstring(kStagedPrefix) + std::to_wstring(random()) + L".msi");
     int fd = -1;
     const errno_t result = _wsopen_s(&fd, path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT,
                                      _SH_DENYWR, _S_IREAD | _S_IWRITE);
-    if (result == 0) return platform::TempBeside{fd, windows::to_utf8(path.wstring())};
-    if (result != EEXIST) {
-      error = std::strerror(result);
-      return std::nullopt;
-    }
+    if (result == 0) return platform::TempBeside{fd, platform::windows::to_utf8(path.wstring())};
+    if (result != EEXIST) return Failure{std::strerror(result)};
   }
-  error = "no free name for the update file";
-  return std::nullopt;
+  return Failure{"no free name for the update file"};
 }
 
 std::string_view package_file_words() { return "the update file"; }

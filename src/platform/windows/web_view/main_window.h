@@ -20,10 +20,10 @@ namespace tesselyn::platform {
 // the window has gone finds this gone too and touches nothing.
 struct WebViewHost {
   HWND window = nullptr;
-  tesselyn::windows::OwnedIcon icon;  // the window's, for as long as the window may show it
-  tesselyn::windows::ComRef<webview2::ICoreWebView2Environment> environment;
-  tesselyn::windows::ComRef<webview2::ICoreWebView2Controller> controller;
-  tesselyn::windows::ComRef<webview2::ICoreWebView2> view;
+  tesselyn::platform::windows::OwnedIcon icon;  // the window's, for as long as the window may show it
+  tesselyn::platform::windows::ComRef<webview2::ICoreWebView2Environment> environment;
+  tesselyn::platform::windows::ComRef<webview2::ICoreWebView2Controller> controller;
+  tesselyn::platform::windows::ComRef<webview2::ICoreWebView2> view;
 };
 
 namespace windows {

@@ -11,7 +11,7 @@ namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
-using tesselyn::windows::make_callback;
+using tesselyn::platform::windows::make_callback;
 
 // The capture a request asks for; nothing for any other kind (a kind this program does not know
 // included).

@@ -13,7 +13,7 @@ namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
-using tesselyn::windows::make_callback;
+using tesselyn::platform::windows::make_callback;
 
 // A navigation of the top frame, redirects included: only the application's page may show there.
 HRESULT on_top_navigation(const NavigationEvents& events, ICoreWebView2NavigationStartingEventArgs* args) {
@@ -46,7 +46,7 @@ HRESULT show_only_the_app_page(const NavigationEvents& events, ICoreWebView2* vi
   if (!view || events.app_page.empty()) return S_OK;
   LPWSTR source = nullptr;
   if (FAILED(view->get_Source(&source)) || !source) return S_OK;
-  const std::string uri = tesselyn::windows::to_utf8(source);
+  const std::string uri = tesselyn::platform::windows::to_utf8(source);
   CoTaskMemFree(source);
   if (after_top_frame_commit(uri) == CommittedTopFrame::keep) return S_OK;
   return view->Navigate(events.app_page.c_str());

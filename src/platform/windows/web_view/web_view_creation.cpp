@@ -17,8 +17,8 @@ namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
-using tesselyn::windows::ComRef;
-using tesselyn::windows::make_callback;
+using tesselyn::platform::windows::ComRef;
+using tesselyn::platform::windows::make_callback;
 
 void log_failure(const char* step, HRESULT result) {
   std::fprintf(stderr, "tesselyn: the window's web view could not be made: %s (HRESULT 0x%08lX)\n", step,

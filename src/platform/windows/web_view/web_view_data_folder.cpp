@@ -24,7 +24,7 @@ std::optional<std::wstring> web_view_data_folder_in(std::wstring_view local_app_
 }
 
 std::optional<std::wstring> web_view_data_folder(std::string_view identifier) {
-  const auto local = tesselyn::windows::known_folder(FOLDERID_LocalAppData);
+  const auto local = tesselyn::platform::windows::known_folder(FOLDERID_LocalAppData);
   if (!local) return std::nullopt;
   return web_view_data_folder_in(*local, identifier);
 }

@@ -7,7 +7,7 @@
 namespace tesselyn::platform::windows {
 namespace {
 
-using tesselyn::windows::to_utf8;
+using tesselyn::platform::windows::to_utf8;
 
 // What a library could not do, in a few words for the crash record.
 const char* problem_words(LibraryProblem problem) {

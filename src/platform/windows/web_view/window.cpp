@@ -106,33 +106,33 @@ bool create_main_window(App& app, const config::WindowConfig& config, const WebV
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!register_window_class(instance)) {
     std::fprintf(stderr, "tesselyn: cannot register the window's class: %s\n",
-                 tesselyn::windows::error_text(GetLastError()).c_str());
+                 tesselyn::platform::windows::error_text(GetLastError()).c_str());
     return false;
   }
   const Styles styles = styles_of(config);
   const Placement place = placement_of(config, styles);
   auto host = std::make_shared<WebViewHost>();
   app.native->view = host;
-  host->window = CreateWindowExW(styles.extended, kWindowClass, tesselyn::windows::to_wide_lossy(config.title).c_str(),
+  host->window = CreateWindowExW(styles.extended, kWindowClass, tesselyn::platform::windows::to_wide_lossy(config.title).c_str(),
                                  styles.style, place.x, place.y, place.width, place.height, nullptr, nullptr, instance,
                                  &app);
   if (!host->window) {
     app.native->view.reset();
     std::fprintf(stderr, "tesselyn: cannot create the window: %s\n",
-                 tesselyn::windows::error_text(GetLastError()).c_str());
+                 tesselyn::platform::windows::error_text(GetLastError()).c_str());
     return false;
   }
   // The context's icon, in the title bar and the taskbar; without one (a program without the icon
   // resource) the system's default shows.
   if (app.context && app.context->default_window_icon) {
     const auto& icon = *app.context->default_window_icon;
-    host->icon = tesselyn::windows::icon_from_pixels(RgbaPixels{icon.width, icon.height, icon.rgba});
+    host->icon = tesselyn::platform::windows::icon_from_pixels(RgbaPixels{icon.width, icon.height, icon.rgba});
     for (const WPARAM kind : {ICON_BIG, ICON_SMALL})
       SendMessageW(host->window, WM_SETICON, kind, reinterpret_cast<LPARAM>(host->icon.get()));
   }
   if (!config.closable)
     EnableMenuItem(GetSystemMenu(host->window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
-  start_web_view(app, host, source, tesselyn::windows::to_wide_lossy("tesselyn://localhost/" + config.url));
+  start_web_view(app, host, source, tesselyn::platform::windows::to_wide_lossy("tesselyn://localhost/" + config.url));
   if (config.visible) {
     ShowWindow(host->window, config.maximized ? SW_SHOWMAXIMIZED : config.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
     if (config.focus) SetForegroundWindow(host->window);

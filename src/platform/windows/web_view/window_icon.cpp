@@ -7,7 +7,7 @@
 #include "platform/backend/window_icon.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 namespace {
 
 class Bitmap {
@@ -110,7 +110,7 @@ OwnedIcon icon_from_pixels(const RgbaPixels& pixels) {
   return OwnedIcon(CreateIconIndirect(&icon));
 }
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows
 
 namespace tesselyn::platform {
 

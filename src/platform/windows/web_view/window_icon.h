@@ -12,7 +12,7 @@
 
 #include "platform/backend/png_image.h"
 
-namespace tesselyn::windows {
+namespace tesselyn::platform::windows {
 
 // The program's icon group (resources/tesselyn.rc), the number the system takes by default.
 inline constexpr int kProgramIcon = 32512;
@@ -40,4 +40,4 @@ using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
 // An icon made from RGBA pixels (the window's); empty when it cannot be made.
 OwnedIcon icon_from_pixels(const RgbaPixels& pixels);
 
-}  // namespace tesselyn::windows
+}  // namespace tesselyn::platform::windows
