@@ -7,6 +7,8 @@ import type { SessionEvent } from "@/core/streams/sessionEvents";
 const parsed: Uint8Array[] = [];
 const writes: number[] = [];
 const terminals: { options: { cursorBlink?: boolean } }[] = [];
+/** Called after each write the terminal has parsed. */
+let afterParse: () => void = () => undefined;
 vi.mock("@xterm/xterm", () => ({
   Terminal: class {
     cols = 80;
@@ -36,6 +38,7 @@ vi.mock("@xterm/xterm", () => ({
       setTimeout(() => {
         parsed.push(data.slice());
         callback?.();
+        afterParse();
       });
     }
   },
@@ -89,7 +92,13 @@ describe("the terminal's output", () => {
       },
     });
     const total = count * size;
-    while (!ended || parsed.reduce((n, p) => n + p.length, 0) < total) await new Promise((resolve) => setTimeout(resolve));
+    // Done once the stream has ended and the terminal has parsed every byte.
+    await new Promise<void>((resolve) => {
+      afterParse = () => {
+        if (ended && parsed.reduce((n, p) => n + p.length, 0) >= total) resolve();
+      };
+      afterParse();
+    });
     stop();
     expect(firstDifference(joined(parsed), joined(pieces))).toBe(-1);
     // Gathered pieces go as few writes as their size allows, none above a megabyte unless one piece is.
