@@ -7,14 +7,14 @@
 # minute is printed. A program that ends by itself is recorded (exit code or signal, its log, its
 # core with a backtrace) and started again; the exit status is 1 when anything crashed.
 # "--idle": no cuts and no traffic; the window visible on the main layout, then hidden in the
-# tray, each phase for --minutes, with the CPU of all processes together in each; "--idle-on chat"
+# tray, each phase for --minutes (the hidden one for --hidden-minutes when given), with the CPU of all processes together in each; "--idle-on chat"
 # shows a still screen in the visible phase instead of the network map, whose packets move.
 # Figures, logs and cores go to bench/out/soak-<time>/.
 # Usage: bench/soak/run.sh [--build DIR (default build)] [--minutes M (default 30; --idle: 2 per phase)]
 #          [--cuts N (default 0)] [--restarts N (default 2 with cuts)] [--sample-seconds S (default 5)]
 #          [--warmup-seconds W (default 60; --idle: 30)] [--step-ms MS (default 1500: the working
 #          session's pace)] [--click-seconds S (default 15: screen changes)] [--seed N] [--idle]
-#          [--idle-on network|chat (default network)]
+#          [--idle-on network|chat (default network)] [--hidden-minutes M (default --minutes)]
 #          [--under-gdb (run the program under gdb, for where core files cannot be had)]
 #          [--keep-cores N (default 5: cores of later crashes are removed, the crashes still counted)]
 # Example: bench/soak/run.sh --minutes 30 --cuts 1000;  bench/soak/run.sh --idle --minutes 2

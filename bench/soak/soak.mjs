@@ -4,7 +4,7 @@
 // program when it ends by itself, and prints the figures. Exits 1 when anything crashed.
 // Usage: node soak.mjs --program P --out DIR --tray-host T [--minutes M] [--cuts N]
 //          [--restarts N] [--sample-seconds S] [--warmup-seconds W] [--step-ms MS]
-//          [--click-seconds S] [--seed N] [--idle [--idle-on network|chat]] [--under-gdb]
+//          [--click-seconds S] [--seed N] [--idle [--idle-on network|chat] [--hidden-minutes M]] [--under-gdb]
 import { spawn, spawnSync } from "node:child_process";
 import { appendFileSync, closeSync, copyFileSync, existsSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
@@ -34,6 +34,7 @@ const { values: o } = parseArgs({
     seed: { type: "string", default: "1" },
     idle: { type: "boolean", default: false },
     "idle-on": { type: "string", default: "network" },
+    "hidden-minutes": { type: "string" },
     "under-gdb": { type: "boolean", default: false },
     "keep-cores": { type: "string", default: "5" },
   },
@@ -42,6 +43,8 @@ const program = o.program;
 const out = o.out;
 const idle = o.idle;
 const minutes = Number(o.minutes ?? (idle ? 2 : 30));
+// A long look at the visible window need not wait as long again hidden, where nothing draws.
+const hiddenMinutes = idle ? Number(o["hidden-minutes"] ?? minutes) : 0;
 const cuts = idle ? 0 : Number(o.cuts);
 const restarts = idle ? 0 : Number(o.restarts ?? (cuts > 0 ? 2 : 0));
 const sampleMs = Number(o["sample-seconds"]) * 1000;
@@ -76,7 +79,7 @@ const { home, env } = privateHome("tesselyn-soak-");
 const tray = startHelper(o["tray-host"], [], { env });
 if (!(await tray.next((l) => l === "ready", 30_000))) throw new Error("the tray host did not start");
 
-const standinArgs = [home, "--minutes", String(minutes * (idle ? 2 : 1) + 10)];
+const standinArgs = [home, "--minutes", String(minutes + hiddenMinutes + 10)];
 if (!idle) standinArgs.push("--traffic", String(stepMs));
 let connected = false;
 const standin = startHelper(process.execPath,
@@ -335,7 +338,7 @@ if (idle) {
   await sleep(Math.max(10_000, sampleMs * 2));
   phase = "hidden";
   const hiddenFrom = now();
-  await sleep(phaseMs);
+  await sleep(hiddenMinutes * 60_000);
   const hiddenTo = now();
   const shown = await tray.ask("show", ["ok", "failed"]);
   const back = await waitUntil(() => visibleWindows().length === 1, 10_000);

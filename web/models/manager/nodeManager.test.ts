@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { noteChange } from "@/test/changes";
 import { heldPauses, until } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
@@ -11,8 +12,8 @@ const remote = () => harness.daemon.state.fixtures.devices.get(REMOTE_DEVICE)!;
 const quick = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, Math.min(ms, 2)));
 
 function manager(sleep = quick) {
-  const onChange = vi.fn();
-  const onServingChanged = vi.fn();
+  const onChange = vi.fn(noteChange);
+  const onServingChanged = vi.fn(noteChange);
   return { manager: createNodeManager(REMOTE_DEVICE, onChange, onServingChanged, sleep), onChange, onServingChanged };
 }
 

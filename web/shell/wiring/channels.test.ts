@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost } from "@/core/bridge/testing/fakeHost";
 import { decodeRunner } from "@/core/records/setup";
 import type { EventSubscription } from "@/core/streams/eventStream";
+import { noteChange } from "@/test/changes";
 import { testStore, until } from "@/test/store/storeTesting";
 import { useStandin } from "@/test/daemon/useStandin";
 import { NO_EVENT_STREAM_WARNING, subscribeDirectoryChannels, subscribeFleetChannels } from "./channels";
@@ -39,13 +40,14 @@ describe("the fleet subscription", () => {
   it("hands over to polling once, with one warning, when the daemon has no event stream", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     const { store } = testStore();
-    const loads = { loadRuntimes: vi.fn(async () => undefined), loadModels: vi.fn(async () => undefined), loadSessions: vi.fn(async () => undefined), loadTunnels: vi.fn(async () => undefined) };
+    const loads = { loadRuntimes: vi.fn(async () => undefined), loadModels: vi.fn(async () => undefined), loadSessions: vi.fn(async () => noteChange()), loadTunnels: vi.fn(async () => undefined) };
     store.setState(loads);
     standin.daemon.script({ path: /^\/api\/events/, reply: { status: 404, body: "404 page not found" } });
-    const startPolling = vi.fn();
+    const startPolling = vi.fn(noteChange);
     subscriptions.push(subscribeFleetChannels(store, startPolling), subscribeDirectoryChannels(store));
     await until(() => startPolling.mock.calls.length === 1 && loads.loadSessions.mock.calls.length === 1, "the fallback");
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // Each subscription asked once and, told there is no stream, gave up instead of asking again.
+    expect(standin.daemon.log.filter((r) => r.path.startsWith("/api/events")).length).toBe(2);
     expect(warn.mock.calls).toEqual([[NO_EVENT_STREAM_WARNING]]);
     expect(startPolling).toHaveBeenCalledTimes(1);
     expect([loads.loadRuntimes, loads.loadModels, loads.loadSessions].map((f) => f.mock.calls.length)).toEqual([1, 1, 1]);

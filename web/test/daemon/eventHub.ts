@@ -2,6 +2,7 @@
 // asked for, then one delta per change of one of them.
 import type { SseStream } from "./sse";
 import type { DaemonState } from "./state";
+import { noteChange } from "../changes";
 
 interface Subscriber {
   stream: SseStream;
@@ -39,6 +40,7 @@ export function createEventHub(state: DaemonState): EventHub {
       }
       stream.event("snapshot", { bootId: state.bootId, sequence: state.sequence, channels: snapshot });
       subscribers.add(subscriber);
+      noteChange();
     },
     publish(channel, payload) {
       state.channels[channel] = payload;

@@ -6,6 +6,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import type { Socket } from "node:net";
 import { join } from "node:path";
+import { noteChange } from "../changes";
 import { createEventHub, type EventHub } from "./eventHub";
 import { matchPath, type Reply, type Route, type RouteTable } from "./route";
 import { routeTables } from "./routes/index";
@@ -207,6 +208,7 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       return;
     }
     log.push({ method, path: fullPath, headers: { ...request.headers }, body });
+    noteChange();
     if (!authorised(request)) return send(response, { status: 401, json: { error: "wrong or missing control token" } });
 
     const script = takeScript(method, url.pathname, fullPath);

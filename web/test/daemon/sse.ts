@@ -1,6 +1,7 @@
 // Writing server-sent events in the one form the page's reader understands: an optional
 // "event: " line, then one "data: " line of JSON, then a blank line.
 import type { ServerResponse } from "node:http";
+import { noteChange } from "../changes";
 
 export interface SseStream {
   event(name: string, value: unknown): void;
@@ -22,7 +23,10 @@ export function openSse(response: ServerResponse, headers: Record<string, string
   });
   response.flushHeaders();
   let closed = false;
-  response.on("close", () => (closed = true));
+  response.on("close", () => {
+    closed = true;
+    noteChange();
+  });
   const write = (chunk: string) => {
     if (!closed) response.write(chunk);
   };

@@ -5,6 +5,7 @@ import { onTestFailed, onTestFinished, vi } from "vitest";
 import { createAppStore } from "@/core/store/createAppStore";
 import type { KeyValueStorage } from "@/core/store/storage";
 import type { StoreDeps } from "@/core/store/types";
+import { nextChange, noteChange } from "@/test/changes";
 
 export function memoryStorage(initial: Record<string, string> = {}): KeyValueStorage & { values: Map<string, string> } {
   const values = new Map(Object.entries(initial));
@@ -19,7 +20,11 @@ export function memoryStorage(initial: Record<string, string> = {}): KeyValueSto
 export function heldPauses() {
   const held: (() => void)[] = [];
   return {
-    sleep: () => new Promise<void>((resolve) => held.push(resolve)),
+    sleep: () =>
+      new Promise<void>((resolve) => {
+        held.push(resolve);
+        noteChange();
+      }),
     get waiting() {
       return held.length;
     },
@@ -28,15 +33,15 @@ export function heldPauses() {
 }
 
 /**
- * Waits until `condition` holds, looking again after each turn of the event loop: as long as the
- * state takes to come, however loaded the machine, within the test's own time-out. `what` names
- * the state in the test's timeout message.
+ * Waits until `condition` holds, looking again at each change noted by what tests wait on (see
+ * test/changes.ts): as long as the state takes to come, within the test's own time-out. `what`
+ * names the state in the test's timeout message.
  */
 export async function until(condition: () => boolean, what = "the condition"): Promise<void> {
   onTestFailed(() => {
     if (!condition()) console.error(`the test ended still waiting for ${what}`);
   });
-  while (!condition()) await new Promise((resolve) => setTimeout(resolve));
+  while (!condition()) await nextChange();
 }
 
 /**
@@ -58,5 +63,6 @@ export function testStore(overrides: Partial<StoreDeps> = {}) {
     // A real turn of the event loop by default, so that loops waiting on the daemon never starve it.
     sleep: (ms) => (finished ? new Promise<void>(() => undefined) : pause(ms)),
   });
+  onTestFinished(store.subscribe(noteChange));
   return { store, notifyWhenAway, openUrl };
 }
