@@ -124,6 +124,8 @@ endforeach()
 add_executable(windows_tests ${TESSELYN_WINDOWS_TESTS} ${CMAKE_SOURCE_DIR}/tests/windows/test_support.cpp
   ${CMAKE_SOURCE_DIR}/tests/windows/support/asset_test_support.cpp)
 target_link_libraries(windows_tests PRIVATE tesselyn_native tesselyn_web_assets gtest gmock gtest_main)
+# A test program prints before it tests: one that ends silently never started (see scripts/wine/run.sh).
+set_target_properties(windows_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine/run.sh;--test-program")
 # The console tool the runner's tests start, built beside the test program where they look for it.
 add_executable(fake_tool ${CMAKE_SOURCE_DIR}/tests/windows/support/fake_tool.cpp)
 target_link_options(fake_tool PRIVATE -municode)

@@ -7,4 +7,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 prefix=$("$here/scripts/wine/prefix.sh" --on-display)
 trap '"$here/scripts/wine/prefix.sh" stop "$prefix"' EXIT
-WINEPREFIX=$prefix "$here/scripts/wine/run.sh" "$@"
+WINEPREFIX=$prefix "$here/scripts/wine/run.sh" --test-program "$@"

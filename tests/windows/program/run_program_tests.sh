@@ -11,4 +11,4 @@ prefix=$("$here/scripts/wine/prefix.sh" --on-display)
 trap '"$here/scripts/wine/prefix.sh" stop "$prefix"' EXIT
 export WINEPREFIX=$prefix
 "$here/scripts/wine/run.sh" msiexec /i "$(echo "Z:$installer" | tr / '\\')" /qn
-"$here/scripts/wine/run.sh" "$@"
+"$here/scripts/wine/run.sh" --test-program "$@"
