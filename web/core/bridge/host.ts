@@ -2,31 +2,8 @@
 // Windows web view's channel (webview2.ts). Every other module reaches the native side through
 // the functions below, so a plain browser (where neither exists) only has to be handled here and
 // in the wrappers.
+import type { HostChannel, HostGlobal, HostResource, InvokeOptions } from "./hostGlobal";
 import { createWebView2Host, type WebView2Scope } from "./webview2";
-
-/** Extra options of a call: raw bytes for the few commands that take them. */
-export interface InvokeOptions {
-  body?: Uint8Array | ArrayBuffer;
-}
-
-/** Ordered native-to-page messages; passed to a command as an argument. */
-export interface HostChannel<T = unknown> {
-  readonly id: number;
-  onmessage: (message: T) => void;
-  close(): void;
-}
-
-/** A native handle the page refers to by number. */
-export interface HostResource {
-  readonly rid: number;
-  close(): Promise<void>;
-}
-
-export interface HostGlobal {
-  invoke(command: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
-  Channel: new (onmessage?: (message: unknown) => void) => HostChannel;
-  Resource: new (rid: number) => HostResource;
-}
 
 const GLOBAL_NAME = "__TESSELYN_HOST__";
 

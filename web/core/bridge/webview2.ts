@@ -15,7 +15,7 @@
 // script also runs in frames, and the host takes messages from the top document only.
 import { isJsonObject } from "@/core/transport/errors";
 import { base64ToBytes, bytesToBase64 } from "@/core/host/base64";
-import type { HostChannel, HostGlobal, HostResource, InvokeOptions } from "./host";
+import type { HostChannel, HostGlobal, HostResource, InvokeOptions } from "./hostGlobal";
 
 /** Where the application's page is served from inside the Windows web view. */
 export const APP_ORIGIN = "tesselyn://localhost";

@@ -3,7 +3,7 @@
 import { useEffect } from "react";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import type { SelectionSlot } from "@/core/store/fleet/selections";
+import type { SelectionSlot } from "@/core/store/fleet/fleetTypes";
 import { ModelPicker } from "./ModelPicker";
 import { StartFlowCard } from "./StartFlowCard";
 import { StopServingButton } from "./StopServingButton";

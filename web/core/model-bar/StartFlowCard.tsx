@@ -4,7 +4,7 @@ import { shortModelName } from "@/core/display/names";
 import { modalityLabel } from "@/core/display/vocabulary";
 import type { Capability } from "@/core/records/status";
 import { useAppStore } from "@/core/store";
-import type { StartFlow } from "@/core/store/fleet/startFlows";
+import type { StartFlow } from "@/core/store/fleet/fleetTypes";
 import { Button } from "@/core/ui/button";
 import { StatusLine } from "../ui/status-line";
 

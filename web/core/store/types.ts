@@ -1,19 +1,21 @@
 // The store's whole state, the setter and getter every slice is built from, and what a store
-// needs from the world around it (injected, so that each test builds its own).
+// needs from the world around it (injected, so that each test builds its own). It names each
+// slice's state from the slice's types file, never from the slice itself, so that the slices can
+// take these types without a circle.
 
 import type { Artifact } from "@/core/records/conversations";
-import type { AccountSlice } from "./account/accountSlice";
-import type { ChatSlice } from "./chat/chatSlice";
-import type { FleetSlice } from "./fleet/fleetSlice";
-import type { GatewaySlice } from "./gateway/gatewaySlice";
-import type { NavigationSlice } from "./navigation/navigationSlice";
-import type { NodeManagerFactory } from "./fleet/nodeManager";
-import type { SessionsSlice } from "./sessions/sessionsSlice";
-import type { SetupSlice } from "./setup/setupSlice";
-import type { KeyValueStorage } from "./storage";
-import type { StudioSlice } from "./studio/studioSlice";
-import type { TelemetrySlice } from "./telemetry/telemetrySlice";
+import type { AccountSlice } from "./account/accountTypes";
 import type { GeneratedFile } from "./artifactFiles";
+import type { ChatSlice } from "./chat/chatTypes";
+import type { FleetSlice } from "./fleet/fleetTypes";
+import type { NodeManagerFactory } from "./fleet/nodeManager";
+import type { GatewaySlice } from "./gateway/gatewayTypes";
+import type { NavigationSlice } from "./navigation/navigationTypes";
+import type { SessionsSlice } from "./sessions/sessionsTypes";
+import type { SetupSlice } from "./setup/setupTypes";
+import type { KeyValueStorage } from "./storage";
+import type { StudioSlice } from "./studio/studioTypes";
+import type { TelemetrySlice } from "./telemetry/telemetryTypes";
 
 export type AppState = NavigationSlice &
   FleetSlice &

@@ -3,7 +3,7 @@
 import { memo, useCallback, useMemo, useState } from "react";
 import { FolderIcon, MonitorIcon, Trash2Icon } from "lucide-react";
 import { useAppStore } from "@/core/store";
-import type { SessionGrouping, SessionRef } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping, SessionRef } from "@/core/store/sessions/sessionsTypes";
 import { cn } from "@/core/ui/cn";
 import { DropdownMenuItem } from "@/core/ui/dropdown-menu";
 import { WindowedList } from "@/core/ui/windowed-list";

@@ -1,6 +1,6 @@
 // Forgets ended sessions one after the other; each failure becomes a note naming its device.
 import { extractErrorText } from "@/core/display/errors";
-import type { SessionRef } from "@/core/store/sessions/sessionsSlice";
+import type { SessionRef } from "@/core/store/sessions/sessionsTypes";
 import type { SessionEntry } from "./grouping";
 
 /** The entries that could not be forgotten, each with its note; the rest are gone for good. */

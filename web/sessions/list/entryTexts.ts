@@ -2,7 +2,7 @@
 import { agentDisplayName } from "@/core/display/vocabulary";
 import { relativeTime } from "@/core/display/times";
 import { sessionNeedsYou, type SessionSummary } from "@/core/records/sessions";
-import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsTypes";
 import type { Tone } from "@/core/ui/sidebar-entry";
 import type { SessionEntry } from "./grouping";
 

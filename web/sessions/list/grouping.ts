@@ -1,7 +1,7 @@
 // How the sessions of every device are listed: by device or by project, a session that waits for
 // the user (or whose sub-agent does) first, sub-agents drawn under their main session.
 import { sameSessionSummary, sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
-import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsTypes";
 
 // Made once: building a collator costs more than sorting a few hundred names with it.
 const collator = new Intl.Collator();

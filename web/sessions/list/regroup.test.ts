@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { decodeSessionsAnswer } from "@/core/records/sessions";
-import { keptAnswer, type SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import { keptAnswer } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsTypes";
 import { groupSessions, type SessionGroup } from "./grouping";
 import { regroupSessions } from "./regroup";
 

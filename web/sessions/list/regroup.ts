@@ -4,7 +4,7 @@
 // so the rows' memo checks are one comparison each and only changed rows re-render. A kept entry
 // may hold an older copy of its device's record: it agrees on everything the entry shows.
 import { sessionNeedsYou, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
-import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsTypes";
 import { groupSessions, hereThenByLabel, sameEntry, SessionIndex, showsSame, type SessionEntry, type SessionGroup } from "./grouping";
 
 export interface GroupedSessions {

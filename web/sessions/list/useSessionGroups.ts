@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import type { SessionsAnswer } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
-import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsTypes";
 import type { SessionGroup } from "./grouping";
 import { regroupSessions, type GroupedSessions } from "./regroup";
 

@@ -10,7 +10,7 @@ import { relativeTime } from "@/core/display/times";
 import { agentDisplayName } from "@/core/display/vocabulary";
 import { approvalModes, repositoryNameFromUrl, type Approvals, type ResumableSession, type SessionDevice } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
-import type { SessionKind, SessionRef } from "@/core/store/sessions/sessionsSlice";
+import type { SessionKind, SessionRef } from "@/core/store/sessions/sessionsTypes";
 import { Button } from "@/core/ui/button";
 import { ComposerField } from "@/core/ui/composer-field";
 import { Input } from "@/core/ui/input";

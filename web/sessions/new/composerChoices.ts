@@ -2,7 +2,7 @@
 // session starts, which model, and whether it can be created or can continue an earlier one.
 import type { GatewayModel } from "@/core/records/gateway";
 import type { SessionDevice } from "@/core/records/sessions";
-import type { SessionKind } from "@/core/store/sessions/sessionsSlice";
+import type { SessionKind } from "@/core/store/sessions/sessionsTypes";
 import { rankAgentModels, type ModelChoice } from "./rankAgentModels";
 
 export interface ComposerChoices {

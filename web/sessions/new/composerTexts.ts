@@ -1,7 +1,7 @@
 // The composer's explanation of what will happen, and its line while a session is being made.
 import { agentDisplayName } from "@/core/display/vocabulary";
 import { repositoryNameFromUrl } from "@/core/records/sessions";
-import type { SessionKind } from "@/core/store/sessions/sessionsSlice";
+import type { SessionKind } from "@/core/store/sessions/sessionsTypes";
 import { lastSegment, placeName, type ComposerView } from "./composerChoices";
 
 export function composerExplanation(view: ComposerView, kind: SessionKind, cloneUrl: string): string {

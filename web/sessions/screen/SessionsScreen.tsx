@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo } from "react";
 import { PlusIcon, SquareTerminalIcon } from "lucide-react";
 import { useAppStore } from "@/core/store";
-import type { SessionGrouping } from "@/core/store/sessions/sessionsSlice";
+import type { SessionGrouping } from "@/core/store/sessions/sessionsTypes";
 import { Alert, AlertDescription } from "@/core/ui/alert";
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";

@@ -4,7 +4,7 @@ import { useMemo, useState } from "react";
 import { agentDisplayName } from "@/core/display/vocabulary";
 import type { SessionSummary } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
-import type { SessionRef } from "@/core/store/sessions/sessionsSlice";
+import type { SessionRef } from "@/core/store/sessions/sessionsTypes";
 import { useSessionEvents } from "../events/useSessionEvents";
 import { filesTouched, type Transcript } from "../transcript";
 import { SessionConversationView } from "../view/SessionConversationView";

@@ -7,7 +7,7 @@ import { extractErrorText } from "@/core/display/errors";
 import { agentDisplayName } from "@/core/display/vocabulary";
 import type { SessionSummary } from "@/core/records/sessions";
 import { useAppStore } from "@/core/store";
-import type { SessionRef } from "@/core/store/sessions/sessionsSlice";
+import type { SessionRef } from "@/core/store/sessions/sessionsTypes";
 import { Badge } from "@/core/ui/badge";
 import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";

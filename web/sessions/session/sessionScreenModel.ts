@@ -1,7 +1,7 @@
 // What the session screen knows of the open session: its device and summary, how it is named,
 // and what its device lets it do.
 import type { SessionAbilities, SessionDevice, SessionsAnswer, SessionSummary } from "@/core/records/sessions";
-import type { SessionRef } from "@/core/store/sessions/sessionsSlice";
+import type { SessionRef } from "@/core/store/sessions/sessionsTypes";
 import { deviceNames } from "@/sessions/list/deviceNames";
 import { noAbilities } from "@/sessions/view/TranscriptContext";
 

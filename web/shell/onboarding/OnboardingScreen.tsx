@@ -1,7 +1,7 @@
 // After signing in on a computer that is not enrolled: name it, say how it will be used, connect.
 import { useEffect, useState, type ReactNode } from "react";
 import { Boxes, Globe, SquareTerminal, type LucideIcon } from "lucide-react";
-import type { OnboardingRole } from "@/core/store/account/accountSlice";
+import type { OnboardingRole } from "@/core/store/account/accountTypes";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
 import { Input } from "@/core/ui/input";

@@ -2,7 +2,7 @@
 // chat models that the fleet does not list itself, in the capability form pickers understand.
 import type { GatewayModel } from "@/core/records/gateway";
 import { CAPABILITY_KIND_CHAT, type Capability } from "@/core/records/status";
-import type { ChatSelection } from "@/core/store/chat/chatSlice";
+import type { ChatSelection } from "@/core/store/chat/chatTypes";
 
 export interface ChatChoices {
   available: ChatSelection[];

@@ -1,7 +1,7 @@
 // One 3D model lifted in this window: the viewer, the photo it came from, and a saved copy of the
 // file exactly as the daemon made it.
 import { formatBytes } from "@/core/display/numbers";
-import type { GeneratedModel } from "@/core/store/studio/studioSlice";
+import type { GeneratedModel } from "@/core/store/studio/studioTypes";
 import { SaveCopyButton } from "@/core/ui/save-copy-button";
 import { StudioCard } from "@/studio/layout/studioParts";
 import { GlbViewer } from "./GlbViewer";

@@ -1,6 +1,8 @@
 // Imports run down: a feature folder takes only from itself and core, core only from core, and the
 // shell, the page's top, from anything. A wrong-way import would tie a feature to another's insides
-// and pull its code into every chunk that loads the first.
+// and pull its code into every chunk that loads the first. Within a folder too no file comes back
+// round to itself through what it imports, type-only imports included: files in a circle can be
+// neither read nor changed one at a time.
 import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join, relative, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -38,6 +40,57 @@ function wrongWay(file: string, source: string): string[] {
   return found;
 }
 
+/** The product file a specifier names, seen from `file`, or null for a package or a file that is no script. */
+function targetOf(file: string, specifier: string, files: ReadonlySet<string>): string | null {
+  let base: string;
+  if (specifier.startsWith("@/")) base = specifier.slice(2);
+  else if (specifier.startsWith(".")) base = relative(webRoot, join(webRoot, dirname(file), specifier)).split(sep).join("/");
+  else return null;
+  return [base, `${base}.ts`, `${base}.tsx`, `${base}/index.ts`, `${base}/index.tsx`].find((path) => files.has(path)) ?? null;
+}
+
+/** The groups of files that import one another round a loop, each sorted, from file paths and their sources. */
+function circles(sources: ReadonlyMap<string, string>): string[][] {
+  const files = new Set(sources.keys());
+  const imports = new Map<string, string[]>();
+  for (const [file, source] of sources) {
+    const targets = [...source.matchAll(importPattern)].map(([, specifier]) => targetOf(file, specifier!, files));
+    imports.set(file, targets.filter((target): target is string => target !== null));
+  }
+  // The strongly connected components (Tarjan): one of two files or more, or a file that imports
+  // itself, is a circle.
+  const order = new Map<string, number>();
+  const low = new Map<string, number>();
+  const stack: string[] = [];
+  const onStack = new Set<string>();
+  const found: string[][] = [];
+  const visit = (file: string): void => {
+    order.set(file, order.size);
+    low.set(file, order.get(file)!);
+    stack.push(file);
+    onStack.add(file);
+    for (const target of imports.get(file)!) {
+      if (!order.has(target)) {
+        visit(target);
+        low.set(file, Math.min(low.get(file)!, low.get(target)!));
+      } else if (onStack.has(target)) {
+        low.set(file, Math.min(low.get(file)!, order.get(target)!));
+      }
+    }
+    if (low.get(file) !== order.get(file)) return;
+    const component: string[] = [];
+    let member: string;
+    do {
+      member = stack.pop()!;
+      onStack.delete(member);
+      component.push(member);
+    } while (member !== file);
+    if (component.length > 1 || imports.get(file)!.includes(file)) found.push(component.sort());
+  };
+  for (const file of files) if (!order.has(file)) visit(file);
+  return found.sort((a, b) => a[0]!.localeCompare(b[0]!));
+}
+
 function productFiles(folder: string): string[] {
   return readdirSync(join(webRoot, folder), { recursive: true, encoding: "utf8" })
     .filter((name) => /\.tsx?$/.test(name) && !/\.test\.tsx?$/.test(name))
@@ -63,6 +116,49 @@ describe("import direction", () => {
       productFiles(folder).flatMap((file) => wrongWay(file, readFileSync(join(webRoot, file), "utf8"))),
     );
     expect(crossings).toEqual([]);
+  });
+
+  it.each<[string, Record<string, string>, string[][]]>([
+    [
+      "two files that take from each other, one of them types only",
+      { "core/a.ts": 'import { b } from "./b";', "core/b.ts": 'import type { A } from "./a";' },
+      [["core/a.ts", "core/b.ts"]],
+    ],
+    [
+      "a loop through the alias, a folder's index and a re-export, beside a file outside it",
+      {
+        "core/store/types.ts": 'import type { S } from "./slice";',
+        "core/store/slice/index.ts": 'export { s } from "./s";',
+        "core/store/slice/s.tsx": 'import type { AppState } from "@/core/store/types";',
+        "shell/main.tsx": 'import { s } from "@/core/store/slice";',
+      },
+      [["core/store/slice/index.ts", "core/store/slice/s.tsx", "core/store/types.ts"]],
+    ],
+    [
+      "two loops, a lazy import closing one",
+      {
+        "shell/a.ts": 'const b = () => import("./b");',
+        "shell/b.ts": 'import { a } from "./a";',
+        "core/x.ts": 'import { x } from "./x";',
+      },
+      [["core/x.ts"], ["shell/a.ts", "shell/b.ts"]],
+    ],
+    [
+      "imports that only run down, to files, packages and styles",
+      {
+        "core/a.ts": 'import { b } from "./b";\nimport { c } from "@/core/c";',
+        "core/b.ts": 'import { c } from "./c";\nimport { create } from "zustand";',
+        "core/c.ts": 'import "./c.css";',
+      },
+      [],
+    ],
+  ])("circles: %s", (_, sources, expected) => {
+    expect(circles(new Map(Object.entries(sources)))).toEqual(expected);
+  });
+
+  it("no product file sits in an import circle", () => {
+    const files = layered.flatMap(productFiles);
+    expect(circles(new Map(files.map((file) => [file, readFileSync(join(webRoot, file), "utf8")])))).toEqual([]);
   });
 
   it("every known crossing still exists, so none outlives its cause", () => {

@@ -1,6 +1,6 @@
 // A stand-in for the shell's injected global in Node tests: it records every call and answers
 // from a table of handlers, so tests can see exactly what the page asked of the host.
-import type { HostChannel, HostGlobal, InvokeOptions } from "../host";
+import type { HostChannel, HostGlobal, InvokeOptions } from "../hostGlobal";
 
 export interface RecordedCall {
   command: string;

@@ -3,9 +3,10 @@
 import { apiBeginLogin, apiEnroll, apiEnrollWithKey, apiGetLogin, apiResetDevice } from "@/core/api/status";
 import { errorMessageOr } from "@/core/display/errors";
 import type { LoginState } from "@/core/records/status";
-import { report, type Done } from "../callbacks";
-import { freshStudioWork } from "../studio/studioSlice";
+import { report } from "../callbacks";
+import { freshStudioWork } from "../studio/freshStudioWork";
 import type { AppState, SliceCreator } from "../types";
+import type { AccountSlice } from "./accountTypes";
 
 export const LOGIN_POLL_MS = 2_000;
 
@@ -19,23 +20,6 @@ export const emptyLoginState = (): LoginState => ({
 });
 
 const failedLogin = (login: LoginState, reason: string): LoginState => ({ ...login, phase: "failed", failureReason: reason });
-
-export type OnboardingRole = Parameters<typeof apiEnroll>[1];
-
-export interface AccountSlice {
-  login: LoginState;
-  continueWithoutAccount: boolean;
-  setupGuideActive: boolean;
-  beginLogin: () => Promise<void>;
-  cancelLogin: () => void;
-  attachAccount: () => Promise<void>;
-  enroll: (controlUrl: string, key: string, hostname: string, done: Done) => Promise<void>;
-  completeOnboarding: (hostname: string, role: OnboardingRole, done: Done) => Promise<void>;
-  openSetupGuide: () => void;
-  closeSetupGuide: () => Promise<void>;
-  setContinueWithoutAccount: (value: boolean) => void;
-  removeThisDevice: (everything: boolean, done: Done) => Promise<void>;
-}
 
 /** What removing this device empties; sessions, runtimes, keys, telemetry and qualities stay. */
 function afterRemoval(): Partial<AppState> {

@@ -4,48 +4,20 @@
 import { apiDeleteConversation, apiGetConversationMessages, apiRenameConversation } from "@/core/api/conversations";
 import { apiStreamChat, type ChatRequest } from "@/core/api/streamed";
 import { overlayAddressOf } from "@/core/display/names";
-import type { Capability } from "@/core/records/status";
 import { CancelToken } from "@/core/streams/cancelToken";
-import { historyToEntries, type ChatEntry, type ChatUsage } from "./chatEntries";
+import { historyToEntries, type ChatEntry } from "./chatEntries";
 import { applyChatEvent, finishChatRun, newChatRun, type ChatRun } from "./chatRun";
+import type { ChatSelection, ChatSlice } from "./chatTypes";
 import { pacedAnnouncer } from "./pacedAnnouncer";
 import { requestSequence } from "../sequence";
 import type { SliceCreator } from "../types";
-
-/** A capability, or an entry of the gateway's model directory in capability form. */
-export type ChatSelection = Capability & { runtime?: string; model?: string };
-
-export interface ChatSlice {
-  /** Null: a new chat. */
-  activeConversation: string | null;
-  turns: ChatEntry[];
-  /** The figures of the last finished answer in the shown conversation. */
-  chatUsage: ChatUsage | null;
-  chatSession: ChatRun | null;
-  /**
-   * Raised after changes of the running answer: at once when it starts or ends, and while it
-   * streams at most once every ANSWER_REDRAW_MS, however many tokens arrived meanwhile.
-   */
-  sessionVersion: number;
-  selectedCapability: ChatSelection | null;
-  chatError: string | null;
-  openConversation: (identifier: string) => Promise<void>;
-  newConversation: () => void;
-  /** Rejects with the daemon's words when it refuses. */
-  renameConversation: (identifier: string, title: string) => Promise<void>;
-  /** Rejects with the daemon's words when it refuses; nothing changes then. */
-  deleteConversation: (identifier: string) => Promise<void>;
-  send: (text: string) => Promise<void>;
-  cancelChat: () => void;
-}
+import { unreachableOnOverlay } from "../unreachableOnOverlay";
 
 /**
  * The least time between two redraws of a streaming answer: tokens may arrive hundreds of times a
  * second, and drawing each would cost far more than the eye gains.
  */
 export const ANSWER_REDRAW_MS = 50;
-
-export const unreachableOnOverlay = (node: string) => `${node} is not reachable on the overlay right now`;
 
 function chatRequest(selection: ChatSelection, nodeAddress: string, run: ChatRun, message: string): ChatRequest {
   const model =

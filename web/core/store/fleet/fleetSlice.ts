@@ -6,45 +6,17 @@ import { apiStartNodeSetup, apiStartSetup } from "@/core/api/setup";
 import { apiGetStatus, apiListAllCapabilities, apiListCapabilities, apiListNodes } from "@/core/api/status";
 import type { ConversationSummary } from "@/core/records/conversations";
 import type { Capability, FleetNode, NodeProfile, StatusAnswer } from "@/core/records/status";
+import type { FleetSlice, SelectionSlot } from "./fleetTypes";
 import { keepEqual } from "../keepEqual";
-import type { NodeManager, NodeManagerFactory } from "./nodeManager";
-import { reconcileSelections, type SelectionSlot } from "./selections";
+import type { ManagerRegistry, NodeManager } from "./nodeManager";
+import { orNull } from "../orNull";
+import { reconcileSelections } from "./selections";
 import { requestSequence } from "../sequence";
-import { isThisDevice, orNull } from "../setup/setupSlice";
-import { startFlowActions, type StartFlow, type StartFlowActions } from "./startFlows";
+import { startFlowActions } from "./startFlows";
+import { isThisDevice } from "../thisDevice";
 import type { AppState, GetState, SetState, SliceCreator, StoreDeps } from "../types";
 
-export interface FleetSlice extends StartFlowActions {
-  conversations: ConversationSummary[];
-  nodes: FleetNode[];
-  capabilities: Capability[];
-  /** Known but not serving: installed, available or unsupported. */
-  startableCapabilities: Capability[];
-  profiles: Record<string, NodeProfile>;
-  managedNode: NodeManager | null;
-  /** Raised whenever the open manager reports a change, so that views selecting it re-render. */
-  managedNodeVersion: number;
-  startFlows: Record<string, StartFlow>;
-  selectCapability: (slot: SelectionSlot, capability: Capability) => void;
-  refresh: () => Promise<void>;
-  refreshStartable: () => Promise<void>;
-  applyFleet: (nodes: FleetNode[], capabilities: Capability[], profiles?: NodeProfile[]) => void;
-  /** This device's status from its event channel. */
-  applyStatus: (status: StatusAnswer) => void;
-  applyConversations: (list: ConversationSummary[]) => void;
-  toggleNodeManagement: (hostname: string) => void;
-  /** Gives the store the builder of other devices' managers, which live with the models screens. */
-  provideNodeManagers: (create: NodeManagerFactory) => void;
-}
-
 const listOrEmpty = async <T>(request: () => Promise<T[]>): Promise<T[]> => (await orNull(request)) ?? [];
-
-/** The managers of other devices, kept for the page's lifetime with whatever watches they run. */
-export interface ManagerRegistry {
-  /** The open manager when it is the device's, else the registered one, else a new one. */
-  managerFor: (hostname: string, onChange: () => void) => NodeManager | null;
-  provide: (create: NodeManagerFactory) => void;
-}
 
 function managerRegistry(get: GetState, deps: StoreDeps): ManagerRegistry {
   const managers = new Map<string, NodeManager>();

@@ -10,11 +10,10 @@ import {
   CAPABILITY_KIND_VIDEO_GENERATION,
   type Capability,
 } from "@/core/records/status";
-import type { ChatSelection } from "../chat/chatSlice";
+import type { ChatSelection } from "../chat/chatTypes";
+import type { SelectionSlot } from "./fleetTypes";
 import type { StudioSlot, StudioSlotName } from "../studio/studioSlot";
 import type { AppState } from "../types";
-
-export type SelectionSlot = "chat" | StudioSlotName;
 
 const slotKinds: Record<StudioSlotName, string> = {
   image: CAPABILITY_KIND_IMAGE_GENERATION,

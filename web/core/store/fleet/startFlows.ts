@@ -6,27 +6,14 @@
 import { apiPlanNodeStart, apiPlanStart, apiStartNodeSetup, apiStartSetup } from "@/core/api/setup";
 import { errorMessageOr } from "@/core/display/errors";
 import { capabilityKindOf, modalityLabel } from "@/core/display/vocabulary";
-import type { SetupProgress, StartPlan, DisplacedModel } from "@/core/records/setup";
+import type { SetupProgress, StartPlan } from "@/core/records/setup";
 import type { Capability } from "@/core/records/status";
-import type { ManagerRegistry } from "./fleetSlice";
+import type { StartFlow, StartFlowActions } from "./fleetTypes";
+import type { ManagerRegistry } from "./nodeManager";
 import { selectionSlotOf } from "./selections";
-import { isSetupBusy } from "../setup/setupBusy";
-import { isThisDevice, SETUP_WATCH_MS } from "../setup/setupSlice";
+import { isSetupBusy, SETUP_WATCH_MS } from "../setup/setupBusy";
+import { isThisDevice } from "../thisDevice";
 import type { GetState, SetState, StoreDeps } from "../types";
-
-export type StartFlow =
-  | { phase: "planning"; target: Capability }
-  | { phase: "confirm"; target: Capability; prognosis: StartPlan; costs: string[] }
-  | { phase: "refused"; target: Capability; prognosis: StartPlan; stopping: string | null; stopFailure: string | null }
-  | { phase: "starting"; target: Capability; note: string }
-  | { phase: "failed"; target: Capability; reason: string };
-
-export interface StartFlowActions {
-  planStart: (capability: Capability) => Promise<void>;
-  confirmStart: (modality: string) => Promise<void>;
-  stopAndReplan: (modality: string, displaced: DisplacedModel) => Promise<void>;
-  dismissStart: (modality: string) => void;
-}
 
 /** Idle readings after which a set-up that never looked busy counts as done. */
 const IDLE_READINGS = 3;

@@ -1,33 +1,13 @@
 // The lists that newer daemons add: runtimes, the model directory, gateway keys and coding-agent
 // integrations, each with where its loading stands.
 
-import type { Availability } from "@/core/api/availability";
 import { apiGetModelDirectory, apiListGatewayKeys, apiListIntegrations } from "@/core/api/gateway";
 import { apiListProviders } from "@/core/api/runtimeList";
-import type { GatewayKey, Integration, ModelDirectory } from "@/core/records/gateway";
-import type { Provider } from "@/core/records/runtimes";
 import { availableList } from "../availableList";
+import type { GatewaySlice } from "./gatewayTypes";
 import type { SliceCreator } from "../types";
 
 export { failureAvailability as availabilityOf } from "@/core/api/availability";
-
-export interface GatewaySlice {
-  runtimes: Provider[];
-  runtimesAvailability: Availability;
-  modelDirectory: ModelDirectory | null;
-  modelsAvailability: Availability;
-  gatewayKeys: GatewayKey[];
-  keysAvailability: Availability;
-  integrations: Integration[];
-  integrationsAvailability: Availability;
-  applyRuntimes: (list: Provider[]) => void;
-  applyModelDirectory: (directory: ModelDirectory) => void;
-  applyIntegrations: (list: Integration[]) => void;
-  loadRuntimes: () => Promise<void>;
-  loadModels: () => Promise<void>;
-  loadGatewayKeys: () => Promise<void>;
-  loadIntegrations: () => Promise<void>;
-}
 
 export const gatewaySlice: SliceCreator<GatewaySlice> = (set) => {
   const runtimes = availableList(set, "runtimes", "runtimesAvailability", apiListProviders);

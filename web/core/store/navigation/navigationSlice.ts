@@ -1,26 +1,8 @@
 // Which screen is shown, whether the daemon answers, and this device's status.
 
-import type { StatusAnswer } from "@/core/records/status";
-import { devicesScreenOf, isStudioScreen, settingsScreenOf, type Screen, type StudioScreen } from "../screens";
+import type { NavigationSlice } from "./navigationTypes";
+import { devicesScreenOf, isStudioScreen, settingsScreenOf } from "../screens";
 import type { SliceCreator } from "../types";
-
-export interface NavigationSlice {
-  /** False shows the daemon-unreachable screen. */
-  agentReachable: boolean;
-  status: StatusAnswer | null;
-  screen: Screen;
-  studioScreen: StudioScreen;
-  /** Host name of the device the device page shows. */
-  selectedDevice: string;
-  /** The start-up supervision of the daemon has finished. */
-  startupSettled: boolean;
-  setScreen: (screen: Screen) => void;
-  openSettings: (tab: string) => void;
-  openDevices: (tab: string) => void;
-  openDevice: (hostname: string) => void;
-  reportReachability: (ok: boolean) => void;
-  markStartupSettled: (ok: boolean) => void;
-}
 
 export const navigationSlice: SliceCreator<NavigationSlice> = (set, get) => ({
   // Counts as reachable until the start-up supervision says otherwise, so the unreachable screen

@@ -1,46 +1,15 @@
 // What the page knows about agent and terminal sessions on all devices, the tunnels overview,
 // the session screen's target, the new-session composer and the grouping of session lists.
 
-import type { Availability } from "@/core/api/availability";
 import { apiForgetSession, apiListSessions } from "@/core/api/sessions";
 import { apiGetTunnels } from "@/core/api/tunnels";
 import { sameSessionSummary, type SessionDevice, type SessionsAnswer, type SessionSummary } from "@/core/records/sessions";
-import type { TunnelsOverview } from "@/core/records/tunnels";
 import { availableList } from "../availableList";
 import { sameValue } from "../keepEqual";
 import { requestSequence } from "../sequence";
+import type { SessionGrouping, SessionRef, SessionsSlice } from "./sessionsTypes";
 import { readStored, SESSION_GROUPING_KEY, writeStored } from "../storage";
 import type { SliceCreator } from "../types";
-
-export interface SessionRef {
-  node: string;
-  identifier: string;
-}
-
-export type SessionKind = "agent" | "terminal";
-export type SessionGrouping = "device" | "project";
-
-export interface SessionsSlice {
-  sessions: SessionsAnswer | null;
-  /** "missing": the daemon is older than sessions. */
-  sessionsAvailability: Availability;
-  tunnels: TunnelsOverview | null;
-  openSession: SessionRef | null;
-  composingSession: boolean;
-  newSessionKind: SessionKind;
-  newSessionNode: string | null;
-  sessionGrouping: SessionGrouping;
-  applySessions: (answer: SessionsAnswer) => void;
-  applyTunnels: (overview: TunnelsOverview) => void;
-  loadSessions: () => Promise<void>;
-  loadTunnels: () => Promise<void>;
-  showSession: (ref: SessionRef) => void;
-  startNewSession: (kind?: SessionKind, node?: string) => void;
-  closeNewSession: () => void;
-  setSessionGrouping: (grouping: SessionGrouping) => void;
-  /** Rejects with the daemon's words when it refuses; the caller shows them. */
-  forgetSession: (ref: SessionRef) => Promise<void>;
-}
 
 /** Only the exact text "project" chooses grouping by project. */
 export const groupingFromStored = (stored: string | null): SessionGrouping => (stored === "project" ? "project" : "device");

@@ -1,6 +1,9 @@
-// Whether a modality's set-up is still at work on a device.
+// Whether a modality's set-up is still at work on a device, and how often a watch looks again.
 
 import { isJobFinished, type Downloads } from "@/core/records/downloads";
+
+/** The pause between two readings of a set-up that is being watched. */
+export const SETUP_WATCH_MS = 1_200;
 
 const busyPhases = new Set(["engine", "model", "starting"]);
 

@@ -16,54 +16,13 @@ import {
 } from "@/core/api/models";
 import { errorMessageOr } from "@/core/display/errors";
 import { modalityLabel } from "@/core/display/vocabulary";
-import type { Downloads, InstalledModels } from "@/core/records/downloads";
-import type { Runner, SetupAnswer } from "@/core/records/setup";
-import { attempt, report, type Done, type OnError } from "../callbacks";
+import { attempt, report } from "../callbacks";
+import { orNull } from "../orNull";
 import { requestSequence } from "../sequence";
-import { isSetupBusy } from "./setupBusy";
-import type { GetState, SliceCreator } from "../types";
-
-export const SETUP_WATCH_MS = 1_200;
-
-export interface SetupSlice {
-  setup: SetupAnswer | null;
-  downloads: Downloads | null;
-  runners: Runner[];
-  installedModels: InstalledModels["models"];
-  installedGroups: InstalledModels["groups"];
-  ungroupedModels: InstalledModels["ungrouped"];
-  /** The model last asked for per modality; a failed set-up offers it again. */
-  chosenSetupModels: Record<string, string>;
-  catalogRefreshing: boolean;
-  /** `onError` hears why this device's set-up could not be read (the other reads stay quiet). */
-  refreshSetup: (onError?: OnError) => Promise<void>;
-  refreshModels: () => Promise<void>;
-  refreshModelCatalog: () => Promise<void>;
-  /** `onError` hears a start the device refuses, in the client's words. */
-  beginModalitySetup: (modality: string, model?: string, onError?: OnError) => Promise<void>;
-  downloadModel: (modality: string, model: string, onError?: OnError) => Promise<void>;
-  cancelDownload: (modality: string, model: string, onError?: OnError) => Promise<void>;
-  dismissDownloads: (modality: string) => Promise<void>;
-  stopServing: (modality: string, onError?: OnError) => Promise<void>;
-  stopServingOn: (node: string, modality: string, done?: Done) => Promise<void>;
-  dismissSetup: (modality: string) => Promise<void>;
-  /** Resolves when the watch ends (at once when one already follows the modality). */
-  watchModalitySetup: (modality: string) => Promise<void>;
-  deleteModelGroup: (modality: string, model: string, onError?: OnError) => Promise<void>;
-  deleteModel: (modality: string, fileName: string, onError?: OnError) => Promise<void>;
-}
-
-/** The answer, or null when the request failed (`failed` hears why). */
-export async function orNull<T>(request: () => Promise<T>, failed?: (error: unknown) => void): Promise<T | null> {
-  try {
-    return await request();
-  } catch (error) {
-    failed?.(error);
-    return null;
-  }
-}
-
-export const isThisDevice = (get: GetState, node: string): boolean => node === get().status?.hostname;
+import { isSetupBusy, SETUP_WATCH_MS } from "./setupBusy";
+import type { SetupSlice } from "./setupTypes";
+import { isThisDevice } from "../thisDevice";
+import type { SliceCreator } from "../types";
 
 export const setupSlice: SliceCreator<SetupSlice> = (set, get, deps) => {
   const setupReads = requestSequence();

@@ -8,9 +8,9 @@ import { decodeArtifact, type Artifact } from "@/core/records/conversations";
 import { asObject, asString } from "@/core/records/decode";
 import { CancelToken } from "@/core/streams/cancelToken";
 import type { GeneratedFile } from "../artifactFiles";
-import { unreachableOnOverlay } from "../chat/chatSlice";
 import type { StudioSlot, StudioSlotName } from "./studioSlot";
 import type { GetState, SetState, StoreDeps } from "../types";
+import { unreachableOnOverlay } from "../unreachableOnOverlay";
 
 export interface GenerationKind {
   slot: StudioSlotName;
