@@ -1,6 +1,8 @@
 // In Chromium against the stand-in daemon, with the production build: the Sessions screen and the
 // sidebar's list with 5,000 sessions on 20 devices (first screenful, and scrolled to the end), one
-// "sessions" update, and 10 MB of terminal output replayed into the terminal view.
+// "sessions" update, and 10 MB of terminal output replayed into the terminal view. BENCH_TRACE=1
+// also prints what the page's main thread did during each update that moves a session (tracing
+// slows the page: a run of its own).
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -16,6 +18,7 @@ import { serveFolder } from "@/test/e2e/staticServer";
 import { groupSessions } from "@/sessions/list/grouping";
 import { manySessionDevices } from "./fixtures.mts";
 import { Figures, median, pageReferenceTimes } from "../lib/figures.mjs";
+import { recordMainThread } from "../lib/mainThreadTrace.mts";
 
 const figures = new Figures("sessions", "chromium");
 
@@ -113,8 +116,10 @@ const itemCount = 5_000 + groupSessions({ policy: daemon.state.fixtures.policy, 
 // The stand-in's own share of an update: serialising 5,000 sessions and writing them out.
 const publishing: number[] = [];
 
+type Tracing = "traced" | "untraced";
+
 /** Publishes one change of a session and resolves with the time until its row shows `shows`. */
-async function timedUpdate(page: Page, identifier: string, change: Partial<SessionSummary>, shows: string): Promise<number> {
+async function timedUpdate(page: Page, identifier: string, change: Partial<SessionSummary>, shows: string, tracing: Tracing = "untraced"): Promise<number> {
   await page.evaluate(
     ({ identifier, shows }) => {
       const w = window as unknown as BenchWindow;
@@ -131,6 +136,7 @@ async function timedUpdate(page: Page, identifier: string, change: Partial<Sessi
   const devices = daemon.state.fixtures.sessionDevices;
   Object.assign(devices.flatMap((device) => device.sessions).find((s) => s.identifier === identifier)!, change);
   const payload = { policy: daemon.state.fixtures.policy, devices: structuredClone(devices) };
+  const recording = tracing === "traced" ? await recordMainThread(await page.context().newCDPSession(page), app.folder) : null;
   const sentAt = Date.now();
   daemon.events.publish("sessions", payload);
   publishing.push(Date.now() - sentAt);
@@ -140,7 +146,9 @@ async function timedUpdate(page: Page, identifier: string, change: Partial<Sessi
       console.log("streams open:", daemon.events.openCount(), "row:", await page.locator(`main [data-session="${identifier}"]`).textContent());
       throw error;
     });
-  return (await page.evaluate(() => (window as unknown as BenchWindow).__changedAt!)) - sentAt;
+  const changedAt = await page.evaluate(() => (window as unknown as BenchWindow).__changedAt!);
+  if (recording) console.log((await recording.stop())(sentAt, changedAt));
+  return changedAt - sentAt;
 }
 
 const moving = "s-0-248";
@@ -170,7 +178,8 @@ try {
     }, itemCount);
     screen.push(shown);
     // This device's group comes first, and its newest running session moves to its top once it waits.
-    reordered.push(await timedUpdate(page, moving, { awaitingPermission: true, needsYou: true }, "Waiting for you"));
+    const tracing = process.env.BENCH_TRACE ? "traced" : "untraced";
+    reordered.push(await timedUpdate(page, moving, { awaitingPermission: true, needsYou: true }, "Waiting for you", tracing));
     // A change that keeps every session in its place.
     inPlace.push(await timedUpdate(page, moving, { attachedClients: 3 }, "3 watching"));
     screenEnd.push(await page.evaluate(() => (window as unknown as BenchWindow).__scrollToEnd(document.querySelector('main [role="list"]')!)));

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readServerSentEvents } from "./sseReader";
-import { byteByByteStream, manualStream, wholeStream } from "./testStreams";
+import { byteByByteStream, manualStream, streamOf, wholeStream } from "./testStreams";
 
 async function eventsOf(stream: ReadableStream<Uint8Array>) {
   const events: [string, unknown][] = [];
@@ -21,7 +21,18 @@ const cases: [string, string, [string, unknown][]][] = [
   ["an empty stream", "", []],
   ["two events in a row", "data: 1\n\ndata: 2\n\n", [["", 1], ["", 2]]],
   ["an empty name line", "event: \ndata: 1\n", [["", 1]]],
+  ["multi-byte characters in a name", 'event: é€😀\ndata: 1\n', [["é€😀", 1]]],
+  ["a byte-order mark at the start is dropped", "\uFEFFevent: a\ndata: 1\n", [["a", 1]]],
+  ["a byte-order mark after the start breaks its line", "data: 1\n\uFEFFdata: 2\n", [["", 1]]],
+  ["a stream of only a byte-order mark", "\uFEFF", []],
+  ["a lone carriage return inside a line is kept", "data: 1\r2\ndata: 3\n", [["", 3]]],
 ];
+
+/** The text's bytes in two chunks, cut at every place in turn (before the first byte up to after the last). */
+function cutsOf(text: string): [number, ReadableStream<Uint8Array>][] {
+  const bytes = new TextEncoder().encode(text);
+  return Array.from({ length: bytes.length + 1 }, (_, at) => [at, streamOf([bytes.subarray(0, at), bytes.subarray(at)])]);
+}
 
 describe("readServerSentEvents", () => {
   it.each(cases)("%s, whole", async (_name, text, expected) => {
@@ -30,6 +41,17 @@ describe("readServerSentEvents", () => {
 
   it.each(cases)("%s, one byte at a time", async (_name, text, expected) => {
     expect(await eventsOf(byteByByteStream(text))).toEqual(expected);
+  });
+
+  it.each(cases)("%s, in two chunks cut anywhere", async (_name, text, expected) => {
+    for (const [at, stream] of cutsOf(text)) expect([at, await eventsOf(stream)]).toEqual([at, expected]);
+  });
+
+  it("bytes that are not UTF-8 become replacement characters in their own line only", async () => {
+    const bytes = Uint8Array.of(...new TextEncoder().encode('data: "a'), 0xe2, 0x82, ...new TextEncoder().encode('b"\ndata: "€"\n'));
+    for (let at = 0; at <= bytes.length; at++) {
+      expect(await eventsOf(streamOf([bytes.subarray(0, at), bytes.subarray(at)]))).toEqual([["", "a\uFFFDb"], ["", "€"]]);
+    }
   });
 
   it("goes on after a handler throws", async () => {
