@@ -21,6 +21,10 @@ export const buttonVariants = cva(
         quiet: "font-normal text-text-muted hover:bg-surface-raised",
         faint: "font-normal text-text-faint hover:text-text-muted",
         muted: "font-normal text-text-muted hover:text-text",
+        // Faint until pointed at: an icon alone, or an action that shows on its row's hover.
+        dim: "font-normal text-text-faint hover:text-text disabled:opacity-40",
+        // An icon that floats on the corner of what it acts on.
+        floating: "bg-background shadow",
         // Blue words that show more of what is on the page, or open it.
         reveal: "font-normal text-blue",
         // The one action of a form or composer; when it cannot run it sinks into the surface.
@@ -43,6 +47,8 @@ export const buttonVariants = cva(
         "icon-lg": "size-10",
         compact: "px-3.5 py-2 text-xs",
         tiny: "rounded-sm px-1.5 py-0.5 text-xs",
+        // Room round an icon of its own size.
+        glyph: "rounded-sm p-0.5",
         inline: "whitespace-normal text-xs",
         wide: "no-select w-full py-[9px] text-[13px]",
         send: "rounded-[10px] px-[18px] py-[13px] text-[13px]",

@@ -62,16 +62,18 @@ function QueuedRow({ prompt }: { prompt: QueuedPrompt }) {
         <span className="truncate">{prompt.text || "(attachments)"}</span>
         <span className="shrink-0 text-text-faint">queued — sent when this step ends</span>
         {abilities.canDequeue && (
-          <button
+          <Button
             type="button"
+            variant="ghost"
+            size="glyph"
             title="Remove — it is not sent"
             aria-label="Remove the queued message"
             disabled={removing}
             onClick={() => void remove()}
-            className="ml-auto shrink-0 rounded-sm p-0.5 hover:bg-surface-raised disabled:opacity-50"
+            className="ml-auto"
           >
             {removing ? <Spinner /> : <X className="size-3.5" />}
-          </button>
+          </Button>
         )}
       </div>
       {error !== null && <div className="text-xs text-red">{error}</div>}
