@@ -18,11 +18,13 @@ export const buttonVariants = cva(
         "danger-filled": "border border-red/60 bg-red/16 text-red",
         // Small secondary text actions: "quiet" beside content, "faint" under a form, "muted" for
         // the way back or a step aside.
-        quiet: "font-normal text-text-muted hover:bg-surface-raised",
+        quiet: "font-normal text-text-muted hover:bg-surface-raised hover:text-text",
         faint: "font-normal text-text-faint hover:text-text-muted",
         muted: "font-normal text-text-muted hover:text-text",
         // Faint until pointed at: an icon alone, or an action that shows on its row's hover.
         dim: "font-normal text-text-faint hover:text-text disabled:opacity-40",
+        // Red words that take a thing away, beside the thing.
+        remove: "font-normal text-red",
         // An icon that floats on the corner of what it acts on.
         floating: "bg-background shadow",
         // Blue words that show more of what is on the page, or open it.
@@ -46,7 +48,7 @@ export const buttonVariants = cva(
         "icon-sm": "size-8",
         "icon-lg": "size-10",
         compact: "px-3.5 py-2 text-xs",
-        tiny: "rounded-sm px-1.5 py-0.5 text-xs",
+        tiny: "rounded-md px-1.5 py-0.5 text-[12px] font-normal",
         // Room round an icon of its own size.
         glyph: "rounded-sm p-0.5",
         inline: "whitespace-normal text-xs",
