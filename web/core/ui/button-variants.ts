@@ -25,6 +25,11 @@ export const buttonVariants = cva(
         dim: "font-normal text-text-faint hover:text-text disabled:opacity-40",
         // Red words that take a thing away, beside the thing.
         remove: "font-normal text-red",
+        // Underlined words inside a line of text that open a page.
+        underlined: "font-normal underline underline-offset-2 hover:text-text-muted",
+        // A name that opens what it names; "path" for a file's path.
+        name: "font-normal hover:underline",
+        path: "font-normal font-mono hover:underline",
         // An icon that floats on the corner of what it acts on.
         floating: "bg-background shadow",
         // Blue words that show more of what is on the page, or open it.
@@ -51,6 +56,10 @@ export const buttonVariants = cva(
         tiny: "rounded-md px-1.5 py-0.5 text-[12px] font-normal",
         // Room round an icon of its own size.
         glyph: "rounded-sm p-0.5",
+        // Words inside a line of text: the text's own size, wrapping and giving way with it.
+        flow: "shrink whitespace-normal text-[length:inherit]",
+        // One line that ends in an ellipsis when the row is too narrow for it.
+        line: "inline-block min-w-0 shrink truncate text-left text-xs",
         inline: "whitespace-normal text-xs",
         wide: "no-select w-full py-[9px] text-[13px]",
         send: "rounded-[10px] px-[18px] py-[13px] text-[13px]",

@@ -13,20 +13,22 @@ function FileRow({ file, changed }: { file: FileTouched; changed: boolean }) {
     <li className="group flex items-center gap-1.5 px-3 py-1 text-xs">
       <Icon className={changed ? "size-3.5 shrink-0 text-amber" : "size-3.5 shrink-0 text-text-faint"} aria-hidden="true" />
       {abilities.canReadFiles ? (
-        <button type="button" title={`Open ${shown}`} onClick={() => openFile(file.path)} className="min-w-0 truncate text-left font-mono hover:underline">
+        <Button type="button" variant="path" size="line" title={`Open ${shown}`} onClick={() => openFile(file.path)}>
           {shown}
-        </button>
+        </Button>
       ) : (
         <span className="min-w-0 truncate font-mono">{shown}</span>
       )}
       {changed && <span className="shrink-0 text-text-faint">{`${file.edits}×`}</span>}
-      <button
+      <Button
         type="button"
+        variant="dim"
+        size="inline"
         onClick={() => showTool(file.lastToolCallId)}
-        className="ml-auto hidden shrink-0 text-text-faint group-hover:inline group-focus-within:inline hover:text-text"
+        className="ml-auto hidden group-focus-within:inline-flex group-hover:inline-flex"
       >
         Show the tool call
-      </button>
+      </Button>
     </li>
   );
 }

@@ -117,9 +117,9 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
         </button>
         {linkable
           ? relativePath !== title && (
-              <button type="button" title={`Open ${relativePath}`} onClick={() => openFile(item.path)} className="truncate font-mono text-xs text-text-muted hover:underline">
+              <Button type="button" variant="path" size="line" title={`Open ${relativePath}`} onClick={() => openFile(item.path)} className="text-text-muted">
                 {relativePath}
-              </button>
+              </Button>
             )
           : detail !== "" && detail !== title && <span className="truncate font-mono text-xs text-text-muted">{detail}</span>}
         <span className="ml-auto flex shrink-0 items-center gap-2 text-xs">
@@ -151,9 +151,9 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
           {item.locations.length > 1 && (
             <div className="flex flex-wrap gap-1">
               {item.locations.map((location, index) => (
-                <button key={index} type="button" className="rounded-sm bg-surface-raised px-1.5 py-0.5 font-mono text-xs" onClick={() => openFile(location.path)}>
+                <Button key={index} type="button" variant="raised" size="tiny" className="font-mono" onClick={() => openFile(location.path)}>
                   {relativeToWorkspace(location.path, workspace) + (location.line !== null ? `:${location.line}` : "")}
-                </button>
+                </Button>
               ))}
             </div>
           )}

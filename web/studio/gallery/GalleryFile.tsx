@@ -36,9 +36,9 @@ export function GalleryFile({ file, previewed, onPreview }: { file: StoredFile; 
       <div className="flex items-center gap-2">
         <StudioPill>{fileKind(file.mediaType)}</StudioPill>
         {viewable ? (
-          <button type="button" className="truncate text-[13px] hover:underline" onClick={() => onPreview(!previewed)}>
+          <Button type="button" variant="name" size="line" className="text-[13px]" onClick={() => onPreview(!previewed)}>
             {file.fileName}
-          </button>
+          </Button>
         ) : (
           <span className="truncate text-[13px]">{file.fileName}</span>
         )}
