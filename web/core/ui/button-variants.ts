@@ -30,6 +30,8 @@ export const buttonVariants = cva(
         // A name that opens what it names; "path" for a file's path.
         name: "font-normal hover:underline",
         path: "font-normal font-mono hover:underline",
+        // Opens and closes what is under it; with nothing under it, it reads as plain text.
+        disclosure: "justify-start gap-1.5 text-left font-normal hover:text-text disabled:cursor-default disabled:opacity-100",
         // An icon that floats on the corner of what it acts on.
         floating: "bg-background shadow",
         // Blue words that show more of what is on the page, or open it.

@@ -27,11 +27,11 @@ function PlanRow({ entries }: { entries: readonly PlanEntry[] }) {
   const current = entries.find((entry) => entry.status === "in_progress");
   return (
     <div>
-      <button type="button" aria-expanded={open} onClick={() => setOpen(!open)} className="flex items-center gap-1.5 text-xs">
+      <Button type="button" variant="disclosure" size="inline" aria-expanded={open} onClick={() => setOpen(!open)}>
         <ChevronRight aria-hidden="true" className={open ? "size-3.5 rotate-90" : "size-3.5"} />
         {`Plan ${done}/${entries.length}`}
         {current && <span className="truncate text-text-muted">{` · Current: ${current.content}`}</span>}
-      </button>
+      </Button>
       {open && (
         <div className="mt-1 max-h-32 overflow-auto pl-5">
           <PlanEntries entries={entries} />

@@ -104,17 +104,19 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
   return (
     <div id={`tool-${item.id}`} ref={card} data-tool-status={item.status} className="rounded-md border border-border bg-surface text-sm">
       <div className="flex min-w-0 items-center gap-1.5 px-2 py-1.5">
-        <button
+        <Button
           type="button"
+          variant="disclosure"
+          size="flow"
           aria-expanded={hasDetails ? open : undefined}
           disabled={!hasDetails}
           onClick={toggle}
-          className="flex min-w-0 items-center gap-1.5 text-left disabled:cursor-default"
+          className="min-w-0"
         >
           <ChevronRight aria-hidden="true" className={cn("size-3.5 shrink-0 transition-transform", open && "rotate-90", !hasDetails && "opacity-0")} />
           <ToolClassIcon toolClass={toolClass} />
           <span className="truncate font-medium">{title}</span>
-        </button>
+        </Button>
         {linkable
           ? relativePath !== title && (
               <Button type="button" variant="path" size="line" title={`Open ${relativePath}`} onClick={() => openFile(item.path)} className="text-text-muted">

@@ -68,9 +68,9 @@ function Compaction({ item }: { item: ItemOf<"compaction"> }) {
   return (
     <div className="text-xs text-text-muted">
       {item.summary === "" ? line : (
-        <button type="button" aria-expanded={open} onClick={() => setOpen(!open)} className="hover:text-text">
+        <Button type="button" variant="disclosure" size="flow" aria-expanded={open} onClick={() => setOpen(!open)}>
           {line}
-        </button>
+        </Button>
       )}
       {open && item.summary !== "" && (
         <div className="mt-1 rounded-md border border-border px-3 py-2">
