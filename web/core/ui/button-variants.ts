@@ -38,10 +38,14 @@ export const buttonVariants = cva(
         reveal: "font-normal text-blue",
         // The one action of a form or composer; when it cannot run it sinks into the surface.
         main: "border-transparent bg-text text-background disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
-        // Beside a main action: "raised" on the surface, "bordered" drawn as an outline.
+        // The main action while a recording is under way: it stops it.
+        recording: "border-transparent bg-recording text-background",
+        // Beside a main action: "raised" on the surface, "bordered" drawn as an outline, "lined"
+        // outlined and filled with the surface, where the page behind is darker.
         raised: "border-transparent bg-surface-raised text-text disabled:text-text-faint disabled:opacity-100",
         bordered:
           "border-border bg-transparent text-text disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
+        lined: "border-border bg-surface text-text disabled:text-text-faint disabled:opacity-100",
         // The compact actions of model, device and settings cards.
         boxed: "border-border bg-surface-raised font-normal disabled:text-text-faint disabled:opacity-100",
       },
@@ -62,6 +66,12 @@ export const buttonVariants = cva(
         flow: "shrink whitespace-normal text-[length:inherit]",
         // One line that ends in an ellipsis when the row is too narrow for it.
         line: "inline-block min-w-0 shrink truncate text-left text-xs",
+        // The small actions of a result card.
+        chip: "rounded-md px-3 py-1.5 text-[11px] font-normal",
+        // The media screens' actions: "pad" in the recording row, whose buttons line up by their
+        // borders, "media" beside a prompt or a result.
+        pad: "rounded-[10px] border p-[13px] text-[13px] font-normal",
+        media: "rounded-[10px] px-3.5 py-2.5 text-[13px] font-normal",
         inline: "whitespace-normal text-xs",
         wide: "no-select w-full py-[9px] text-[13px]",
         send: "rounded-[10px] px-[18px] py-[13px] text-[13px]",
