@@ -32,6 +32,8 @@ export const buttonVariants = cva(
         path: "font-normal font-mono hover:underline",
         // Opens and closes what is under it; with nothing under it, it reads as plain text.
         disclosure: "justify-start gap-1.5 text-left font-normal hover:text-text disabled:cursor-default disabled:opacity-100",
+        // One of a few choices side by side, raised while pressed.
+        toggle: "font-normal text-text-muted hover:text-text aria-pressed:bg-surface-raised aria-pressed:text-text",
         // An icon that floats on the corner of what it acts on.
         floating: "bg-background shadow",
         // Blue words that show more of what is on the page, or open it.
@@ -59,6 +61,8 @@ export const buttonVariants = cva(
         "icon-sm": "size-8",
         "icon-lg": "size-10",
         compact: "px-3.5 py-2 text-xs",
+        // A choice among a few side by side.
+        segment: "rounded-md px-2.5 py-1 text-xs",
         tiny: "rounded-md px-1.5 py-0.5 text-[12px] font-normal",
         // Room round an icon of its own size.
         glyph: "rounded-sm p-0.5",
