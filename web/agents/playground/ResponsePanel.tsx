@@ -1,5 +1,6 @@
 import { memo, useLayoutEffect, useState } from "react";
 import { Loader2Icon } from "lucide-react";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { bodyShown, timingText, type GatewayAnswer } from "./answer";
 import { growingTextPieces } from "./textPieces";
@@ -92,18 +93,17 @@ export const ResponsePanel = memo(function ResponsePanel({
         <>
           <div className="flex gap-1" role="group" aria-label="View">
             {views.map((entry) => (
-              <button
+              <Button
                 key={entry.value}
                 type="button"
+                variant="toggle"
+                size="segment"
+                className="aria-pressed:font-medium"
                 aria-pressed={view === entry.value}
                 onClick={() => onView(entry.value)}
-                className={cn(
-                  "rounded-md px-2.5 py-1 text-xs",
-                  view === entry.value ? "bg-surface-raised font-medium" : "text-text-muted",
-                )}
               >
                 {entry.label}
-              </button>
+              </Button>
             ))}
           </div>
           {answer.error && <p className="text-xs text-red">{answer.error}</p>}

@@ -18,17 +18,36 @@ export const buttonVariants = cva(
         "danger-filled": "border border-red/60 bg-red/16 text-red",
         // Small secondary text actions: "quiet" beside content, "faint" under a form, "muted" for
         // the way back or a step aside.
-        quiet: "font-normal text-text-muted hover:bg-surface-raised",
+        quiet: "font-normal text-text-muted hover:bg-surface-raised hover:text-text",
         faint: "font-normal text-text-faint hover:text-text-muted",
         muted: "font-normal text-text-muted hover:text-text",
+        // Faint until pointed at: an icon alone, or an action that shows on its row's hover.
+        dim: "font-normal text-text-faint hover:text-text disabled:opacity-40",
+        // Red words that take a thing away, beside the thing.
+        remove: "font-normal text-red",
+        // Underlined words inside a line of text that open a page.
+        underlined: "font-normal underline underline-offset-2 hover:text-text-muted",
+        // A name that opens what it names; "path" for a file's path.
+        name: "font-normal hover:underline",
+        path: "font-normal font-mono hover:underline",
+        // Opens and closes what is under it; with nothing under it, it reads as plain text.
+        disclosure: "justify-start gap-1.5 text-left font-normal hover:text-text disabled:cursor-default disabled:opacity-100",
+        // One of a few choices side by side, raised while pressed.
+        toggle: "font-normal text-text-muted hover:text-text aria-pressed:bg-surface-raised aria-pressed:text-text",
+        // An icon that floats on the corner of what it acts on.
+        floating: "bg-background shadow",
         // Blue words that show more of what is on the page, or open it.
         reveal: "font-normal text-blue",
         // The one action of a form or composer; when it cannot run it sinks into the surface.
         main: "border-transparent bg-text text-background disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
-        // Beside a main action: "raised" on the surface, "bordered" drawn as an outline.
+        // The main action while a recording is under way: it stops it.
+        recording: "border-transparent bg-recording text-background",
+        // Beside a main action: "raised" on the surface, "bordered" drawn as an outline, "lined"
+        // outlined and filled with the surface, where the page behind is darker.
         raised: "border-transparent bg-surface-raised text-text disabled:text-text-faint disabled:opacity-100",
         bordered:
           "border-border bg-transparent text-text disabled:bg-surface-raised disabled:text-text-faint disabled:opacity-100",
+        lined: "border-border bg-surface text-text disabled:text-text-faint disabled:opacity-100",
         // The compact actions of model, device and settings cards.
         boxed: "border-border bg-surface-raised font-normal disabled:text-text-faint disabled:opacity-100",
       },
@@ -42,7 +61,21 @@ export const buttonVariants = cva(
         "icon-sm": "size-8",
         "icon-lg": "size-10",
         compact: "px-3.5 py-2 text-xs",
-        tiny: "rounded-sm px-1.5 py-0.5 text-xs",
+        // A choice among a few side by side.
+        segment: "rounded-md px-2.5 py-1 text-xs",
+        tiny: "rounded-md px-1.5 py-0.5 text-[12px] font-normal",
+        // Room round an icon of its own size.
+        glyph: "rounded-sm p-0.5",
+        // Words inside a line of text: the text's own size, wrapping and giving way with it.
+        flow: "shrink whitespace-normal text-[length:inherit]",
+        // One line that ends in an ellipsis when the row is too narrow for it.
+        line: "inline-block min-w-0 shrink truncate text-left text-xs",
+        // The small actions of a result card.
+        chip: "rounded-md px-3 py-1.5 text-[11px] font-normal",
+        // The media screens' actions: "pad" in the recording row, whose buttons line up by their
+        // borders, "media" beside a prompt or a result.
+        pad: "rounded-[10px] border p-[13px] text-[13px] font-normal",
+        media: "rounded-[10px] px-3.5 py-2.5 text-[13px] font-normal",
         inline: "whitespace-normal text-xs",
         wide: "no-select w-full py-[9px] text-[13px]",
         send: "rounded-[10px] px-[18px] py-[13px] text-[13px]",

@@ -1,4 +1,4 @@
-import { cn } from "./cn";
+import { Button } from "./button";
 
 export type Quality = "fast" | "balanced" | "best";
 
@@ -27,19 +27,18 @@ export function QualityPicker({
     <div className="flex items-center gap-1.5">
       <span className="mr-1 text-[11px] text-text-faint">quality</span>
       {choices.map((choice) => (
-        <button
+        <Button
           key={choice.value}
           type="button"
+          variant="toggle"
+          size="segment"
+          className="rounded-sm border border-transparent text-[11px] aria-pressed:border-border aria-pressed:font-medium"
           disabled={!enabled}
           aria-pressed={choice.value === quality}
           onClick={() => onPick(choice.value)}
-          className={cn(
-            "rounded-sm border border-transparent px-2.5 py-1 text-[11px] text-text-muted disabled:opacity-50",
-            choice.value === quality && "border-border bg-surface-raised font-medium text-text",
-          )}
         >
           {choice.label}
-        </button>
+        </Button>
       ))}
       <span className="ml-auto text-[11px] text-text-faint">{hint(quality)}</span>
     </div>

@@ -1,6 +1,7 @@
 import { useState, type ReactNode } from "react";
 import { errorMessageOr } from "@/core/display/errors";
 import { saveFile } from "../host/files";
+import { Button } from "./button";
 
 export interface SaveCopyButtonProps {
   fileName: string;
@@ -26,13 +27,9 @@ export function SaveCopyButton({ fileName, getBlob, label = "Save a copy…" }: 
   return (
     <div className="flex items-center gap-2">
       {status && <span className="text-[11px] text-text-faint">{status}</span>}
-      <button
-        type="button"
-        onClick={() => void save()}
-        className="rounded-md bg-surface-raised px-3 py-1.5 text-[11px]"
-      >
+      <Button type="button" variant="raised" size="chip" onClick={() => void save()}>
         {label}
-      </button>
+      </Button>
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // a detail line; the row opens its item, and a "More" button opens the caller's menu.
 import { useState, type ReactNode } from "react";
 import { MoreHorizontalIcon } from "lucide-react";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "@/core/ui/dropdown-menu";
 
@@ -25,11 +26,9 @@ export interface SidebarEntryProps {
   menu?: ReactNode;
 }
 
+// Shown on the row's hover or focus, and while the row is highlighted.
 const moreButton = (highlighted: boolean) =>
-  cn(
-    "mr-1 flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text",
-    highlighted ? "opacity-100" : "opacity-0 group-focus-within:opacity-100 group-hover:opacity-100",
-  );
+  cn("mr-1", highlighted ? "opacity-100" : "opacity-0 group-focus-within:opacity-100 group-hover:opacity-100");
 
 // The drop-down mounts on first use: a long list would otherwise carry one menu per row.
 function MoreMenu({
@@ -51,8 +50,10 @@ function MoreMenu({
       onOpenChange(true);
     };
     return (
-      <button
+      <Button
         type="button"
+        variant="dim"
+        size="icon-xs"
         aria-label="More"
         aria-haspopup="menu"
         className={moreButton(highlighted)}
@@ -70,15 +71,15 @@ function MoreMenu({
         }}
       >
         {icon}
-      </button>
+      </Button>
     );
   }
   return (
     <DropdownMenu open={open} onOpenChange={onOpenChange}>
       <DropdownMenuTrigger asChild>
-        <button type="button" aria-label="More" className={moreButton(highlighted)}>
+        <Button type="button" variant="dim" size="icon-xs" aria-label="More" className={moreButton(highlighted)}>
           {icon}
-        </button>
+        </Button>
       </DropdownMenuTrigger>
       <DropdownMenuContent align="end">{children}</DropdownMenuContent>
     </DropdownMenu>

@@ -38,9 +38,9 @@ function PanelBody({ node, manager }: { node: FleetNode; manager: NodeManager })
     <div className="flex flex-col gap-4" data-testid="node-management">
       <div className="flex items-center justify-between">
         <FaintNote text="Manage this node" />
-        <button type="button" className="text-xs text-text-muted" disabled={state.refreshing} onClick={() => void manager.refresh()}>
+        <Button type="button" variant="muted" size="inline" disabled={state.refreshing} onClick={() => void manager.refresh()}>
           {state.refreshing ? "syncing…" : "sync"}
-        </button>
+        </Button>
       </div>
       <ErrorLine text={state.lastError} />
       {other && <UpdateRow node={node} />}

@@ -4,7 +4,6 @@ import { ListIcon, NetworkIcon, RefreshCwIcon } from "lucide-react";
 import type { GatewayModel } from "@/core/records/gateway";
 import { useAppStore } from "@/core/store";
 import { Button } from "@/core/ui/button";
-import { cn } from "@/core/ui/cn";
 import { ScreenFrame } from "@/core/ui/screen-frame";
 import { countOf } from "../parts/shared";
 import { NetworkList } from "./NetworkList";
@@ -21,18 +20,10 @@ export function networkDescription(nodeCount: number, onlineCount: number, servi
 
 function ViewSwitch({ view, onChange }: { view: NetworkView; onChange: (view: NetworkView) => void }) {
   const choice = (value: NetworkView, label: string, Icon: typeof ListIcon) => (
-    <button
-      type="button"
-      aria-pressed={view === value}
-      onClick={() => onChange(value)}
-      className={cn(
-        "flex items-center gap-1.5 px-2.5 py-1 text-xs",
-        view === value ? "bg-surface-raised text-text" : "text-text-muted hover:text-text",
-      )}
-    >
+    <Button type="button" variant="toggle" size="segment" className="gap-1.5 rounded-none" aria-pressed={view === value} onClick={() => onChange(value)}>
       <Icon className="size-3.5" />
       {label}
-    </button>
+    </Button>
   );
   return (
     <div className="flex overflow-hidden rounded-md border">

@@ -18,9 +18,9 @@ function Hint({ hint }: { hint: string }) {
     <p className="text-xs text-text-muted">
       {hintParts(hint).map((part, index) =>
         "link" in part ? (
-          <button key={index} type="button" className="underline" onClick={() => void openUrl(part.link)}>
+          <Button key={index} type="button" variant="underlined" size="flow" onClick={() => void openUrl(part.link)}>
             {part.label}
-          </button>
+          </Button>
         ) : (
           <span key={index}>{part.text}</span>
         ),

@@ -2,6 +2,7 @@
 import { useEffect, useRef, useState } from "react";
 import { modalityLabel, modalityOrder } from "@/core/display/vocabulary";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { TabPills } from "@/core/ui/tab-pills";
 import { RuntimeModelSections } from "../runtimes/RuntimeModelSections";
 import { DownloadedModelsPanel } from "../setup/DownloadedModelsPanel";
@@ -45,9 +46,9 @@ export function ThisDeviceModelsTab() {
         <div className="min-w-0 flex-1">
           <TabPills tabs={[DOWNLOADED, ...labels]} selected={tab} onSelect={setTab} />
         </div>
-        <button type="button" className="shrink-0 text-xs text-text-muted" disabled={catalogRefreshing} onClick={() => void refreshModelCatalog()}>
+        <Button type="button" variant="muted" size="inline" disabled={catalogRefreshing} onClick={() => void refreshModelCatalog()}>
           {catalogRefreshing ? "refreshing…" : "refresh"}
-        </button>
+        </Button>
       </div>
       {modality === undefined ? (
         <>

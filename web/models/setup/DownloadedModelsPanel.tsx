@@ -40,9 +40,9 @@ export function DownloadedModelsPanel({ onServe }: { onServe: OnServe }) {
           <div className="mb-1.5 flex items-center justify-between">
             <FaintNote text="Download activity" />
             {jobs.some(isJobFinished) && (
-              <button type="button" className="text-[11px] text-text-muted" onClick={() => void dismissDownloads("")}>
+              <Button type="button" variant="muted" size="inline" className="text-[11px]" onClick={() => void dismissDownloads("")}>
                 Clear finished
-              </button>
+              </Button>
             )}
           </div>
           {jobs.map((job) => (

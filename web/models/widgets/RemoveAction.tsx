@@ -1,8 +1,10 @@
+import { Button } from "@/core/ui/button";
+
 // The red text button that removes a model from a disk.
 export function RemoveAction({ onClick }: { onClick: () => void }) {
   return (
-    <button type="button" className="shrink-0 text-xs text-red" onClick={onClick}>
+    <Button type="button" variant="remove" size="inline" onClick={onClick}>
       Remove
-    </button>
+    </Button>
   );
 }

@@ -218,14 +218,16 @@ export function SessionComposer({ transcript, running, canContinue, offerAddFile
                     <span className="text-text-faint">{binarySize(attachment.size)}</span>
                   </span>
                 )}
-                <button
+                <Button
                   type="button"
+                  variant="floating"
+                  size="glyph"
                   aria-label={`Remove ${attachment.name}`}
                   onClick={() => remove(attachment)}
-                  className="absolute -top-1.5 -right-1.5 hidden rounded-full bg-background p-0.5 shadow group-hover:block focus:block"
+                  className="absolute -top-1.5 -right-1.5 hidden rounded-full group-hover:block focus:block"
                 >
                   <X className="size-3" />
-                </button>
+                </Button>
               </span>
             ))}
             {preparing > 0 && (

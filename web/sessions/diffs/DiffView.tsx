@@ -27,9 +27,9 @@ export function PathButton({ path, fallback }: { path: string; fallback: string 
   const shown = relativeToWorkspace(path, workspace) || fallback;
   if (!abilities.canReadFiles || path === "") return <span className="truncate font-mono text-xs">{shown}</span>;
   return (
-    <button type="button" title={`Open ${shown}`} onClick={() => openFile(path)} className="truncate font-mono text-xs hover:underline">
+    <Button type="button" variant="path" size="line" title={`Open ${shown}`} onClick={() => openFile(path)}>
       {shown}
-    </button>
+    </Button>
   );
 }
 

@@ -72,15 +72,17 @@ export function HunksView({ hunks }: { hunks: readonly Hunk[] }) {
     <div className="text-xs">
       <div className="flex gap-1 px-1 py-1">
         {(["unified", "split"] as const).map((choice) => (
-          <button
+          <Button
             key={choice}
             type="button"
+            variant="toggle"
+            size="tiny"
+            className="rounded-sm text-text-faint"
             aria-pressed={layout === choice}
             onClick={() => choose(choice)}
-            className={cn("rounded-sm px-1.5 py-0.5", layout === choice ? "bg-surface-raised text-text" : "text-text-faint")}
           >
             {choice === "unified" ? "Unified" : "Side by side"}
-          </button>
+          </Button>
         ))}
       </div>
       <div className="max-h-[32rem] overflow-auto font-mono">

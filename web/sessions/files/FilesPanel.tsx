@@ -1,6 +1,7 @@
 // The "Files" panel: what the session changed and read, most recent first.
 import { useMemo } from "react";
 import { Eye, FilePen, X } from "lucide-react";
+import { Button } from "@/core/ui/button";
 import { filesTouched, relativeToWorkspace, type FileTouched, type Transcript } from "@/sessions/transcript";
 import { useTranscriptContext } from "@/sessions/view/TranscriptContext";
 
@@ -12,20 +13,22 @@ function FileRow({ file, changed }: { file: FileTouched; changed: boolean }) {
     <li className="group flex items-center gap-1.5 px-3 py-1 text-xs">
       <Icon className={changed ? "size-3.5 shrink-0 text-amber" : "size-3.5 shrink-0 text-text-faint"} aria-hidden="true" />
       {abilities.canReadFiles ? (
-        <button type="button" title={`Open ${shown}`} onClick={() => openFile(file.path)} className="min-w-0 truncate text-left font-mono hover:underline">
+        <Button type="button" variant="path" size="line" title={`Open ${shown}`} onClick={() => openFile(file.path)}>
           {shown}
-        </button>
+        </Button>
       ) : (
         <span className="min-w-0 truncate font-mono">{shown}</span>
       )}
       {changed && <span className="shrink-0 text-text-faint">{`${file.edits}×`}</span>}
-      <button
+      <Button
         type="button"
+        variant="dim"
+        size="inline"
         onClick={() => showTool(file.lastToolCallId)}
-        className="ml-auto hidden shrink-0 text-text-faint group-hover:inline group-focus-within:inline hover:text-text"
+        className="ml-auto hidden group-focus-within:inline-flex group-hover:inline-flex"
       >
         Show the tool call
-      </button>
+      </Button>
     </li>
   );
 }
@@ -41,9 +44,9 @@ export function FilesPanel({ transcript, onClose }: { transcript: Transcript; on
     <aside aria-label="Files" className="flex w-72 shrink-0 flex-col border-l border-border bg-surface">
       <header className="flex items-center justify-between px-3 py-2">
         <h2 className="text-sm font-medium">Files</h2>
-        <button type="button" aria-label="Close the files panel" onClick={onClose} className="rounded-sm p-1 hover:bg-surface-raised">
+        <Button type="button" variant="ghost" size="icon-xs" aria-label="Close the files panel" onClick={onClose}>
           <X className="size-4" />
-        </button>
+        </Button>
       </header>
       <div className="min-h-0 flex-1 overflow-auto">
         {files.length === 0 && <p className="px-3 text-xs text-text-faint">No file read or changed yet.</p>}

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { CheckIcon, FolderIcon, ListFilterIcon, MonitorIcon, PlusIcon, Trash2Icon } from "lucide-react";
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 import { ConfirmDialog } from "@/core/ui/confirm-dialog";
 import {
   DropdownMenu,
@@ -15,9 +16,6 @@ import {
 import { clearTitle, forgetEach } from "./clearEnded";
 import { endedEntries, sessionHosts, type SessionEntry } from "./grouping";
 import { useSessionGroups } from "./useSessionGroups";
-
-const iconButton =
-  "flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text disabled:opacity-40 disabled:hover:text-text-faint";
 
 function ClearDialog({ ended, onClose }: { ended: SessionEntry[]; onClose: () => void }) {
   const forgetSession = useAppStore((s) => s.forgetSession);
@@ -53,9 +51,9 @@ export function SessionsMenu() {
     <div className="flex items-center">
       <DropdownMenu>
         <DropdownMenuTrigger asChild>
-          <button type="button" title="Group and clear" aria-label="Group and clear" className={iconButton}>
+          <Button type="button" variant="dim" size="icon-xs" title="Group and clear" aria-label="Group and clear">
             <ListFilterIcon className="size-3.5" />
-          </button>
+          </Button>
         </DropdownMenuTrigger>
         <DropdownMenuContent align="end">
           <DropdownMenuLabel className="text-xs text-text-faint">Group by</DropdownMenuLabel>
@@ -77,16 +75,17 @@ export function SessionsMenu() {
           </DropdownMenuItem>
         </DropdownMenuContent>
       </DropdownMenu>
-      <button
+      <Button
         type="button"
+        variant="dim"
+        size="icon-xs"
         title="New session"
         aria-label="New session"
         disabled={!canStart}
         onClick={() => startNewSession()}
-        className={iconButton}
       >
         <PlusIcon className="size-3.5" />
-      </button>
+      </Button>
       {clearing && <ClearDialog ended={clearing} onClose={() => setClearing(null)} />}
     </div>
   );

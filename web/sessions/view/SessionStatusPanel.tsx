@@ -27,11 +27,11 @@ function PlanRow({ entries }: { entries: readonly PlanEntry[] }) {
   const current = entries.find((entry) => entry.status === "in_progress");
   return (
     <div>
-      <button type="button" aria-expanded={open} onClick={() => setOpen(!open)} className="flex items-center gap-1.5 text-xs">
+      <Button type="button" variant="disclosure" size="inline" aria-expanded={open} onClick={() => setOpen(!open)}>
         <ChevronRight aria-hidden="true" className={open ? "size-3.5 rotate-90" : "size-3.5"} />
         {`Plan ${done}/${entries.length}`}
         {current && <span className="truncate text-text-muted">{` · Current: ${current.content}`}</span>}
-      </button>
+      </Button>
       {open && (
         <div className="mt-1 max-h-32 overflow-auto pl-5">
           <PlanEntries entries={entries} />
@@ -62,16 +62,18 @@ function QueuedRow({ prompt }: { prompt: QueuedPrompt }) {
         <span className="truncate">{prompt.text || "(attachments)"}</span>
         <span className="shrink-0 text-text-faint">queued — sent when this step ends</span>
         {abilities.canDequeue && (
-          <button
+          <Button
             type="button"
+            variant="ghost"
+            size="glyph"
             title="Remove — it is not sent"
             aria-label="Remove the queued message"
             disabled={removing}
             onClick={() => void remove()}
-            className="ml-auto shrink-0 rounded-sm p-0.5 hover:bg-surface-raised disabled:opacity-50"
+            className="ml-auto"
           >
             {removing ? <Spinner /> : <X className="size-3.5" />}
-          </button>
+          </Button>
         )}
       </div>
       {error !== null && <div className="text-xs text-red">{error}</div>}

@@ -104,22 +104,24 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
   return (
     <div id={`tool-${item.id}`} ref={card} data-tool-status={item.status} className="rounded-md border border-border bg-surface text-sm">
       <div className="flex min-w-0 items-center gap-1.5 px-2 py-1.5">
-        <button
+        <Button
           type="button"
+          variant="disclosure"
+          size="flow"
           aria-expanded={hasDetails ? open : undefined}
           disabled={!hasDetails}
           onClick={toggle}
-          className="flex min-w-0 items-center gap-1.5 text-left disabled:cursor-default"
+          className="min-w-0"
         >
           <ChevronRight aria-hidden="true" className={cn("size-3.5 shrink-0 transition-transform", open && "rotate-90", !hasDetails && "opacity-0")} />
           <ToolClassIcon toolClass={toolClass} />
           <span className="truncate font-medium">{title}</span>
-        </button>
+        </Button>
         {linkable
           ? relativePath !== title && (
-              <button type="button" title={`Open ${relativePath}`} onClick={() => openFile(item.path)} className="truncate font-mono text-xs text-text-muted hover:underline">
+              <Button type="button" variant="path" size="line" title={`Open ${relativePath}`} onClick={() => openFile(item.path)} className="text-text-muted">
                 {relativePath}
-              </button>
+              </Button>
             )
           : detail !== "" && detail !== title && <span className="truncate font-mono text-xs text-text-muted">{detail}</span>}
         <span className="ml-auto flex shrink-0 items-center gap-2 text-xs">
@@ -151,9 +153,9 @@ export const ToolCallCard = memo(function ToolCallCard({ item, onOpenSession }: 
           {item.locations.length > 1 && (
             <div className="flex flex-wrap gap-1">
               {item.locations.map((location, index) => (
-                <button key={index} type="button" className="rounded-sm bg-surface-raised px-1.5 py-0.5 font-mono text-xs" onClick={() => openFile(location.path)}>
+                <Button key={index} type="button" variant="raised" size="tiny" className="font-mono" onClick={() => openFile(location.path)}>
                   {relativeToWorkspace(location.path, workspace) + (location.line !== null ? `:${location.line}` : "")}
-                </button>
+                </Button>
               ))}
             </div>
           )}

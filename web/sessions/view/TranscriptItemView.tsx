@@ -1,6 +1,7 @@
 // One item of the transcript, drawn by its kind.
 import { memo, useState } from "react";
 import { AlertTriangle, CircleAlert, Info, X } from "lucide-react";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { Spinner } from "@/core/ui/spinner";
 import { MarkdownView } from "@/core/markdown/MarkdownView";
@@ -41,9 +42,9 @@ function Notice({ item, onDismiss }: { item: ItemOf<"notice">; onDismiss: (key: 
         {item.title !== "" && <div className="font-semibold">{item.title}</div>}
         <div className="whitespace-pre-wrap">{item.text}</div>
       </div>
-      <button type="button" aria-label="Dismiss" title="Dismiss" onClick={() => onDismiss(item.key)} className="shrink-0 rounded-sm p-0.5 hover:bg-surface-raised">
+      <Button type="button" variant="ghost" size="glyph" aria-label="Dismiss" title="Dismiss" onClick={() => onDismiss(item.key)}>
         <X className="size-3.5" />
-      </button>
+      </Button>
     </div>
   );
 }
@@ -67,9 +68,9 @@ function Compaction({ item }: { item: ItemOf<"compaction"> }) {
   return (
     <div className="text-xs text-text-muted">
       {item.summary === "" ? line : (
-        <button type="button" aria-expanded={open} onClick={() => setOpen(!open)} className="hover:text-text">
+        <Button type="button" variant="disclosure" size="flow" aria-expanded={open} onClick={() => setOpen(!open)}>
           {line}
-        </button>
+        </Button>
       )}
       {open && item.summary !== "" && (
         <div className="mt-1 rounded-md border border-border px-3 py-2">

@@ -2,12 +2,13 @@
 import { privacyUrl, termsUrl } from "@/core/product/productSettings";
 import { openUrl } from "@/core/host/opener";
 import { openLicences } from "@/core/host/openLicences";
+import { Button } from "@/core/ui/button";
 
 function LegalLink({ label, onClick }: { label: string; onClick: () => void }) {
   return (
-    <button type="button" className="underline underline-offset-2 hover:text-text-muted" onClick={onClick}>
+    <Button type="button" variant="underlined" size="flow" onClick={onClick}>
       {label}
-    </button>
+    </Button>
   );
 }
 

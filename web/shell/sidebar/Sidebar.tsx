@@ -4,6 +4,7 @@ import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
 import { ChevronRightIcon, EarthIcon, MessageSquareIcon, PaletteIcon, SettingsIcon, SquareTerminalIcon, type LucideIcon } from "lucide-react";
 import { useAppStore } from "@/core/store";
 import { pageStorage } from "@/core/store/storage";
+import { Button } from "@/core/ui/button";
 import { cn } from "@/core/ui/cn";
 import { Wordmark } from "@/core/ui/wordmark";
 import { ResizeHandle } from "./ResizeHandle";
@@ -78,15 +79,16 @@ function SectionBlock({
   return (
     <div className="flex flex-col gap-1" data-section={section}>
       <div className="flex items-center gap-1">
-        <button
+        <Button
           type="button"
+          variant="dim"
+          size="icon-xs"
           onClick={onToggle}
           aria-label={`${expanded ? "Collapse" : "Expand"} ${label}`}
           aria-expanded={expanded}
-          className="flex size-6 shrink-0 items-center justify-center rounded-sm text-text-faint hover:text-text"
         >
           <ChevronRightIcon className={cn("size-3.5 transition-transform", expanded && "rotate-90")} />
-        </button>
+        </Button>
         <EntryButton icon={icon} label={label} selected={selected} onClick={onOpen} />
         {extras}
       </div>

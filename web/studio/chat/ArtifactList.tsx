@@ -4,6 +4,7 @@ import type { Artifact } from "@/core/records/conversations";
 import { errorMessageOr } from "@/core/display/errors";
 import { formatBytes } from "@/core/display/numbers";
 import { loadArtifactFile, useArtifactFile, type GeneratedFile } from "@/core/store/artifactFiles";
+import { Button } from "@/core/ui/button";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
 import { FlipBook } from "@/studio/media/FlipBook";
 import { LoopingVideo } from "@/studio/media/LoopingVideo";
@@ -33,14 +34,16 @@ function AudioLine({ artifact, file, failure }: { artifact: Artifact; file: Gene
   const playing = useCurrentAudio() === artifact.url;
   return (
     <div className="flex items-center gap-2 text-[12px] text-text-muted">
-      <button
+      <Button
         type="button"
+        variant="bordered"
+        size="flow"
+        className="border px-2 py-1"
         disabled={!file}
         onClick={() => (playing ? stopAudio() : file && playAudio(artifact.url, file.url))}
-        className="rounded-md border border-border px-2 py-1 text-text disabled:opacity-50"
       >
         {playing ? "◼ Stop" : "▶ Play"}
-      </button>
+      </Button>
       <span className="truncate">{fileLine(artifact)}</span>
       {failure !== null && <span className="truncate text-text-faint" role="status">could not load it — {failure}</span>}
     </div>

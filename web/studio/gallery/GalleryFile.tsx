@@ -2,6 +2,7 @@
 import type { Artifact, StoredFile } from "@/core/records/conversations";
 import { formatBytes } from "@/core/display/numbers";
 import { loadArtifactFile, useArtifactFile } from "@/core/store/artifactFiles";
+import { Button } from "@/core/ui/button";
 import { SaveCopyButton } from "@/core/ui/save-copy-button";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
 import { StudioPill } from "@/studio/layout/studioParts";
@@ -9,7 +10,6 @@ import { LoopingVideo } from "@/studio/media/LoopingVideo";
 import { GlbViewer } from "@/studio/threeDimensional/GlbViewer";
 import { fileKind, isViewable } from "./galleryTexts";
 
-const smallButton = "rounded-[6px] px-1.5 py-0.5 text-[12px] text-text-muted hover:bg-surface-raised hover:text-text";
 const asArtifact = (file: StoredFile): Artifact => ({ index: 0, ...file });
 
 function Preview({ file }: { file: StoredFile }) {
@@ -36,23 +36,23 @@ export function GalleryFile({ file, previewed, onPreview }: { file: StoredFile; 
       <div className="flex items-center gap-2">
         <StudioPill>{fileKind(file.mediaType)}</StudioPill>
         {viewable ? (
-          <button type="button" className="truncate text-[13px] hover:underline" onClick={() => onPreview(!previewed)}>
+          <Button type="button" variant="name" size="line" className="text-[13px]" onClick={() => onPreview(!previewed)}>
             {file.fileName}
-          </button>
+          </Button>
         ) : (
           <span className="truncate text-[13px]">{file.fileName}</span>
         )}
         <span className="text-[12px] text-text-muted">{formatBytes(file.sizeBytes)}</span>
         <span className="flex-1" />
         {viewable && (
-          <button type="button" className={smallButton} onClick={() => onPreview(!previewed)}>
+          <Button type="button" variant="quiet" size="tiny" onClick={() => onPreview(!previewed)}>
             {previewed ? "Hide" : "View"}
-          </button>
+          </Button>
         )}
         {file.mediaType.startsWith("audio/") && (
-          <button type="button" className={smallButton} onClick={() => (playing ? stopAudio() : void play())}>
+          <Button type="button" variant="quiet" size="tiny" onClick={() => (playing ? stopAudio() : void play())}>
             {playing ? "Stop" : "Play"}
-          </button>
+          </Button>
         )}
         <SaveCopyButton fileName={file.fileName} getBlob={async () => (await loadArtifactFile(asArtifact(file))).blob} />
       </div>

@@ -5,11 +5,10 @@ import type { StoredGeneration } from "@/core/records/conversations";
 import { formatBytes } from "@/core/display/numbers";
 import { useAppStore } from "@/core/store";
 import { openPath } from "@/core/host/opener";
+import { Button } from "@/core/ui/button";
 import { SectionCard } from "@/core/ui/small-parts";
 import { GalleryFile } from "./GalleryFile";
 import { generationDate } from "./galleryTexts";
-
-const headerButton = "rounded-[6px] px-1.5 py-0.5 text-[12px] text-text-muted hover:bg-surface-raised hover:text-text";
 
 function GenerationCard({ generation }: { generation: StoredGeneration }) {
   const deleteGeneration = useAppStore((s) => s.deleteGeneration);
@@ -22,9 +21,9 @@ function GenerationCard({ generation }: { generation: StoredGeneration }) {
           <span className="text-[13px] font-medium">{generationDate(generation.modifiedUnix)}</span>
           <span className="text-[11px] text-text-faint">{generation.identifier}</span>
           <span className="flex-1" />
-          <button type="button" className="text-[12px] text-[#F87171]" onClick={() => void deleteGeneration(generation.identifier)}>
+          <Button type="button" variant="remove" size="inline" className="text-[12px]" onClick={() => void deleteGeneration(generation.identifier)}>
             Delete
-          </button>
+          </Button>
         </div>
         {generation.files.map((file) => (
           <GalleryFile
@@ -57,13 +56,13 @@ export function GalleryPanel() {
           {files.length === 0 ? "Nothing stored yet" : `${files.length} files · ${formatBytes(total)}`}
         </span>
         {directory !== "" && (
-          <button type="button" className={headerButton} onClick={() => void openPath(directory).catch(() => undefined)}>
+          <Button type="button" variant="quiet" size="tiny" onClick={() => void openPath(directory).catch(() => undefined)}>
             Open the folder
-          </button>
+          </Button>
         )}
-        <button type="button" className={headerButton} onClick={() => void refreshGenerations()}>
+        <Button type="button" variant="quiet" size="tiny" onClick={() => void refreshGenerations()}>
           refresh
-        </button>
+        </Button>
       </div>
       {error !== null && <div className="text-[12px] text-[#F87171]" role="alert">{error}</div>}
       {generations.length === 0 && error === null ? (

@@ -1,5 +1,6 @@
 // What a chat or media screen shows when no device of the account serves a model of its kind.
 import { useAppStore } from "@/core/store";
+import { Button } from "@/core/ui/button";
 
 export function EmptyFleetPanel({ title }: { title: string }) {
   const setScreen = useAppStore((s) => s.setScreen);
@@ -9,13 +10,9 @@ export function EmptyFleetPanel({ title }: { title: string }) {
       <div className="max-w-[420px] text-[12.5px] text-text-faint">
         Start a model from the list above, or download one in Settings › Models.
       </div>
-      <button
-        type="button"
-        onClick={() => setScreen("models")}
-        className="mt-1.5 rounded-md border border-border px-3 py-1.5 text-[12.5px] text-text hover:bg-surface-raised"
-      >
+      <Button type="button" variant="outline" size="sm" className="mt-1.5 text-[12.5px] font-normal" onClick={() => setScreen("models")}>
         Open Models
-      </button>
+      </Button>
     </div>
   );
 }

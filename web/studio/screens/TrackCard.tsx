@@ -1,7 +1,7 @@
 // One song or piece of speech made in this window: Play or Stop through the page's one audio
 // player, the prompt over the file line (speech with its voice), a way to save it, and a song's lyrics.
 import type { GeneratedFile } from "@/core/store/artifactFiles";
-import { cn } from "@/core/ui/cn";
+import { Button } from "@/core/ui/button";
 import { SaveCopyButton } from "@/core/ui/save-copy-button";
 import { playAudio, stopAudio, useCurrentAudio } from "@/studio/audio/sharedAudio";
 import { StudioCard, StudioFileLine, StudioPill } from "@/studio/layout/studioParts";
@@ -12,16 +12,15 @@ export function TrackCard({ prompt, file, voice = "", lyrics = "" }: { prompt: s
   return (
     <StudioCard>
       <div className="flex items-center gap-3">
-        <button
+        <Button
           type="button"
+          variant={playing ? "main" : "boxed"}
+          size="media"
+          className="border px-4 font-medium"
           onClick={() => (playing ? stopAudio() : playAudio(artifact.fileName, file.url))}
-          className={cn(
-            "shrink-0 rounded-[10px] px-4 py-2.5 text-[13px] font-medium",
-            playing ? "bg-text text-background" : "border border-border bg-surface-raised",
-          )}
         >
           {playing ? "Stop" : "Play"}
-        </button>
+        </Button>
         <div className="flex min-w-0 flex-1 flex-col gap-0.5">
           <div className="truncate text-[13px]">{prompt}</div>
           <div className="flex min-w-0 items-center gap-2">

@@ -5,7 +5,7 @@ import { formatBytes } from "@/core/display/numbers";
 import { errorMessageOr } from "@/core/display/errors";
 import { useAppStore } from "@/core/store";
 import { bytesToBase64 } from "@/core/host/base64";
-import { cn } from "@/core/ui/cn";
+import { Button } from "@/core/ui/button";
 import { pickFile } from "@/core/host/files";
 import { MicrophoneRecorder, microphoneFailureText, RECORDING_LIMIT_SECONDS } from "@/studio/recorder/microphoneRecorder";
 import { MediaScreenShell, resultKey, useHasKind } from "./MediaScreenShell";
@@ -102,31 +102,23 @@ export function TranscriptionScreen({ recorder: given }: { recorder?: Microphone
             </div>
           )}
           <div className="flex items-center gap-2.5">
-            <button
+            <Button
               type="button"
+              variant={recording ? "recording" : "main"}
+              size="pad"
               disabled={!mainUsable}
               onClick={() => (recording ? stopAndTranscribe() : void record())}
-              className={cn(
-                "rounded-[10px] p-[13px] text-[13px]",
-                recording && "bg-recording text-background",
-                !recording && (mainUsable ? "bg-text text-background" : "bg-surface-raised text-text-faint"),
-              )}
             >
               {mainLabel}
-            </button>
+            </Button>
             {recording && (
-              <button type="button" onClick={discard} className="rounded-[10px] border border-border bg-surface-raised p-[13px] text-[13px]">
+              <Button type="button" variant="boxed" size="pad" onClick={discard}>
                 Discard
-              </button>
+              </Button>
             )}
-            <button
-              type="button"
-              disabled={!enabled || slot.generating || recording}
-              onClick={() => void pickWav()}
-              className="rounded-[10px] border border-border bg-surface p-[13px] text-[13px] disabled:text-text-faint"
-            >
+            <Button type="button" variant="lined" size="pad" disabled={!enabled || slot.generating || recording} onClick={() => void pickWav()}>
               Pick a WAV file…
-            </button>
+            </Button>
             {recording && (
               <span className="ml-auto text-[12px] text-recording">recording — up to {RECORDING_LIMIT_SECONDS} s</span>
             )}

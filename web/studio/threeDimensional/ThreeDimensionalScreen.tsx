@@ -53,14 +53,9 @@ export function ThreeDimensionalScreen() {
         <>
           {note !== "" && <div className="pb-1 text-[11px] text-text-faint" role="status">{note}</div>}
           <div className="flex items-end gap-2.5">
-            <button
-              type="button"
-              disabled={!enabled}
-              onClick={() => void choose()}
-              className="rounded-[10px] bg-surface-raised px-3.5 py-2.5 text-[13px] disabled:text-text-faint"
-            >
+            <Button type="button" variant="raised" size="media" disabled={!enabled} onClick={() => void choose()}>
               Choose a photo…
-            </button>
+            </Button>
             <div className="flex min-w-0 flex-1 items-center gap-2 self-center">
               {photo === null ? (
                 <span className="text-[12px] text-text-faint">an object photographed on a plain background lifts best</span>
