@@ -2,7 +2,8 @@
 // policies and the same time-outs.
 //   - the daemon's loopback client: http only, no proxy whatever the system says, no redirects,
 //     no logging, and a listener of this user only;
-//   - the page's fetch: one request on a thread of its own, its body streamed and bounded;
+//   - the page's fetch: one request on a thread of its own, its body streamed and bounded; a
+//     connection to the daemon is kept for the next request when both may be repeated;
 //   - the updater: HTTPS only with certificate verification, redirects only to https.
 #pragma once
 
