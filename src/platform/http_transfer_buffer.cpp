@@ -89,11 +89,13 @@ bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes) {
       if (t.buffered < kHttpBufferLimit) {
         t.buffered += bytes.size();
         t.chunks.push_back(std::move(bytes));
+        t.in_turn = true;
         return true;
       }
       // A full buffer cannot wait for the flush while someone waits to empty it.
       answer_waiting_readers(t, calls);
-      if (calls.empty()) t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit; });
+      if (calls.empty())
+        t.room.wait(lock, [&] { return t.cancelled || t.buffered < kHttpBufferLimit || !t.body_waiters.empty(); });
     }
     run_calls(calls);
   }
@@ -103,6 +105,7 @@ void flush_http_body(HttpTransfer& t) {
   std::vector<BodyCall> calls;
   {
     std::lock_guard lock(t.mutex);
+    t.in_turn = false;
     answer_waiting_readers(t, calls);
   }
   run_calls(calls);
@@ -124,12 +127,15 @@ void await_http_head(HttpTransfer& t, std::function<void(const HttpHead*, const 
 
 void read_http_body(HttpTransfer& t, Respond respond) {
   std::unique_lock lock(t.mutex);
-  if (!t.chunks.empty() || t.finished || t.cancelled) {
+  // While the client is still taking in what arrived, the end may be among it: the reader waits
+  // for the flush or the end.
+  if (t.finished || t.cancelled || (!t.chunks.empty() && !t.in_turn)) {
     InvokeResult answer = next_body_answer(t);
     lock.unlock();
     respond(std::move(answer));
   } else {
     t.body_waiters.push_back(std::move(respond));
+    t.room.notify_all();  // a transfer waiting for room answers it
   }
 }
 

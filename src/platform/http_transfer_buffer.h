@@ -40,10 +40,10 @@ ConnectionUse connection_use(const HttpRequestParts& request_parts);
 // transfer's thread, without the mutex.
 void publish_http_head(HttpTransfer& t, HttpHead head);
 
-// Buffers body bytes, waiting while `kHttpBufferLimit` bytes are buffered (a waiting reader is
-// answered first then); false once the transfer is cancelled. Readers that wait get the bytes
-// at `flush_http_body` or at the end, whichever the client reaches first: by then it may know
-// that the body ended with them. The transfer's thread, without the mutex.
+// Buffers body bytes, waiting while `kHttpBufferLimit` bytes are buffered (waiting readers are
+// answered then); false once the transfer is cancelled. Readers get the bytes at the next
+// `flush_http_body` or at the end, whichever the client reaches first: by then it may know that
+// the body ended with them. The transfer's thread, without the mutex.
 bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes);
 
 // Answers the waiting readers with what is buffered; the client calls it when it is about to

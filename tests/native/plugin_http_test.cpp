@@ -403,8 +403,8 @@ TEST(HttpPlugin, AKeptConnectionTheDaemonClosedGivesWayToANewOne) {
   LoopbackServer server([&](Connection& c) {
     ReceivedRequest request;
     if (!c.read_request(request)) return;
+    ++answered;  // before the answer, which the test waits for
     c.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
-    ++answered;
   });
   for (int i = 0; i < 3; ++i) {
     Json rid = fetch_head(server.url("/api/telemetry"), allow_port(server.port()));

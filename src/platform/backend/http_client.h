@@ -100,6 +100,7 @@ struct HttpTransfer {
 
   std::deque<std::vector<std::uint8_t>> chunks;
   std::size_t buffered = 0;
+  bool in_turn = false;   // the client is taking in bytes that arrived; readers wait for its flush
   bool finished = false;  // no more body will come
   std::optional<std::string> body_failure;
   std::deque<Respond> body_waiters;
