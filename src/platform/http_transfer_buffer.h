@@ -20,20 +20,35 @@ inline constexpr std::size_t kHttpMaxAnswer = 1u << 20;
 
 inline const std::string kHttpCancelled = "the request was cancelled";
 
+// A body reader's answer is the body's next bytes followed by one byte more that says whether
+// the body ended with them, so that the reader need not ask again only to learn of the end. An
+// answer of that one byte alone is the end of a body whose bytes have all been read (or of an
+// empty body). A failed or cancelled body answers with an error instead.
+enum class BodyEnd : std::uint8_t { more_may_follow = 0, ended = 1 };
+
+// True when nothing follows `answer` for its reader: the body ended with it, failed or was cancelled.
+bool is_last_body_answer(const InvokeResult& answer);
+
+// Whether a request may go on a connection kept open by an earlier one. On a kept connection
+// that turns out closed before any answer came, the HTTP client sends the request again by
+// itself: only requests that may be repeated without harm take that chance, the others always
+// get a connection of their own.
+enum class ConnectionUse { own, kept };
+ConnectionUse connection_use(const HttpRequestParts& request_parts);
+
 // Hands the head to everyone waiting for it; the head keeps the request's address. The
 // transfer's thread, without the mutex.
 void publish_http_head(HttpTransfer& t, HttpHead head);
 
-// Hands body bytes to a waiting reader or buffers them, waiting while `kHttpBufferLimit` bytes
-// are buffered; false once the transfer is cancelled. The transfer's thread, without the mutex.
+// Buffers body bytes, waiting while `kHttpBufferLimit` bytes are buffered (waiting readers are
+// answered then); false once the transfer is cancelled. Readers get the bytes at the next
+// `flush_http_body` or at the end, whichever the client reaches first: by then it may know that
+// the body ended with them. The transfer's thread, without the mutex.
 bool deliver_body_bytes(HttpTransfer& t, std::vector<std::uint8_t> bytes);
 
-// Takes up to `kHttpMaxAnswer` buffered bytes (at least one chunk) off the front, in order.
-// The caller holds the transfer's mutex and knows a chunk is there.
-std::vector<std::uint8_t> take_buffered(HttpTransfer& t);
-
-// The answer a body reader gets once nothing is buffered and no more will come.
-InvokeResult body_end(const HttpTransfer& t);
+// Answers the waiting readers with what is buffered; the client calls it when it is about to
+// wait for more of the body. The transfer's thread, without the mutex.
+void flush_http_body(HttpTransfer& t);
 
 // Ends the transfer once the client has stopped: a failure before the head fails the head's
 // waiters, one after it the body; every waiting reader gets what is left or the end. `error` is
@@ -47,7 +62,7 @@ void cancel_http_transfer(HttpTransfer& transfer);
 // Answers with the head (or the failure) now or as soon as it arrives.
 void await_http_head(HttpTransfer& transfer, std::function<void(const HttpHead*, const std::string&)> done);
 
-// Answers with the next bytes of the body; an empty answer is the end of the body.
+// Answers with the body's next bytes and whether it ended with them (see `BodyEnd`).
 void read_http_body(HttpTransfer& transfer, Respond respond);
 
 }  // namespace tesselyn::platform

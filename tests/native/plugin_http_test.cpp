@@ -86,8 +86,42 @@ InvokeResult cancel(Json rid) { return rid_call(tesselyn::platform::http_fetch_c
 
 std::string error_of(const InvokeResult& r) { return r.kind == Kind::error ? r.error : "<no error>"; }
 
+// A body answer is its bytes and one byte more, 1 when the body ended with them.
+std::string body_text(const InvokeResult& r) {
+  return r.kind == Kind::bytes && !r.bytes.empty() ? std::string(r.bytes.begin(), r.bytes.end() - 1) : "<no body answer>";
+}
+bool body_ended(const InvokeResult& r) { return r.kind == Kind::bytes && !r.bytes.empty() && r.bytes.back() == 1; }
+
+// The body read to its end or failure, as the page reads it.
+struct WholeBody {
+  std::string text;
+  int reads = 0;
+  std::string failure;
+};
+WholeBody read_whole(Json rid) {
+  WholeBody whole;
+  for (;;) {
+    auto next = read_body(rid);
+    ++whole.reads;
+    if (next.kind != Kind::bytes || next.bytes.empty() || next.bytes.back() > 1 || whole.reads > 100) {
+      whole.failure = next.kind == Kind::error ? next.error : "<not a body answer>";
+      return whole;
+    }
+    whole.text += body_text(next);
+    if (body_ended(next)) return whole;
+  }
+}
+
+// Fetches `url` and reads the head; the request id, or null when either failed.
+Json fetch_head(const std::string& url, const Json& allow, Json extra = Json::object()) {
+  auto started = fetch(url, allow, std::move(extra));
+  if (started.kind != Kind::json) return nullptr;
+  auto head = send(started.value);
+  return head.kind == Kind::json ? started.value : Json();
+}
+
 TEST(HttpPlugin, StreamsTheBodyInOrderWhileTheServerStillSends) {
-  Gate second;
+  Gate second, end;
   LoopbackServer server([&](Connection& c) {
     ReceivedRequest request;
     if (!c.read_request(request)) return;
@@ -95,6 +129,7 @@ TEST(HttpPlugin, StreamsTheBodyInOrderWhileTheServerStillSends) {
     c.write_chunk("data: first\n\n");
     second.wait();
     c.write_chunk("data: second\n\n");
+    end.wait();
     c.write("0\r\n\r\n");
   });
   auto started = fetch(server.url("/api/events?channels=node"), allow_port(server.port()));
@@ -109,18 +144,18 @@ TEST(HttpPlugin, StreamsTheBodyInOrderWhileTheServerStillSends) {
   EXPECT_EQ(head.value["rid"], rid);
   EXPECT_NE(head.value["headers"].dump().find(R"(["Content-Type","text/event-stream"])"), std::string::npos);
 
-  auto first = read_body(rid);  // the server holds back the rest until this arrived
-  ASSERT_EQ(first.kind, Kind::bytes) << first.error;
-  EXPECT_EQ(bytes_text(first), "data: first\n\n");
+  // The server holds back what follows each piece until its read arrived.
+  auto first = read_body(rid);
+  EXPECT_EQ(body_text(first), "data: first\n\n");
+  EXPECT_FALSE(body_ended(first));
   second.release();
-  std::string rest;
-  for (int i = 0; i < 10; ++i) {
-    auto next = read_body(rid);
-    ASSERT_EQ(next.kind, Kind::bytes) << next.error;
-    if (next.bytes.empty()) break;
-    rest += bytes_text(next);
-  }
-  EXPECT_EQ(rest, "data: second\n\n");
+  auto next = read_body(rid);
+  EXPECT_EQ(body_text(next), "data: second\n\n");
+  EXPECT_FALSE(body_ended(next));
+  end.release();
+  auto last = read_body(rid);  // the end alone: it came after the last bytes were read
+  EXPECT_EQ(body_text(last), "");
+  EXPECT_TRUE(body_ended(last));
   // The handle is gone once the body has ended.
   EXPECT_NE(error_of(read_body(rid)).find("no HTTP request with id"), std::string::npos);
 }
@@ -136,8 +171,7 @@ TEST(HttpPlugin, PassesMethodHeadersAndBodyThrough) {
   auto head = send(started.value);
   ASSERT_EQ(head.kind, Kind::json) << head.error;
   EXPECT_EQ(head.value["status"], 201);
-  EXPECT_EQ(bytes_text(read_body(started.value)), "ok");
-  EXPECT_TRUE(read_body(started.value).bytes.empty());
+  EXPECT_EQ(read_whole(started.value).text, "ok");
 
   auto seen = recording.last();
   EXPECT_EQ(seen.method, "PATCH");
@@ -180,7 +214,7 @@ TEST(HttpPlugin, CancellingTheBodyMidStreamClosesTheConnection) {
   ASSERT_EQ(started.kind, Kind::json);
   ASSERT_EQ(send(started.value).kind, Kind::json);
   ASSERT_TRUE(streaming.wait());
-  EXPECT_EQ(bytes_text(read_body(started.value)), "tick\n");
+  EXPECT_EQ(body_text(read_body(started.value)), "tick\n");
 
   Answer pending;  // a read that waits for a chunk that never comes
   tesselyn::platform::http_fetch_read_body(plugin_test_app(),
@@ -230,7 +264,9 @@ TEST(HttpPlugin, RedirectsAreAnsweredNotFollowed) {
   ASSERT_EQ(head.kind, Kind::json) << head.error;
   EXPECT_EQ(head.value["status"], 302);
   EXPECT_NE(head.value["headers"].dump().find(R"(["Location","/elsewhere"])"), std::string::npos);
-  EXPECT_TRUE(read_body(started.value).bytes.empty());
+  auto body = read_whole(started.value);
+  EXPECT_EQ(body.text, "");
+  EXPECT_EQ(body.failure, "");
   EXPECT_EQ(requests, 1);
 }
 
@@ -246,7 +282,7 @@ TEST(HttpPlugin, IgnoresProxiesFromTheEnvironment) {
   ScopedEnv none_upper("NO_PROXY", std::nullopt);
   auto started = fetch(server.url("/api/status"), allow_port(server.port()));
   ASSERT_EQ(send(started.value).kind, Kind::json);
-  EXPECT_EQ(bytes_text(read_body(started.value)), "daemon");
+  EXPECT_EQ(read_whole(started.value).text, "daemon");
   EXPECT_EQ(proxy.connections(), 0);
 }
 
@@ -278,6 +314,112 @@ TEST(HttpPlugin, ConnectionFailureRejectsTheSend) {
   auto started = fetch("http://127.0.0.1:" + std::to_string(port) + "/api/status", allow_port(port));
   ASSERT_EQ(started.kind, Kind::json);
   EXPECT_NE(error_of(send(started.value)).find("error sending request for url"), std::string::npos);
+}
+
+TEST(HttpPlugin, TheReadThatBringsTheLastBytesAlsoEndsTheBody) {
+  struct Case {
+    const char* name;
+    std::string answer;  // written whole at once
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a stated length", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n{\"gpus\":[]}", R"({"gpus":[]})"},
+      {"chunks up to the last", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", "abcde"},
+      {"an empty body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    RecordingServer recording(c.answer);
+    Json rid = fetch_head(recording.server().url("/api/telemetry"), allow_port(recording.server().port()));
+    ASSERT_FALSE(rid.is_null()) << c.name;
+    auto whole = read_whole(rid);
+    EXPECT_EQ(whole.failure, "") << c.name;
+    EXPECT_EQ(whole.text, c.body) << c.name;
+    EXPECT_EQ(whole.reads, 1) << c.name;
+    // Ended for the page, so released here: nothing is left to cancel.
+    EXPECT_EQ(error_of(read_body(rid)), "no HTTP request with id " + rid.dump()) << c.name;
+  }
+}
+
+TEST(HttpPlugin, AFailureInMidBodyComesAfterTheBytesBeforeIt) {
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    if (c.read_request(request)) c.write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf");
+  });
+  Json rid = fetch_head(server.url("/api/x"), allow_port(server.port()));
+  ASSERT_FALSE(rid.is_null());
+  auto whole = read_whole(rid);
+  EXPECT_EQ(whole.text, "half");
+  EXPECT_EQ(whole.reads, 2);
+  EXPECT_TRUE(whole.failure.starts_with("error reading a body from connection: ")) << whole.failure;
+  EXPECT_EQ(error_of(read_body(rid)), "no HTTP request with id " + rid.dump());
+}
+
+// Answers every request on a connection until the client leaves; a POST it may instead take
+// without an answer, closing the connection.
+class KeepingServer {
+ public:
+  enum class Posts { answered, cut };
+  explicit KeepingServer(Posts posts)
+      : server_([this, posts](Connection& c) {
+          ReceivedRequest request;
+          while (c.read_request(request)) {
+            if (request.method == "POST") {
+              ++posts_;
+              if (posts == Posts::cut) return;
+            }
+            c.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+          }
+        }) {}
+  LoopbackServer& server() { return server_; }
+  int posts() const { return posts_; }
+
+  // One whole request; its body, or the failure of the send or the body.
+  std::string request(const std::string& method) {
+    auto started = fetch(server_.url("/api/x"), allow_port(server_.port()), {{"method", method}});
+    if (started.kind != Kind::json) return started.error;
+    auto head = send(started.value);
+    if (head.kind != Kind::json) return head.error;
+    auto whole = read_whole(started.value);
+    return whole.failure.empty() ? whole.text : whole.failure;
+  }
+
+ private:
+  std::atomic<int> posts_{0};
+  LoopbackServer server_;
+};
+
+TEST(HttpPlugin, RepeatableRequestsShareAKeptConnectionAndOthersGetTheirOwn) {
+  KeepingServer keeping(KeepingServer::Posts::answered);
+  for (const char* method : {"GET", "GET", "DELETE", "PUT"}) EXPECT_EQ(keeping.request(method), "ok") << method;
+  EXPECT_EQ(keeping.server().connections(), 1);
+  EXPECT_EQ(keeping.request("POST"), "ok");
+  EXPECT_EQ(keeping.server().connections(), 2);
+  EXPECT_EQ(keeping.posts(), 1);
+}
+
+TEST(HttpPlugin, AKeptConnectionTheDaemonClosedGivesWayToANewOne) {
+  // One answer per connection, which then closes without saying so beforehand.
+  std::atomic<int> answered{0};
+  LoopbackServer server([&](Connection& c) {
+    ReceivedRequest request;
+    if (!c.read_request(request)) return;
+    ++answered;  // before the answer, which the test waits for
+    c.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  for (int i = 0; i < 3; ++i) {
+    Json rid = fetch_head(server.url("/api/telemetry"), allow_port(server.port()));
+    ASSERT_FALSE(rid.is_null()) << i;
+    EXPECT_EQ(read_whole(rid).text, "ok") << i;
+  }
+  EXPECT_EQ(answered, 3);
+}
+
+TEST(HttpPlugin, APostCutBeforeItsAnswerFailsAndIsNeverSentAgain) {
+  KeepingServer keeping(KeepingServer::Posts::cut);
+  ASSERT_EQ(keeping.request("GET"), "ok");  // leaves a kept connection behind
+  EXPECT_NE(keeping.request("POST").find("error sending request for url"), std::string::npos);
+  EXPECT_EQ(keeping.posts(), 1);
+  EXPECT_EQ(keeping.request("GET"), "ok");
 }
 
 TEST(HttpPlugin, MalformedArgumentsAreRejected) {

@@ -20,6 +20,20 @@
 
 namespace windows_test {
 
+// A listening socket on 127.0.0.1 at a port the system picks, written to `port`.
+inline SOCKET listen_on_loopback(std::uint16_t& port) {
+  SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(listener, 8);
+  int length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return listener;
+}
+
 class HostileListener {
  public:
   // Writes the answer to one request (its head and body as received) on the socket.
@@ -28,15 +42,7 @@ class HostileListener {
   explicit HostileListener(Behaviour behaviour) : behaviour_(std::move(behaviour)) {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(socket_, 8);
-    int length = sizeof address;
-    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    socket_ = listen_on_loopback(port_);
     thread_ = std::thread([this] { serve(); });
   }
 
@@ -76,8 +82,8 @@ class HostileListener {
     }
   }
 
- private:
-  // The request's head and, when it names one, its body.
+  // The request's head and, when it names one, its body; what came before the peer left when
+  // it left sooner.
   static std::string read_request(SOCKET client) {
     std::string data;
     char buffer[4096];
@@ -99,6 +105,7 @@ class HostileListener {
     return data;
   }
 
+ private:
   void serve() {
     for (;;) {
       SOCKET client = ::accept(socket_, nullptr, nullptr);

@@ -55,14 +55,16 @@ struct Running {
     tesselyn::platform::read_http_body(transfer, [answer](InvokeResult result) { answer->set_value(std::move(result)); });
     return future;
   }
-  // The whole body, or the failure that ended it.
+  // The whole body, or the failure that ended it. Each answer is bytes and one byte more, 1 when
+  // the body ended with them.
   std::pair<std::string, std::string> whole_body() {
     std::string body;
     for (;;) {
       InvokeResult part = next_body().get();
       if (part.kind == InvokeResult::Kind::error) return {body, part.error};
-      if (part.bytes.empty()) return {body, ""};
-      body.append(part.bytes.begin(), part.bytes.end());
+      if (part.bytes.empty()) return {body, "<an answer without its end byte>"};
+      body.append(part.bytes.begin(), part.bytes.end() - 1);
+      if (part.bytes.back() == 1) return {body, ""};
     }
   }
 };
@@ -125,7 +127,7 @@ TEST(WindowsHttpTransfer, ACancelWakesAWaitingReaderAndEndsTheTransferAtOnce) {
   run.start();
   const HeadSeen seen = run.head();
   ASSERT_TRUE(seen.head) << seen.failure;
-  EXPECT_EQ(run.next_body().get().bytes, (std::vector<std::uint8_t>{'s', 'o', 'm', 'e'}));
+  EXPECT_EQ(run.next_body().get().bytes, (std::vector<std::uint8_t>{'s', 'o', 'm', 'e', 0}));
   auto waiting = run.next_body();
   EXPECT_EQ(waiting.wait_for(300ms), std::future_status::timeout);
   const auto cancelled_at = std::chrono::steady_clock::now();
@@ -175,9 +177,76 @@ TEST(WindowsHttpTransfer, FailuresBeforeAndAfterTheHead) {
     EXPECT_TRUE(seen.failure.starts_with("error sending request for url (" + server.url("/") + "): ")) << seen.failure;
     InvokeResult body = run.next_body().get();  // nothing more will come: the end at once
     EXPECT_EQ(body.kind, InvokeResult::Kind::bytes);
-    EXPECT_TRUE(body.bytes.empty());
+    EXPECT_EQ(body.bytes, std::vector<std::uint8_t>{1});
     EXPECT_EQ(server.connections(), 0);
   }
+}
+
+// Keeps each connection, answering every request on it until the client leaves; each connection
+// on a thread of its own, so that a new one is served while another is kept.
+class KeepingListener {
+ public:
+  KeepingListener() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = windows_test::listen_on_loopback(port_);
+    acceptor_ = std::thread([this] { accept_loop(); });
+  }
+  ~KeepingListener() {
+    ::closesocket(listener_);
+    acceptor_.join();
+    {
+      std::lock_guard lock(mutex_);
+      for (SOCKET c : open_) ::shutdown(c, SD_BOTH);
+    }
+    for (auto& worker : workers_) worker.join();
+    for (SOCKET c : open_) ::closesocket(c);
+    WSACleanup();
+  }
+  std::uint16_t port() const { return port_; }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int connections() const { return connections_; }
+
+ private:
+  void accept_loop() {
+    for (;;) {
+      SOCKET c = ::accept(listener_, nullptr, nullptr);
+      if (c == INVALID_SOCKET) return;
+      ++connections_;
+      std::lock_guard lock(mutex_);
+      open_.push_back(c);
+      workers_.emplace_back([c] { serve(c); });
+    }
+  }
+  static void serve(SOCKET c) {
+    // The client sends its next request only once it has the answer to the one before.
+    while (HostileListener::read_request(c).find("\r\n\r\n") != std::string::npos)
+      HostileListener::send_text(c, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  }
+
+  SOCKET listener_ = INVALID_SOCKET;
+  std::uint16_t port_ = 0;
+  std::thread acceptor_;
+  std::atomic<int> connections_{0};
+  std::mutex mutex_;
+  std::vector<SOCKET> open_;
+  std::vector<std::thread> workers_;
+};
+
+TEST(WindowsHttpTransfer, RepeatableRequestsShareAKeptConnection) {
+  KeepingListener server;
+  OwnedPorts owned({server.port()});
+  auto request = [&](const char* method) {
+    Running run(server.url("/api/x"), method);
+    run.start();
+    return run.whole_body();
+  };
+  for (const char* method : {"GET", "GET", "DELETE", "PUT"})
+    EXPECT_EQ(request(method), std::make_pair(std::string("ok"), std::string())) << method;
+  EXPECT_EQ(server.connections(), 1);
+  // A POST goes through a session of its own; Wine's WinHTTP pools connections across sessions,
+  // so only that it is answered is checked here (the Linux tests check its own connection).
+  EXPECT_EQ(request("POST"), std::make_pair(std::string("ok"), std::string()));
 }
 
 TEST(WindowsHttpTransfer, ARedirectIsHandedToThePageNotFollowed) {

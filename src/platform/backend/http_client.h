@@ -2,7 +2,8 @@
 // policies and the same time-outs.
 //   - the daemon's loopback client: http only, no proxy whatever the system says, no redirects,
 //     no logging, and a listener of this user only;
-//   - the page's fetch: one request on a thread of its own, its body streamed and bounded;
+//   - the page's fetch: one request on a thread of its own, its body streamed and bounded; a
+//     connection to the daemon is kept for the next request when both may be repeated;
 //   - the updater: HTTPS only with certificate verification, redirects only to https.
 #pragma once
 
@@ -99,6 +100,7 @@ struct HttpTransfer {
 
   std::deque<std::vector<std::uint8_t>> chunks;
   std::size_t buffered = 0;
+  bool in_turn = false;   // the client is taking in bytes that arrived; readers wait for its flush
   bool finished = false;  // no more body will come
   std::optional<std::string> body_failure;
   std::deque<Respond> body_waiters;

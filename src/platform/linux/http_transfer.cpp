@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "platform/http_transfer_buffer.h"
 #include "platform/linux/loopback_policy.h"
@@ -94,6 +96,9 @@ bool configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
   if (!apply_loopback_policy(easy)) return false;
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
   if (request_parts.connect_timeout_ms > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request_parts.connect_timeout_ms);
+  // libcurl sends a request again by itself when a kept connection was found closed before any
+  // answer came; a request that may not be repeated goes on a new connection instead.
+  if (connection_use(request_parts) == ConnectionUse::own) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
@@ -109,9 +114,64 @@ bool configure(CURL* easy, Run& run, curl_slist* headers, char* error_buffer) {
   return true;
 }
 
-// Drives the transfer until it ends or is cancelled; cancelling wakes the poll at once.
-CURLcode perform(HttpTransfer& t, CURL* easy) {
-  CURLM* multi = curl_multi_init();
+// A client kept between transfers, used by one at a time: its multi handle keeps the connection
+// to the daemon open for the next transfer, its easy handle is reset after each.
+struct Client {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+};
+
+// Idle clients beyond these are closed with their connections: the page's requests overlap
+// rarely, and the daemon need not hold many idle connections for us.
+constexpr std::size_t kIdleClients = 4;
+
+class ClientPool {
+ public:
+  Client take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        Client client = idle_.back();
+        idle_.pop_back();
+        return client;
+      }
+    }
+    Client client{curl_multi_init(), curl_easy_init()};
+    // One idle connection per client is all the next transfer can use.
+    if (client.multi) curl_multi_setopt(client.multi, CURLMOPT_MAXCONNECTS, 1L);
+    return client;
+  }
+
+  // The easy handle is reset here, so an idle client holds nothing of the last transfer's.
+  void give_back(Client client) {
+    if (client.easy) curl_easy_reset(client.easy);
+    {
+      std::lock_guard lock(mutex_);
+      if (client.multi && client.easy && idle_.size() < kIdleClients) {
+        idle_.push_back(client);
+        return;
+      }
+    }
+    if (client.easy) curl_easy_cleanup(client.easy);
+    if (client.multi) curl_multi_cleanup(client.multi);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Client> idle_;
+};
+
+// Never destroyed: transfers run on detached threads, which may still be giving a client back
+// while the process ends.
+ClientPool& client_pool() {
+  static auto* pool = new ClientPool;
+  return *pool;
+}
+
+// Drives the transfer until it ends or is cancelled; cancelling wakes the poll at once. Readers
+// waiting for the body are answered when the client is about to wait for more of it, or at the
+// end, so that the last bytes come with the word that the body ended.
+CURLcode perform(HttpTransfer& t, CURLM* multi, CURL* easy) {
   curl_multi_add_handle(multi, easy);
   {
     std::lock_guard lock(t.mutex);
@@ -134,14 +194,16 @@ CURLcode perform(HttpTransfer& t, CURL* easy) {
         if (message->msg == CURLMSG_DONE) result = message->data.result;
       break;
     }
+    flush_http_body(t);
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   {
     std::lock_guard lock(t.mutex);
     t.client = nullptr;
   }
+  // A transfer removed before it is done takes its connection with it; a finished one leaves
+  // the connection to the multi handle for the next transfer.
   curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
   return result;
 }
 
@@ -157,10 +219,14 @@ void run_http_transfer(HttpTransfer& t) {
     cancelled_early = t.cancelled;
   }
   if (!cancelled_early) {
-    CURL* easy = curl_easy_init();
+    Client client = client_pool().take();
     curl_slist* headers = header_list(t.request_parts);
-    result = configure(easy, run, headers, error_buffer) ? perform(t, easy) : CURLE_FAILED_INIT;
-    curl_easy_cleanup(easy);
+    if (client.multi && client.easy)
+      result = configure(client.easy, run, headers, error_buffer) ? perform(t, client.multi, client.easy) : CURLE_FAILED_INIT;
+    else
+      result = CURLE_OUT_OF_MEMORY;
+    // Back before the page learns of the end, so that its next request finds the connection.
+    client_pool().give_back(client);
     curl_slist_free_all(headers);
   }
 

@@ -133,8 +133,7 @@ void http_fetch_read_body(App& app, const InvokeRequest& request, Respond respon
   if (!handle) return;
   // The handle goes once the body has ended or failed: nobody will ask for it again.
   read_http_body(*handle->transfer, [&app, rid, respond](InvokeResult answer) {
-    bool last = answer.kind == InvokeResult::Kind::error || answer.bytes.empty();
-    if (last) close_resource(app, rid);
+    if (is_last_body_answer(answer)) close_resource(app, rid);
     respond(std::move(answer));
   });
 }

@@ -2,7 +2,8 @@
 //   fetch            {clientConfig: {method, url, headers: [[name, value]...], data: [bytes] | null,
 //                     connectTimeout?: ms}}          -> request id
 //   fetch_send       {rid} -> {status, statusText, headers: [[name, value]...], url, rid}
-//   fetch_read_body  {rid} -> the next bytes of the body; empty bytes at its end
+//   fetch_read_body  {rid} -> the next bytes of the body and one byte more: 1 when the body ended
+//                    with them (the request id is then released), 0 when more may follow
 //   fetch_cancel     {rid}, fetch_cancel_body {rid} -> null
 // A URL outside the scope is refused before any connection is made; redirects are answered,
 // not followed; proxies from the environment are never used.

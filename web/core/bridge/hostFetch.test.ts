@@ -114,6 +114,45 @@ describe("hostFetch", () => {
     );
   });
 
+  it("costs three host calls for a whole answer: the read that brings the last bytes also ends the body", async () => {
+    installFakeHttpPlugin(host, () => new Response('{"gpus":[]}', { headers: { "content-type": "application/json" } }));
+    const controller = new AbortController();
+    const response = await hostFetch("http://127.0.0.1:36121/api/telemetry", { signal: controller.signal });
+    expect(await response.json()).toEqual({ gpus: [] });
+    // The host released the body with its end: a later abort has nothing to cancel.
+    controller.abort();
+    expect(host.commands()).toEqual(["plugin:http|fetch", "plugin:http|fetch_send", "plugin:http|fetch_read_body"]);
+  });
+
+  describe("reads the host's body answers, whose last byte says whether the body ended", () => {
+    const bytes = (text: string, end: number) => Uint8Array.from([...new TextEncoder().encode(text), end]);
+    const cases: { name: string; answers: (Uint8Array | Error)[]; body?: string; failure?: string; released: boolean }[] = [
+      { name: "the end with the last bytes", answers: [bytes("ab", 0), bytes("c", 1)], body: "abc", released: false },
+      { name: "an empty body", answers: [bytes("", 1)], body: "", released: false },
+      { name: "the end alone after a read boundary", answers: [bytes("ab", 0), bytes("", 1)], body: "ab", released: false },
+      { name: "a failure in mid-body", answers: [bytes("ab", 0), new Error("connection reset")], failure: "connection reset", released: false },
+      { name: "an answer without its end byte", answers: [new Uint8Array(0)], failure: "cannot read", released: true },
+      { name: "an end byte of neither kind", answers: [bytes("ab", 7)], failure: "cannot read", released: true },
+      { name: "no bytes and no end", answers: [bytes("ab", 0), bytes("", 0)], failure: "cannot read", released: true },
+    ];
+    it.each(cases)("$name", async ({ answers, body, failure, released }) => {
+      installFakeHttpPlugin(host, () => new Response("unused"));
+      const left = [...answers];
+      host.handle("plugin:http|fetch_read_body", () => {
+        const next = left.shift();
+        if (next === undefined) throw new Error("read after the end");
+        if (next instanceof Error) throw next;
+        return next;
+      });
+      host.handle("plugin:http|fetch_cancel_body", () => null);
+      const response = await hostFetch("http://127.0.0.1:36121/api/x");
+      if (failure === undefined) expect(await response.text()).toBe(body);
+      else await expect(response.text()).rejects.toThrow(failure);
+      expect(left).toEqual([]);
+      expect(host.commands().includes("plugin:http|fetch_cancel_body")).toBe(released);
+    });
+  });
+
   it("fails a read whose native read fails", async () => {
     installFakeHttpPlugin(host, () => new Response(chunked(["x"], true)));
     const response = await hostFetch("http://127.0.0.1:36121/broken");

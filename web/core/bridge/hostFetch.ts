@@ -32,6 +32,11 @@ export function chunkBytes(value: unknown): Uint8Array {
   return new Uint8Array(0);
 }
 
+// Every body answer of the host ends with one byte more: 1 when the body ended with the bytes
+// before it (the host has then released the body), 0 when more may follow.
+const BODY_ENDED = 1;
+const BODY_GOES_ON = 0;
+
 function bodyStream(rid: number, signal: AbortSignal | null | undefined): ReadableStream<Uint8Array> {
   let finished = false;
   const cancelBody = () => {
@@ -53,9 +58,9 @@ function bodyStream(rid: number, signal: AbortSignal | null | undefined): Readab
     },
     async pull(controller) {
       if (finished) return;
-      let chunk: Uint8Array;
+      let answer: Uint8Array;
       try {
-        chunk = chunkBytes(await invoke<unknown>("plugin:http|fetch_read_body", { rid }));
+        answer = chunkBytes(await invoke<unknown>("plugin:http|fetch_read_body", { rid }));
       } catch (failure) {
         if (finished) return;
         finished = true;
@@ -63,12 +68,18 @@ function bodyStream(rid: number, signal: AbortSignal | null | undefined): Readab
         return;
       }
       if (finished) return;
-      // An empty chunk is the end of the body.
-      if (chunk.byteLength === 0) {
+      const end = answer.byteLength > 0 ? answer[answer.byteLength - 1] : undefined;
+      const chunk = answer.subarray(0, answer.byteLength - 1);
+      // Bytes or the end: an answer with neither would leave the reader waiting for nothing.
+      if (end !== BODY_ENDED && (end !== BODY_GOES_ON || chunk.byteLength === 0)) {
+        cancelBody();
+        controller.error(new TypeError("the host sent a body answer the page cannot read"));
+        return;
+      }
+      if (chunk.byteLength > 0) controller.enqueue(chunk);
+      if (end === BODY_ENDED) {
         finished = true;
         controller.close();
-      } else {
-        controller.enqueue(chunk);
       }
     },
     cancel() {

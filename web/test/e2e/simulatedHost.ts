@@ -19,7 +19,13 @@ export function simulateHost(config: SimulatedHostConfig): void {
   const calls: HostCall[] = [];
   const transfers = new Map<
     number,
-    { controller: AbortController; pending: Promise<Response>; reader?: ReadableStreamDefaultReader<Uint8Array> }
+    {
+      controller: AbortController;
+      pending: Promise<Response>;
+      reader?: ReadableStreamDefaultReader<Uint8Array>;
+      length?: number;
+      received: number;
+    }
   >();
   let nextRid = 1;
   let nextChannel = 1;
@@ -67,22 +73,33 @@ export function simulateHost(config: SimulatedHostConfig): void {
           signal: controller.signal,
         });
         pending.catch(() => undefined);
-        transfers.set(id, { controller, pending });
+        transfers.set(id, { controller, pending, received: 0 });
         return id;
       }
       case "plugin:http|fetch_send": {
         const transfer = transfers.get(rid)!;
         const response = await transfer.pending;
         transfer.reader = response.body?.getReader();
+        const length = response.headers.get("content-length");
+        if (length !== null && !response.headers.has("content-encoding")) transfer.length = Number(length);
         const headers: [string, string][] = [];
         response.headers.forEach((value, name) => headers.push([name, value]));
         return { status: response.status, statusText: response.statusText, headers, url: response.url, rid };
       }
       case "plugin:http|fetch_read_body": {
-        const reader = transfers.get(rid)?.reader;
-        if (!reader) return new Uint8Array(0);
-        const { done, value } = await reader.read();
-        return done ? new Uint8Array(0) : value;
+        // As the native plugin: the bytes and one byte more, 1 when the body ended with them,
+        // known here when the stated length has come.
+        const transfer = transfers.get(rid);
+        if (!transfer?.reader) throw new Error(`no HTTP request with id ${rid}`);
+        const { done, value } = await transfer.reader.read();
+        const bytes = done ? new Uint8Array(0) : value;
+        transfer.received += bytes.byteLength;
+        const ended = done || (transfer.length !== undefined && transfer.received >= transfer.length);
+        if (ended) transfers.delete(rid);
+        const answer = new Uint8Array(bytes.byteLength + 1);
+        answer.set(bytes);
+        answer[bytes.byteLength] = ended ? 1 : 0;
+        return answer;
       }
       case "plugin:http|fetch_cancel":
       case "plugin:http|fetch_cancel_body":

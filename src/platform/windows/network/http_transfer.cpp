@@ -15,6 +15,8 @@ std::string transfer_body(HttpTransfer& t, windows::Call& call) {
   const HttpRequestParts& parts = t.request_parts;
   if (auto refusal = loopback_refusal(parts.url); !refusal.empty()) return refusal;
   auto call_request = loopback_request(parts.method, parts.url);
+  call_request.connections =
+      connection_use(parts) == ConnectionUse::kept ? windows::Connections::kept : windows::Connections::own;
   call_request.headers = parts.headers;
   call_request.body = parts.body;
   call_request.connect_timeout = std::chrono::milliseconds(parts.connect_timeout_ms);
@@ -26,23 +28,33 @@ std::string transfer_body(HttpTransfer& t, windows::Call& call) {
     if (auto error = call.read(chunk); !error.empty()) return error;
     if (chunk.empty()) return {};
     if (!deliver_body_bytes(t, std::move(chunk))) return kHttpCancelled;
+    // Past the stated length the end comes without waiting: readers get it with the last bytes.
+    if (!call.read_stated_length()) flush_http_body(t);
   }
 }
 
 }  // namespace
 
-// WinHTTP needs no start of its own: each transfer opens and closes its own session.
+// WinHTTP needs no start of its own: the shared session is opened by the first request on it.
 void prepare_http_clients() {}
 
 void run_http_transfer(HttpTransfer& t) {
-  windows::Call call;
-  bool cancelled;
+  std::string error = kHttpCancelled;
   {
+    windows::Call call;
+    bool cancelled;
+    {
+      std::lock_guard lock(t.mutex);
+      cancelled = t.cancelled;
+      if (!cancelled) t.client = &call;
+    }
+    if (!cancelled) error = transfer_body(t, call);
     std::lock_guard lock(t.mutex);
-    cancelled = t.cancelled;
-    if (!cancelled) t.client = &call;
+    t.client = nullptr;
   }
-  finish_http_transfer(t, cancelled ? kHttpCancelled : transfer_body(t, call));
+  // The request is closed first, its connection back with the session, before the page learns
+  // of the end and sends its next request.
+  finish_http_transfer(t, error);
 }
 
 void wake_http_client(void* client) { static_cast<windows::Call*>(client)->cancel(); }

@@ -55,7 +55,8 @@ struct State {
   bool timed_out = false;
   DWORD secure_failure = 0;
 
-  HINTERNET session = nullptr, connection = nullptr, request = nullptr;
+  HINTERNET session = nullptr;  // the request's own; the shared one is never closed
+  HINTERNET connection = nullptr, request = nullptr;
   std::vector<std::uint8_t> body;    // sent from here; stays until the request is done
   std::vector<std::uint8_t> buffer;  // reads land here
   std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -196,6 +197,31 @@ CallHead read_head(HINTERNET request) {
   return head;
 }
 
+HINTERNET open_session(const std::wstring& agent) {
+  HINTERNET session = WinHttpOpen(agent.empty() ? nullptr : agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+  if (session)
+    WinHttpSetStatusCallback(session, on_status,
+                             WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES |
+                                 WINHTTP_CALLBACK_FLAG_SECURE_FAILURE,
+                             0);
+  return session;
+}
+
+// The session whose connections are kept between requests; made once, open for the life of
+// the process (requests on other threads may use it until the very end).
+HINTERNET shared_session() {
+  static const HINTERNET session = [] {
+    HINTERNET made = open_session({});
+    // Event streams hold their connections for long: no limit of the system may queue the
+    // requests behind them.
+    DWORD unlimited = INFINITE;
+    if (made) WinHttpSetOption(made, WINHTTP_OPTION_MAX_CONNS_PER_SERVER, &unlimited, sizeof unlimited);
+    return made;
+  }();
+  return session;
+}
+
 DWORD as_timeout(std::chrono::milliseconds value, DWORD otherwise) {
   return value.count() > 0 ? static_cast<DWORD>(value.count()) : otherwise;
 }
@@ -262,15 +288,10 @@ std::string Call::start(const CallRequest& call_request) {
   s.stall = call_request.stall_timeout;
   s.body = call_request.body;
 
-  const std::wstring agent = windows::to_wide_lossy(call_request.user_agent);
-  s.session = WinHttpOpen(agent.empty() ? nullptr : agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                          WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
-  if (!s.session) return "could not create a request: " + winhttp_error_text(GetLastError());
-  WinHttpSetStatusCallback(s.session, on_status,
-                           WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES |
-                               WINHTTP_CALLBACK_FLAG_SECURE_FAILURE,
-                           0);
-  s.connection = WinHttpConnect(s.session, windows::to_wide_lossy(parts->host).c_str(), parts->port, 0);
+  const bool kept = call_request.connections == Connections::kept && call_request.user_agent.empty();
+  HINTERNET session = kept ? shared_session() : (s.session = open_session(windows::to_wide_lossy(call_request.user_agent)));
+  if (!session) return "could not create a request: " + winhttp_error_text(GetLastError());
+  s.connection = WinHttpConnect(session, windows::to_wide_lossy(parts->host).c_str(), parts->port, 0);
   if (!s.connection) return "could not create a request: " + winhttp_error_text(GetLastError());
   const std::wstring method = windows::to_wide_lossy(call_request.method), path = windows::to_wide_lossy(parts->path);
   HINTERNET request = WinHttpOpenRequest(s.connection, method.c_str(), path.c_str(), nullptr, WINHTTP_NO_REFERER,
@@ -288,7 +309,8 @@ std::string Call::start(const CallRequest& call_request) {
     return "could not create a request: " + winhttp_error_text(GetLastError());
   }
 
-  DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_KEEP_ALIVE;
+  DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION;
+  if (!kept) features |= WINHTTP_DISABLE_KEEP_ALIVE;
   if (call_request.redirects == Redirects::refused) features |= WINHTTP_DISABLE_REDIRECTS;
   DWORD policy = call_request.redirects == Redirects::refused ? WINHTTP_OPTION_REDIRECT_POLICY_NEVER
                                                       : WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
