@@ -136,8 +136,8 @@ const std::vector<HostCommand>& host_commands() {
          run_blocking(
              app, std::move(respond),
              [on = std::get<bool>(enabled)] {
-               const MenuOutcome outcome = set_appimage_in_applications_menu(on);
-               return outcome.ok ? platform::ok(outcome.text) : platform::fail(outcome.text);
+               const auto outcome = set_appimage_in_applications_menu(on);
+               return outcome.ok() ? platform::ok(*outcome) : platform::fail(outcome.error());
              },
              fail_with);
        }},

@@ -7,6 +7,7 @@
 
 #include "base/base64.h"
 #include "platform/backend/environment.h"
+#include "platform/json_text.h"
 
 namespace tesselyn::platform {
 
@@ -78,7 +79,7 @@ std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view t
       duplicate = parsed.get<std::string>();
     return true;
   };
-  Json message = Json::parse(text, watch_keys, false);
+  Json message = read_json<Json>(text, watch_keys);
   if (message.is_discarded() || !message.is_object()) return std::string("invalid bridge call: not a JSON object");
   if (duplicate) return "invalid bridge call: the field `" + *duplicate + "` appears twice in one object";
 
@@ -112,7 +113,7 @@ std::variant<InvokeRequest, std::string> parse_bridge_message(std::string_view t
 std::string encode_reply(const InvokeResult& result) {
   if (result.kind == InvokeResult::Kind::bytes) return Json{{"bytes", base64_encode(result.bytes)}}.dump();
   // Invalid UTF-8 in a text becomes U+FFFD rather than an exception on the main thread.
-  return Json{{"json", result.value}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return json_text(Json{{"json", result.value}});
 }
 
 std::string answer_text(std::uint64_t id, const InvokeResult& result) {
@@ -120,7 +121,7 @@ std::string answer_text(std::uint64_t id, const InvokeResult& result) {
     Json answer = Json::object();
     answer["id"] = id;
     answer["error"] = result.error;
-    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return json_text(answer);
   }
   // The reply is {"json":…} or {"bytes":…}: the id goes before its one field.
   return "{\"id\":" + std::to_string(id) + "," + encode_reply(result).substr(1);
@@ -178,9 +179,7 @@ std::optional<std::uint32_t> channel_id_of(const Json& argument) {
   return id;
 }
 
-std::string channel_message_text(const Json& message) {
-  return message.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string channel_message_text(const Json& message) { return json_text(message); }
 
 bool same_secret(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -2,15 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
+
 namespace tesselyn::platform {
 
 std::string handover_line(const Handover& handover) {
   nlohmann::json message{{"args", handover.args}, {"cwd", handover.cwd}};
-  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return json_text(message) + "\n";
 }
 
 std::optional<Handover> read_handover(std::string_view line) {
-  const auto message = nlohmann::json::parse(line, nullptr, false);
+  const auto message = read_json<nlohmann::json>(line);
   if (!message.is_object()) return std::nullopt;
   Handover handover;
   if (auto a = message.find("args"); a != message.end() && a->is_array())

@@ -1,5 +1,7 @@
 #include "platform/json_mismatch.h"
 
+#include "platform/json_text.h"
+
 namespace tesselyn::platform {
 
 std::string wrong_type_message(const Json& value, std::string_view expected) {
@@ -10,7 +12,7 @@ std::string wrong_type_message(const Json& value, std::string_view expected) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: found = "integer `" + value.dump() + "`"; break;
     case Json::value_t::number_float: found = "floating point `" + value.dump() + "`"; break;
-    case Json::value_t::string: found = "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace); break;
+    case Json::value_t::string: found = "string " + json_text(value); break;
     case Json::value_t::array: found = "sequence"; break;
     case Json::value_t::object: found = "map"; break;
     default: found = "value"; break;

@@ -101,8 +101,8 @@ class MenuFolders : public ::testing::Test {
 
 TEST_F(MenuFolders, InstallWritesEntryAndOnlyTheIconsTheBundleCarries) {
   auto outcome = install_applications_menu_entry(appimage_environment());
-  EXPECT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.text, "added to the applications menu");
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(*outcome, "added to the applications menu");
   EXPECT_EQ(slurp(entry()), *applications_menu_entry_text(appimage));
   EXPECT_EQ(slurp(icon("128x128")), "png");
   EXPECT_FALSE(fs::exists(icon("16x16")));
@@ -128,11 +128,11 @@ TEST_F(MenuFolders, InstallFailuresInOrder) {
     ScopedEnv local;
     c.change(local);
     auto outcome = install_applications_menu_entry(appimage_environment());
-    EXPECT_FALSE(outcome.ok) << c.name;
-    EXPECT_EQ(outcome.text, c.text) << c.name;
+    EXPECT_FALSE(outcome.ok()) << c.name;
+    EXPECT_EQ(outcome.error(), c.text) << c.name;
   }
   fs::remove(appdir / "usr/share/icons/hicolor/128x128/apps/tesselyn-desktop.png");
-  EXPECT_EQ(install_applications_menu_entry(appimage_environment()).text, "the bundle carries no icons to install");
+  EXPECT_EQ(install_applications_menu_entry(appimage_environment()).error(), "the bundle carries no icons to install");
   EXPECT_FALSE(fs::exists(entry()));
 }
 
@@ -145,22 +145,24 @@ TEST_F(MenuFolders, DataHomeFallsBackToHomeWhenXdgIsEmptyOrRelative) {
 }
 
 TEST_F(MenuFolders, RemoveDeletesEntryAndIconsAndSucceedsWhenNothingIsThere) {
-  ASSERT_TRUE(install_applications_menu_entry(appimage_environment()).ok);
+  ASSERT_TRUE(install_applications_menu_entry(appimage_environment()).ok());
   auto outcome = remove_applications_menu_entry(appimage_environment());
-  EXPECT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.text, "removed from the applications menu");
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(*outcome, "removed from the applications menu");
   EXPECT_FALSE(fs::exists(entry()));
   EXPECT_FALSE(fs::exists(icon("128x128")));
   EXPECT_TRUE(fs::is_directory(data / "icons/hicolor/128x128/apps"));
   EXPECT_FALSE(appimage_in_applications_menu(appimage_environment()));
-  EXPECT_EQ(remove_applications_menu_entry(appimage_environment()).text, "removed from the applications menu");
+  auto again = remove_applications_menu_entry(appimage_environment());
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(*again, "removed from the applications menu");
 }
 
 TEST_F(MenuFolders, RemovalThatReallyFailedIsReported) {
   fs::create_directories(entry() / "blocker");  // a non-empty folder cannot be removed as a file
   auto outcome = remove_applications_menu_entry(appimage_environment());
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.text, "Directory not empty");
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "Directory not empty");
 }
 
 TEST_F(MenuFolders, PresenceNeedsAnEntryThatStartsThisAppImage) {
@@ -180,7 +182,7 @@ TEST_F(MenuFolders, PresenceOfAnEscapedHostilePath) {
   appimage = (root.path() / "my $dir \"x\"").string();
   std::ofstream(appimage) << "bundle";
   env.set("APPIMAGE", appimage);
-  ASSERT_TRUE(install_applications_menu_entry(appimage_environment()).ok);
+  ASSERT_TRUE(install_applications_menu_entry(appimage_environment()).ok());
   EXPECT_TRUE(appimage_in_applications_menu(appimage_environment()));
 }
 

@@ -41,9 +41,9 @@ void touch(const fs::path& file) {
 TEST(WindowsApplicationsMenu, NeverAnAppImageSoNothingIsAddedOrFound) {
   EXPECT_FALSE(installed_as_appimage());
   EXPECT_FALSE(appimage_in_applications_menu());
-  const MenuOutcome on = set_appimage_in_applications_menu(true);
-  EXPECT_FALSE(on.ok);
-  EXPECT_EQ(on.text, "this build is not an AppImage");
+  const auto on = set_appimage_in_applications_menu(true);
+  EXPECT_FALSE(on.ok());
+  EXPECT_EQ(on.error(), "this build is not an AppImage");
 }
 
 TEST(WindowsApplicationsMenu, TurningItOffRemovesTheEntryAndItsIconsAndSaysSo) {
@@ -71,9 +71,9 @@ TEST(WindowsApplicationsMenu, TurningItOffRemovesTheEntryAndItsIconsAndSaysSo) {
                                    : L"";
     ScopedVariable data_folder(L"XDG_DATA_HOME", c.xdg ? xdg.c_str() : nullptr);
     ScopedVariable profile(L"USERPROFILE", (temp.path() / "profile").c_str());
-    const MenuOutcome off = set_appimage_in_applications_menu(false);
-    EXPECT_TRUE(off.ok) << c.what;
-    EXPECT_EQ(off.text, "removed from the applications menu") << c.what;
+    const auto off = set_appimage_in_applications_menu(false);
+    ASSERT_TRUE(off.ok()) << c.what << ": " << off.error();
+    EXPECT_EQ(*off, "removed from the applications menu") << c.what;
     EXPECT_FALSE(fs::exists(entry)) << c.what;
     EXPECT_FALSE(fs::exists(icons / "128x128" / "apps" / "tesselyn-desktop.png")) << c.what;
     EXPECT_FALSE(fs::exists(icons / "32x32" / "apps" / "tesselyn-desktop.png")) << c.what;
@@ -82,15 +82,15 @@ TEST(WindowsApplicationsMenu, TurningItOffRemovesTheEntryAndItsIconsAndSaysSo) {
     EXPECT_TRUE(fs::is_directory(icons / "128x128" / "apps")) << "folders stay: " << c.what;
 
     // Nothing left to remove is no failure either.
-    EXPECT_TRUE(set_appimage_in_applications_menu(false).ok) << c.what;
+    EXPECT_TRUE(set_appimage_in_applications_menu(false).ok()) << c.what;
     fs::remove_all(c.data);
   }
   // No data folder at all.
   ScopedVariable data_folder(L"XDG_DATA_HOME", nullptr);
   ScopedVariable profile(L"USERPROFILE", nullptr);
-  const MenuOutcome off = set_appimage_in_applications_menu(false);
-  EXPECT_TRUE(off.ok);
-  EXPECT_EQ(off.text, "removed from the applications menu");
+  const auto off = set_appimage_in_applications_menu(false);
+  ASSERT_TRUE(off.ok()) << off.error();
+  EXPECT_EQ(*off, "removed from the applications menu");
 }
 
 }  // namespace

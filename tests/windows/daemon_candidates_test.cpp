@@ -18,6 +18,8 @@ namespace tesselyn::agent {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::windows::daemon_candidates;
+using platform::windows::find_shipped_copy;
 
 void copy_fake_tool(const fs::path& to) {
   fs::copy_file(*platform::windows::to_wide(platform::windows::test::beside_test_program(L"fake_tool.exe")), to);

@@ -13,9 +13,9 @@
 
 namespace {
 
-using tesselyn::platform::kLoopbackIp;
-using tesselyn::platform::loopback_listeners;
-using tesselyn::platform::TcpRow;
+using tesselyn::platform::windows::kLoopbackIp;
+using tesselyn::platform::windows::loopback_listeners;
+using tesselyn::platform::windows::TcpRow;
 
 constexpr std::uint32_t kListen = MIB_TCP_STATE_LISTEN, kEstablished = MIB_TCP_STATE_ESTAB;
 
@@ -42,13 +42,13 @@ TEST(WindowsLoopbackOwner, ListenersWhereAConnectionTo127001CanLand) {
 
 TEST(WindowsLoopbackOwner, TheSystemTableShowsOurListenerOnItsPort) {
   windows_test::HostileListener listener([](auto&, SOCKET, auto&) {});
-  auto rows = tesselyn::platform::system_tcp_table();
+  auto rows = tesselyn::platform::windows::system_tcp_table();
   // Wine leaves the owning process at 0; the row itself must be there with the right port.
   EXPECT_EQ(loopback_listeners(rows, listener.port()).size(), 1u);
 }
 
 TEST(WindowsLoopbackOwner, OnlyOurOwnUsersProcessesCount) {
-  using tesselyn::platform::process_of_this_user;
+  using tesselyn::platform::windows::process_of_this_user;
   EXPECT_TRUE(process_of_this_user(GetCurrentProcessId()));
   EXPECT_FALSE(process_of_this_user(0));
   EXPECT_FALSE(process_of_this_user(4));
@@ -71,10 +71,10 @@ TEST(WindowsLoopbackOwner, EveryListenerMustBeOurs) {
       {"ours beside a stranger's on every address", {{kListen, kLoopbackIp, port, 0, 0, ours}, {kListen, 0, port, 0, 0, 4}}, false},
   };
   for (const auto& c : cases) {
-    tesselyn::platform::set_tcp_table_source([&] { return c.rows; });
-    EXPECT_EQ(tesselyn::platform::loopback_listener_is_ours(port), c.allowed) << c.name;
+    tesselyn::platform::windows::set_tcp_table_source([&] { return c.rows; });
+    EXPECT_EQ(tesselyn::platform::windows::loopback_listener_is_ours(port), c.allowed) << c.name;
   }
-  tesselyn::platform::set_tcp_table_source(nullptr);
+  tesselyn::platform::windows::set_tcp_table_source(nullptr);
 }
 
 }  // namespace

@@ -16,15 +16,15 @@ namespace windows_test {
 class OwnedPorts {
  public:
   OwnedPorts(std::vector<std::uint16_t> ports, std::uint32_t pid = GetCurrentProcessId()) {
-    tesselyn::platform::set_tcp_table_source([ports, pid] {
-      auto rows = tesselyn::platform::system_tcp_table();
+    tesselyn::platform::windows::set_tcp_table_source([ports, pid] {
+      auto rows = tesselyn::platform::windows::system_tcp_table();
       for (auto& row : rows)
         for (auto port : ports)
           if (row.local_port == port) row.pid = pid;
       return rows;
     });
   }
-  ~OwnedPorts() { tesselyn::platform::set_tcp_table_source(nullptr); }
+  ~OwnedPorts() { tesselyn::platform::windows::set_tcp_table_source(nullptr); }
 };
 
 }  // namespace windows_test

@@ -47,8 +47,8 @@ TEST(ApplicationsMenu, WindowsBuildsAreNeverAppImages) {
   EXPECT_FALSE(installed_as_appimage());
   EXPECT_FALSE(appimage_in_applications_menu());
   const auto outcome = set_appimage_in_applications_menu(true);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.text, "this build is not an AppImage");
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "this build is not an AppImage");
   refresh_applications_menu_entry();
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using tesselyn::updater::InstallerSteps;
+using tesselyn::platform::windows::InstallerSteps;
 using tesselyn::updater::StagedPackage;
 
 // The build folder as the test program sees it: under Wine, the host's files are on drive Z:.
@@ -80,7 +80,7 @@ TEST(WindowsUpdateInstall, StopsTheDaemonStartsTheInstallerAndQuits) {
   const std::string tool = tool_path(TESSELYN_RECORD_ARGUMENTS_EXE);
   InstallerSteps steps{fs::u8path(tool), [&] { order.push_back(fs::exists(record) ? "installer already started" : "stop daemon"); },
                        [&] { order.push_back("quit"); }};
-  const auto installed = tesselyn::updater::run_installer(*package, steps);
+  const auto installed = tesselyn::platform::windows::run_installer(*package, steps);
   EXPECT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(order, (std::vector<std::string>{"stop daemon", "quit"}));
   ASSERT_TRUE(wait_for_file(record));
@@ -98,7 +98,7 @@ TEST(WindowsUpdateInstall, AnInstallerThatCannotStartLeavesEverythingAsItWas) {
   bool quit = false;
   const fs::path missing[] = {folder.path / "no-such-msiexec.exe", fs::path()};
   for (const auto& msiexec : missing) {
-    auto installed = tesselyn::updater::run_installer(*package, {msiexec, nullptr, [&] { quit = true; }});
+    auto installed = tesselyn::platform::windows::run_installer(*package, {msiexec, nullptr, [&] { quit = true; }});
     EXPECT_FALSE(installed.ok()) << msiexec;
     EXPECT_FALSE(installed.error().empty()) << msiexec;
     EXPECT_FALSE(quit);
@@ -109,16 +109,16 @@ TEST(WindowsUpdateInstall, AnInstallerThatCannotStartLeavesEverythingAsItWas) {
 }
 
 TEST(WindowsUpdateInstall, TheSystemsOwnMsiexecAndItsCommandLine) {
-  const auto msiexec = tesselyn::updater::system_msiexec();
+  const auto msiexec = tesselyn::platform::windows::system_msiexec();
   EXPECT_EQ(msiexec.filename(), "msiexec.exe");
   EXPECT_TRUE(fs::exists(msiexec)) << msiexec;
   EXPECT_TRUE(msiexec.is_absolute());
-  EXPECT_EQ(tesselyn::updater::msiexec_command_line(L"C:\\Windows\\system32\\msiexec.exe", L"C:\\Users\\A B\\p.msi"),
+  EXPECT_EQ(tesselyn::platform::windows::msiexec_command_line(L"C:\\Windows\\system32\\msiexec.exe", L"C:\\Users\\A B\\p.msi"),
             L"\"C:\\Windows\\system32\\msiexec.exe\" /i \"C:\\Users\\A B\\p.msi\" /passive");
 }
 
 TEST(WindowsUpdateInstall, StalePackagesOfOursAreRemovedOthersStay) {
-  const fs::path temp = tesselyn::updater::staging_folder();
+  const fs::path temp = tesselyn::platform::windows::staging_folder();
   ASSERT_FALSE(temp.empty());
   const fs::path ours = temp / L"tesselyn-update-stale.msi", theirs = temp / L"tesselyn-other.msi";
   std::ofstream(ours) << "x";
@@ -133,8 +133,8 @@ TEST(WindowsUpdateInstall, StalePackagesOfOursAreRemovedOthersStay) {
 
 std::size_t staged_files() {
   std::size_t count = 0;
-  for (const auto& entry : fs::directory_iterator(tesselyn::updater::staging_folder()))
-    count += entry.path().filename().wstring().starts_with(tesselyn::updater::kStagedPrefix);
+  for (const auto& entry : fs::directory_iterator(tesselyn::platform::windows::staging_folder()))
+    count += entry.path().filename().wstring().starts_with(tesselyn::platform::windows::kStagedPrefix);
   return count;
 }
 

@@ -63,7 +63,7 @@ class WebViewAssets : public ::testing::Test {
 };
 
 TEST_F(WebViewAssets, FilterCoversEveryRequestSourceWhereTheRuntimeKnowsThem) {
-  ASSERT_TRUE(serve_app_assets(app, view.get(), environment.get()));
+  ASSERT_TRUE(windows::serve_app_assets(app, view.get(), environment.get()));
   ASSERT_EQ(view->filters.size(), 1u);
   EXPECT_EQ(view->filters[0].uri, L"tesselyn://localhost/*");
   EXPECT_EQ(view->filters[0].context, webview2::WebResourceContext::all);
@@ -74,7 +74,7 @@ TEST_F(WebViewAssets, FilterCoversEveryRequestSourceWhereTheRuntimeKnowsThem) {
 
 TEST_F(WebViewAssets, AnOlderRuntimeGetsThePlainFilter) {
   view->offers_22 = false;
-  ASSERT_TRUE(serve_app_assets(app, view.get(), environment.get()));
+  ASSERT_TRUE(windows::serve_app_assets(app, view.get(), environment.get()));
   ASSERT_EQ(view->filters.size(), 1u);
   EXPECT_EQ(view->filters[0].uri, L"tesselyn://localhost/*");
   EXPECT_EQ(view->filters[0].context, webview2::WebResourceContext::all);
@@ -83,14 +83,14 @@ TEST_F(WebViewAssets, AnOlderRuntimeGetsThePlainFilter) {
 }
 
 TEST_F(WebViewAssets, NothingIsWiredWithoutAViewOrAnEnvironment) {
-  EXPECT_FALSE(serve_app_assets(app, nullptr, environment.get()));
-  EXPECT_FALSE(serve_app_assets(app, view.get(), nullptr));
+  EXPECT_FALSE(windows::serve_app_assets(app, nullptr, environment.get()));
+  EXPECT_FALSE(windows::serve_app_assets(app, view.get(), nullptr));
   EXPECT_TRUE(view->filters.empty());
   EXPECT_EQ(view->handler_count(Event::web_resource_requested), 0u);
 }
 
 TEST_F(WebViewAssets, AnswersFromTheEmbeddedTable) {
-  ASSERT_TRUE(serve_app_assets(app, view.get(), environment.get()));
+  ASSERT_TRUE(windows::serve_app_assets(app, view.get(), environment.get()));
   const std::string script = nested_script();
   // The script's name with its first letter after "/assets/" percent-encoded.
   char encoded[4];
@@ -157,13 +157,13 @@ TEST_F(WebViewAssets, AnswersFromTheEmbeddedTable) {
 }
 
 TEST(WebViewAssetPath, DecodesThePathOfOurAddressesOnly) {
-  EXPECT_EQ(app_asset_path("tesselyn://localhost/a%20b/c%C3%A9.js?x#y"), "/a b/c\xC3\xA9.js");
-  EXPECT_EQ(app_asset_path("tesselyn://localhost?x"), "/");
-  EXPECT_EQ(app_asset_path("tesselyn://localhost/a..b/.c"), "/a..b/.c") << "dots inside a name are a name";
+  EXPECT_EQ(windows::app_asset_path("tesselyn://localhost/a%20b/c%C3%A9.js?x#y"), "/a b/c\xC3\xA9.js");
+  EXPECT_EQ(windows::app_asset_path("tesselyn://localhost?x"), "/");
+  EXPECT_EQ(windows::app_asset_path("tesselyn://localhost/a..b/.c"), "/a..b/.c") << "dots inside a name are a name";
   for (const char* refused : {"tesselyn://localhost/%2E%2E", "tesselyn://localhost/a/..", "tesselyn://localhost/%",
                               "tesselyn://localhost/%4", "tesselyn://localhostx/", "tesselyn:/localhost/",
                               "tesselyn://localhost%2F/", "xtesselyn://localhost/"})
-    EXPECT_FALSE(app_asset_path(refused).has_value()) << refused;
+    EXPECT_FALSE(windows::app_asset_path(refused).has_value()) << refused;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/result.h"
+
 namespace tesselyn {
 
 // Whether the program runs from an AppImage file.
@@ -12,13 +14,9 @@ bool installed_as_appimage();
 // Whether the entry exists and starts this AppImage.
 bool appimage_in_applications_menu();
 
-// Adds or removes the entry: ok with "added to the applications menu" or "removed from the
-// applications menu", else the reason.
-struct MenuOutcome {
-  bool ok = false;
-  std::string text;
-};
-MenuOutcome set_appimage_in_applications_menu(bool enabled);
+// Adds or removes the entry: "added to the applications menu" or "removed from the applications
+// menu", else the reason.
+Result<std::string> set_appimage_in_applications_menu(bool enabled);
 
 // At every start, off the main thread: rewrites the entry when it points at an AppImage file
 // that no longer exists.

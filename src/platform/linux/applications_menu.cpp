@@ -23,7 +23,7 @@ std::optional<std::string> env_text(const char* name) {
 
 fs::path entry_path(const fs::path& data_home) { return data_home / "applications" / "Tesselyn.desktop"; }
 
-MenuOutcome failure(const std::error_code& ec) { return {false, ec.message()}; }
+Failure failure(const std::error_code& ec) { return {ec.message()}; }
 
 bool is_missing(const std::error_code& ec) { return ec == std::errc::no_such_file_or_directory; }
 
@@ -57,14 +57,14 @@ std::optional<std::string> applications_menu_entry_text(const std::string& appim
          "Terminal=false\n";
 }
 
-MenuOutcome install_applications_menu_entry(const AppImageEnvironment& env) {
-  if (!env.appimage) return {false, "this build is not an AppImage"};
-  if (!env.data_home) return {false, "no data directory"};
+Result<std::string> install_applications_menu_entry(const AppImageEnvironment& env) {
+  if (!env.appimage) return Failure{"this build is not an AppImage"};
+  if (!env.data_home) return Failure{"no data directory"};
   std::error_code ec;
   const fs::path applications = *env.data_home / "applications";
   fs::create_directories(applications, ec);
   if (ec) return failure(ec);
-  if (!env.appdir) return {false, "no mounted bundle to take icons from"};
+  if (!env.appdir) return Failure{"no mounted bundle to take icons from"};
 
   fs::directory_iterator sizes(*env.appdir / "usr/share/icons/hicolor", ec);
   if (ec) return failure(ec);
@@ -81,17 +81,17 @@ MenuOutcome install_applications_menu_entry(const AppImageEnvironment& env) {
     if (ec) return failure(ec);
     copied = true;
   }
-  if (!copied) return {false, "the bundle carries no icons to install"};
+  if (!copied) return Failure{"the bundle carries no icons to install"};
 
   auto text = applications_menu_entry_text(*env.appimage);
-  if (!text) return {false, "the AppImage path holds characters a desktop entry cannot carry"};
-  if (auto error = write_small_file(entry_path(*env.data_home), *text)) return {false, *error};
+  if (!text) return Failure{"the AppImage path holds characters a desktop entry cannot carry"};
+  if (auto error = write_small_file(entry_path(*env.data_home), *text)) return Failure{*error};
   run_hidden_status("update-desktop-database", {applications.string()}, 5);
-  return {true, "added to the applications menu"};
+  return std::string("added to the applications menu");
 }
 
-MenuOutcome remove_applications_menu_entry(const AppImageEnvironment& env) {
-  const MenuOutcome done{true, "removed from the applications menu"};
+Result<std::string> remove_applications_menu_entry(const AppImageEnvironment& env) {
+  const Result<std::string> done = std::string("removed from the applications menu");
   if (!env.data_home) return done;
   // Only "already gone" counts as removed: anything else left in place is reported.
   std::error_code ec;
@@ -130,7 +130,8 @@ void refresh_applications_menu_entry() {
   if (program == *env.appimage) return;
   std::error_code ec;
   if (fs::exists(fs::path(program), ec)) return;
-  install_applications_menu_entry(env);
+  // A repair that fails leaves the stale entry, which the next start finds and tries again.
+  static_cast<void>(install_applications_menu_entry(env));
 }
 
 bool installed_as_appimage() {
@@ -141,7 +142,7 @@ bool installed_as_appimage() {
 
 bool appimage_in_applications_menu() { return appimage_in_applications_menu(appimage_environment()); }
 
-MenuOutcome set_appimage_in_applications_menu(bool enabled) {
+Result<std::string> set_appimage_in_applications_menu(bool enabled) {
   return enabled ? install_applications_menu_entry(appimage_environment())
                  : remove_applications_menu_entry(appimage_environment());
 }

@@ -22,8 +22,8 @@ AppImageEnvironment appimage_environment();
 // The whole entry for an AppImage at `appimage`; none when the path cannot be written into one.
 std::optional<std::string> applications_menu_entry_text(const std::string& appimage);
 
-MenuOutcome install_applications_menu_entry(const AppImageEnvironment& env);
-MenuOutcome remove_applications_menu_entry(const AppImageEnvironment& env);
+Result<std::string> install_applications_menu_entry(const AppImageEnvironment& env);
+Result<std::string> remove_applications_menu_entry(const AppImageEnvironment& env);
 
 // Whether the entry exists and starts this AppImage.
 bool appimage_in_applications_menu(const AppImageEnvironment& env);

@@ -1,5 +1,6 @@
 #include "platform/updater/manifest.h"
 
+#include "platform/json_text.h"
 #include "platform/updater/version.h"
 
 namespace tesselyn::updater {
@@ -15,7 +16,7 @@ std::string text_field(const nlohmann::ordered_json& object, const char* key) {
 }  // namespace
 
 ManifestReading read_manifest(std::string_view body, std::string_view current_version, std::string_view target) {
-  auto manifest = nlohmann::ordered_json::parse(body, nullptr, false);
+  auto manifest = platform::read_json<nlohmann::ordered_json>(body);
   if (manifest.is_discarded() || !manifest.is_object()) return failure("the update manifest is not a JSON object");
 
   auto version_text = text_field(manifest, "version");

@@ -18,7 +18,7 @@ namespace tesselyn::platform::test {
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto prepared = prepare_main_thread(app);
+    const auto prepared = windows::prepare_main_thread(app);
     ASSERT_TRUE(prepared.ok()) << prepared.error();
     app.loop_running = true;
   }

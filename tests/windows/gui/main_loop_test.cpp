@@ -100,7 +100,7 @@ TEST_F(MainLoop, TheSessionsEndTakesTheExitPathAndACancelledEndDoesNot) {
 TEST_F(MainLoop, BroadcastsReachTheirListeners) {
   const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   int heard = 0;
-  listen_to_broadcasts(app, [&, taskbar_created](UINT message, WPARAM, LPARAM) {
+  windows::listen_to_broadcasts(app, [&, taskbar_created](UINT message, WPARAM, LPARAM) {
     if (message != taskbar_created) return false;
     ++heard;
     quit_main_loop(app);

@@ -60,7 +60,7 @@ TEST_F(Tray, TheMenuItemChosenByKeyboardReachesTheHandler) {
   bool hosted = false;
   auto start = tray_start(app, TrayTheme::light, [&] { hosted = true; });
   start.on_menu_item = [&](const std::string& id) { chosen.push_back(id); };
-  auto icon = install_tray_icon(app, std::move(start));
+  auto icon = platform::windows::install_tray_icon(app, std::move(start));
   EXPECT_TRUE(hosted) << "Wine's desktop has a notification area";
   for (const Case& c : cases) {
     chosen.clear();
@@ -79,7 +79,7 @@ TEST_F(Tray, TheMenuItemChosenByKeyboardReachesTheHandler) {
 }
 
 TEST_F(Tray, AMenuTextShowsAnAmpersandAsItself) {
-  auto icon = install_tray_icon(app, tray_start(app, TrayTheme::dark, nullptr));
+  auto icon = platform::windows::install_tray_icon(app, tray_start(app, TrayTheme::dark, nullptr));
   TrayState state;
   set_tray_menu(*icon, tray_menu_items(state));
   wchar_t text[128]{};
@@ -89,7 +89,7 @@ TEST_F(Tray, AMenuTextShowsAnAmpersandAsItself) {
 }
 
 TEST_F(Tray, ABalloonShowsOnceTheIconExists) {
-  auto icon = install_tray_icon(app, tray_start(app, TrayTheme::light, nullptr));
+  auto icon = platform::windows::install_tray_icon(app, tray_start(app, TrayTheme::light, nullptr));
   const auto shown = platform::show_notification("Tesselyn", "Model ready", "llama & friends");
   EXPECT_TRUE(shown.ok()) << shown.error();
 }

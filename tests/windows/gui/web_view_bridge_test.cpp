@@ -39,7 +39,7 @@ class WebViewBridge : public test::DesktopTest {
       else return false;
       return true;
     };
-    ASSERT_TRUE(attach_bridge(app, view.get()));
+    ASSERT_TRUE(windows::attach_bridge(app, view.get()));
   }
 
   // A call as the page's transport writes it.
@@ -67,7 +67,7 @@ class WebViewBridge : public test::DesktopTest {
 TEST_F(WebViewBridge, TheStartScriptLeavesTheSecretInTheApplicationsTopFrameOnly) {
   ASSERT_EQ(view->document_scripts.size(), 1u);
   const std::wstring& script = view->document_scripts[0];
-  EXPECT_EQ(script, wide(page_start_script(app.bridge_key, app.init_scripts)));
+  EXPECT_EQ(script, wide(windows::page_start_script(app.bridge_key, app.init_scripts)));
   EXPECT_EQ(app.bridge_key.size(), 64u);
 
   const std::wstring guard =
@@ -89,7 +89,7 @@ TEST_F(WebViewBridge, TheStartScriptLeavesTheSecretInTheApplicationsTopFrameOnly
 TEST_F(WebViewBridge, EveryAttachmentHasASecretOfItsOwn) {
   const std::string first = app.bridge_key;
   ComRef<WebView> second{new WebView};
-  ASSERT_TRUE(attach_bridge(app, second.get()));
+  ASSERT_TRUE(windows::attach_bridge(app, second.get()));
   EXPECT_NE(app.bridge_key, first);
   EXPECT_EQ(second->document_scripts[0].find(wide(first)), std::wstring::npos);
 }

@@ -69,7 +69,7 @@ class MainWindow : public test::DesktopTest {
   bool create(const config::WindowConfig& config = window_config()) {
     return windows::create_main_window(app, config, {fake::create_environment, kDataFolder});
   }
-  WebViewHost& host() { return *app.native->view; }
+  windows::WebViewHost& host() { return *app.native->view; }
 
   ComRef<fake::WebView> view{new fake::WebView};
   ComRef<fake::Environment> environment{new fake::Environment};

@@ -13,8 +13,8 @@ namespace {
 // Sends the request and streams the body; the failure's text, or empty.
 std::string transfer_body(HttpTransfer& t, windows::Call& call) {
   const HttpRequestParts& parts = t.request_parts;
-  if (auto refusal = loopback_refusal(parts.url); !refusal.empty()) return refusal;
-  auto call_request = loopback_request(parts.method, parts.url);
+  if (auto refusal = windows::loopback_refusal(parts.url); !refusal.empty()) return refusal;
+  auto call_request = windows::loopback_request(parts.method, parts.url);
   call_request.connections =
       connection_use(parts) == ConnectionUse::kept ? windows::Connections::kept : windows::Connections::own;
   call_request.headers = parts.headers;

@@ -31,9 +31,9 @@ std::optional<LoopbackAnswer> loopback_send(const LoopbackClient& client, const 
                                             const LoopbackRequest& request) {
   const auto& settings = *static_cast<const ClientSettings*>(client.get());
   const std::string url = endpoint.base_url + request.path;
-  if (!platform::loopback_refusal(url).empty()) return std::nullopt;
+  if (!platform::windows::loopback_refusal(url).empty()) return std::nullopt;
 
-  auto call_request = platform::loopback_request(request.method, url);
+  auto call_request = platform::windows::loopback_request(request.method, url);
   for (const auto& header : request.headers) {
     const auto colon = header.find(':');
     if (colon == std::string::npos) return std::nullopt;

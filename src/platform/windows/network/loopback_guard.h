@@ -6,12 +6,12 @@
 
 #include "platform/windows/network/winhttp_call.h"
 
-namespace tesselyn::platform {
+namespace tesselyn::platform::windows {
 
 // The refusal's text, or empty when the request may go.
 std::string loopback_refusal(const std::string& url);
 
 // A request with the loopback policy's settings (http only, no redirects).
-windows::CallRequest loopback_request(const std::string& method, const std::string& url);
+CallRequest loopback_request(const std::string& method, const std::string& url);
 
-}  // namespace tesselyn::platform
+}  // namespace tesselyn::platform::windows

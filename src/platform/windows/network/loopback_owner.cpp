@@ -5,10 +5,11 @@
 #include <iphlpapi.h>
 
 #include <algorithm>
-#include <memory>
 #include <mutex>
 
-namespace tesselyn::platform {
+#include "platform/windows/processes/user_sid.h"
+
+namespace tesselyn::platform::windows {
 namespace {
 
 #ifdef TESSELYN_TEST_BUILD
@@ -24,26 +25,6 @@ std::vector<TcpRow> current_table() {
   }
 #endif
   return system_tcp_table();
-}
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
-
-// The user of a process's token, as the bytes of its SID.
-std::optional<std::vector<std::uint8_t>> token_user(HANDLE process) {
-  HANDLE raw = nullptr;
-  if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return std::nullopt;
-  Handle token(raw);
-  DWORD size = 0;
-  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-  std::vector<std::uint8_t> buffer(size);
-  if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return std::nullopt;
-  PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-  if (!IsValidSid(sid)) return std::nullopt;
-  auto* bytes = static_cast<const std::uint8_t*>(sid);
-  return std::vector<std::uint8_t>(bytes, bytes + GetLengthSid(sid));
 }
 
 }  // namespace
@@ -84,11 +65,7 @@ std::vector<std::uint32_t> loopback_listeners(const std::vector<TcpRow>& rows, s
 bool process_of_this_user(std::uint32_t pid) {
   // 0 and 4 are the system's idle and kernel processes, never a user's listener.
   if (pid == 0 || pid == 4) return false;
-  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-  if (!process) return false;
-  auto theirs = token_user(process.get());
-  auto ours = token_user(GetCurrentProcess());
-  return theirs && ours && *theirs == *ours;
+  return runs_as_us(pid);
 }
 
 bool loopback_listener_is_ours(std::uint16_t port) {
@@ -103,4 +80,4 @@ void set_tcp_table_source(std::function<std::vector<TcpRow>()> source) {
 }
 #endif
 
-}  // namespace tesselyn::platform
+}  // namespace tesselyn::platform::windows

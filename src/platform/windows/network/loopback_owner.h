@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace tesselyn::platform {
+namespace tesselyn::platform::windows {
 
 // One IPv4 row of the system's TCP table; addresses and ports in host order.
 struct TcpRow {
@@ -42,4 +42,4 @@ bool loopback_listener_is_ours(std::uint16_t port);
 void set_tcp_table_source(std::function<std::vector<TcpRow>()> source);
 #endif
 
-}  // namespace tesselyn::platform
+}  // namespace tesselyn::platform::windows

@@ -4,20 +4,21 @@
 
 #include <tuple>
 
+#include "platform/backend/daemon_candidates.h"
 #include "platform/backend/environment.h"
 #include "platform/backend/folders.h"
 #include "platform/windows/system/handle.h"
 #include "platform/windows/system/system_path.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::agent {
+namespace tesselyn::platform::windows {
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path as_stored(const fs::path& path) {
-  const auto stored = platform::windows::final_path(path.native());
+  const auto stored = final_path(path.native());
   return stored ? fs::path(*stored) : path;
 }
 
@@ -27,8 +28,8 @@ using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
 
 std::optional<FileIdentity> file_identity(const std::optional<fs::path>& path) {
   if (!path) return std::nullopt;
-  platform::windows::Handle file(CreateFileW(path->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle file(CreateFileW(path->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
   return std::tuple{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
@@ -59,7 +60,7 @@ std::vector<fs::path> daemon_candidates(const std::optional<fs::path>& shipped, 
     candidates.push_back(*profile / L".tesselyn" / L"bin" / L"tesselyn.exe");
     candidates.push_back(*profile / L".local" / L"bin" / L"tesselyn");
   }
-  const auto wide = path_value ? platform::windows::to_wide(*path_value) : std::nullopt;
+  const auto wide = path_value ? to_wide(*path_value) : std::nullopt;
   if (wide) {
     std::size_t begin = 0;
     while (begin <= wide->size()) {
@@ -67,7 +68,7 @@ std::vector<fs::path> daemon_candidates(const std::optional<fs::path>& shipped, 
       if (end == std::wstring::npos) end = wide->size();
       std::wstring entry = wide->substr(begin, end - begin);
       if (entry.size() >= 2 && entry.front() == L'"' && entry.back() == L'"') entry = entry.substr(1, entry.size() - 2);
-      if (const auto folder = platform::windows::system_path(std::wstring_view(entry)))
+      if (const auto folder = system_path(std::wstring_view(entry)))
         candidates.push_back(fs::path(*folder) / L"tesselyn.exe");
       begin = end + 1;
     }
@@ -79,11 +80,17 @@ std::vector<fs::path> daemon_candidates(const std::optional<fs::path>& shipped, 
   return kept;
 }
 
-std::optional<fs::path> shipped_daemon_copy() { return find_shipped_copy(platform::program_file()); }
+}  // namespace tesselyn::platform::windows
+
+namespace tesselyn::agent {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> shipped_daemon_copy() { return platform::windows::find_shipped_copy(platform::program_file()); }
 
 std::vector<fs::path> daemon_candidates(const std::optional<fs::path>& shipped) {
-  return daemon_candidates(shipped, platform::profile_folder(), platform::environment_variable("PATH"),
-                           platform::program_file());
+  return platform::windows::daemon_candidates(shipped, platform::profile_folder(), platform::environment_variable("PATH"),
+                                              platform::program_file());
 }
 
 }  // namespace tesselyn::agent

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/daemon_candidates.h"
-
-namespace tesselyn::agent {
+namespace tesselyn::platform::windows {
 
 // `tesselyn.exe` in the folder of the program's own file `program` (the resource folder is the
 // same folder here), when it is a regular file (links followed) other than `program` itself.
@@ -27,4 +25,4 @@ std::vector<std::filesystem::path> daemon_candidates(const std::optional<std::fi
                                                      const std::optional<std::string>& path_value,
                                                      const std::optional<std::filesystem::path>& program);
 
-}  // namespace tesselyn::agent
+}  // namespace tesselyn::platform::windows

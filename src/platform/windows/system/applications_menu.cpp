@@ -43,10 +43,10 @@ bool installed_as_appimage() { return false; }
 
 bool appimage_in_applications_menu() { return false; }
 
-MenuOutcome set_appimage_in_applications_menu(bool enabled) {
-  if (enabled) return {false, "this build is not an AppImage"};
+Result<std::string> set_appimage_in_applications_menu(bool enabled) {
+  if (enabled) return Failure{"this build is not an AppImage"};
   if (const auto data = data_home()) remove_entry(*data);
-  return {true, "removed from the applications menu"};
+  return std::string("removed from the applications menu");
 }
 
 void refresh_applications_menu_entry() {}

@@ -64,6 +64,8 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 }  // namespace
 
+namespace windows {
+
 void listen_to_broadcasts(App& app, BroadcastListener listener) {
   app.native->broadcast_listeners.push_back(std::move(listener));
 }
@@ -88,8 +90,10 @@ Done prepare_main_thread(App& app) {
   return {};
 }
 
+}  // namespace windows
+
 Done open_display(App& app) {
-  if (auto prepared = prepare_main_thread(app); !prepared.ok()) return prepared;
+  if (auto prepared = windows::prepare_main_thread(app); !prepared.ok()) return prepared;
   // Without a web view there is no window to show: the user is told why before start-up fails.
   auto found = windows::find_web_view_runtime(windows::program_runtime_search());
   if (auto* problem = std::get_if<windows::RuntimeProblem>(&found)) {

@@ -12,10 +12,10 @@
 #include "platform/windows/system/native_app.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::tray {
-
-
+namespace tesselyn::platform::windows {
 namespace {
+
+using tray::TrayIcon;
 
 constexpr UINT kIconId = 1;
 
@@ -43,7 +43,7 @@ NOTIFYICONDATAW icon_record(HWND window) {
 bool add_icon(TrayIcon& icon) {
   NOTIFYICONDATAW data = icon_record(icon.window);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
-  data.uCallbackMessage = platform::windows::kTrayMessage;
+  data.uCallbackMessage = kTrayMessage;
   data.hIcon = icon.pictures[icon.picture];
   copy_field(data.szTip, icon.tooltip);
   Shell_NotifyIconW(NIM_DELETE, &data);  // a taskbar that restarted may still know the old one
@@ -72,8 +72,8 @@ void modify_icon(TrayIcon& icon, UINT flags) {
 HICON make_picture(const std::vector<std::uint8_t>& rgba) {
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof header;
-  header.bV5Width = icon_width;
-  header.bV5Height = -icon_height;  // top-down rows, as drawn
+  header.bV5Width = tray::icon_width;
+  header.bV5Height = -tray::icon_height;  // top-down rows, as drawn
   header.bV5Planes = 1;
   header.bV5BitCount = 32;
   header.bV5Compression = BI_BITFIELDS;
@@ -93,7 +93,7 @@ HICON make_picture(const std::vector<std::uint8_t>& rgba) {
     out[i + 2] = rgba[i];
     out[i + 3] = rgba[i + 3];
   }
-  HBITMAP mask = CreateBitmap(icon_width, icon_height, 1, 1, nullptr);
+  HBITMAP mask = CreateBitmap(tray::icon_width, tray::icon_height, 1, 1, nullptr);
   ICONINFO info{TRUE, 0, 0, mask, colour};
   HICON picture = CreateIconIndirect(&info);
   DeleteObject(mask);
@@ -115,25 +115,25 @@ void show_menu(TrayIcon& icon, int x, int y) {
 
 }  // namespace
 
-std::shared_ptr<TrayIcon> install_tray_icon(platform::App& app, TrayStart start) {
+std::shared_ptr<TrayIcon> install_tray_icon(App& app, tray::TrayStart start) {
   auto icon = std::make_shared<TrayIcon>();
   icon->on_menu_item = std::move(start.on_menu_item);
   icon->window = app.native->hidden;
   icon->on_hosted = std::move(start.on_hosted);
   for (std::size_t i = 0; i < start.pictures.size(); ++i) icon->pictures[i] = make_picture(start.pictures[i].rgba);
-  icon->picture = look_index(start.look);
-  icon->tooltip = platform::windows::to_wide_lossy(start.tooltip);
-  set_tray_menu(*icon, start.menu);
+  icon->picture = tray::look_index(start.look);
+  icon->tooltip = to_wide_lossy(start.tooltip);
+  tray::set_tray_menu(*icon, start.menu);
   const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   // The icon lives as long as the process, so the listener's pointer stays good.
   TrayIcon* raw = icon.get();
-  platform::listen_to_broadcasts(app, [raw, taskbar_created](UINT message, WPARAM wparam, LPARAM lparam) {
+  listen_to_broadcasts(app, [raw, taskbar_created](UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == taskbar_created) {
       // A taskbar that started after us (a start at login) or restarted: the icon goes back.
       add_icon(*raw);
       return true;
     }
-    if (message != platform::windows::kTrayMessage || HIWORD(lparam) != kIconId) return false;
+    if (message != kTrayMessage || HIWORD(lparam) != kIconId) return false;
     switch (LOWORD(lparam)) {
       case WM_CONTEXTMENU:
       case NIN_SELECT:
@@ -148,6 +148,10 @@ std::shared_ptr<TrayIcon> install_tray_icon(platform::App& app, TrayStart start)
   add_icon(*icon);  // without a taskbar yet, "TaskbarCreated" adds it later
   return icon;
 }
+
+}  // namespace tesselyn::platform::windows
+
+namespace tesselyn::tray {
 
 void set_tray_menu(TrayIcon& icon, const std::vector<TrayMenuItem>& items) {
   HMENU menu = CreatePopupMenu();
@@ -174,12 +178,12 @@ void set_tray_menu(TrayIcon& icon, const std::vector<TrayMenuItem>& items) {
 
 void set_tray_tooltip(TrayIcon& icon, const std::string& text) {
   icon.tooltip = platform::windows::to_wide_lossy(text);
-  modify_icon(icon, NIF_TIP);
+  platform::windows::modify_icon(icon, NIF_TIP);
 }
 
 void set_tray_picture(TrayIcon& icon, TrayLook look) {
   icon.picture = look_index(look);
-  modify_icon(icon, NIF_ICON);
+  platform::windows::modify_icon(icon, NIF_ICON);
 }
 
 }  // namespace tesselyn::tray
@@ -190,15 +194,15 @@ Done show_notification(const std::string& product, const std::string& title, con
   // Notifications are the tray icon's balloons: without the icon there is nowhere to show one.
   HWND window;
   {
-    std::lock_guard lock(tray::shown_mutex);
-    window = tray::shown_window;
+    std::lock_guard lock(windows::shown_mutex);
+    window = windows::shown_window;
   }
   if (!window) return Failure{"notification not shown: no tray icon"};
-  NOTIFYICONDATAW data = tray::icon_record(window);
+  NOTIFYICONDATAW data = windows::icon_record(window);
   data.uFlags = NIF_INFO | NIF_SHOWTIP;
   data.dwInfoFlags = NIIF_INFO;
-  tray::copy_field(data.szInfoTitle, windows::to_wide_lossy(title.empty() ? product : title));
-  tray::copy_field(data.szInfo, windows::to_wide_lossy(body.empty() ? " " : body));  // an empty text takes a balloon away
+  windows::copy_field(data.szInfoTitle, windows::to_wide_lossy(title.empty() ? product : title));
+  windows::copy_field(data.szInfo, windows::to_wide_lossy(body.empty() ? " " : body));  // an empty text takes a balloon away
   if (!Shell_NotifyIconW(NIM_MODIFY, &data)) return Failure{"notification not shown: the taskbar refused it"};
   return {};
 }

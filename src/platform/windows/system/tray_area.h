@@ -12,14 +12,6 @@
 
 #include "platform/backend/tray.h"
 
-namespace tesselyn::platform::windows {
-
-// The message the shell sends for the icon's clicks (version 4: the event in the low word of
-// lParam, the icon's id in the high word, the pointer's position in wParam).
-inline constexpr UINT kTrayMessage = WM_APP + 20;
-
-}  // namespace tesselyn::platform::windows
-
 namespace tesselyn::tray {
 
 struct TrayIcon {
@@ -34,8 +26,16 @@ struct TrayIcon {
   std::function<void(const std::string& id)> on_menu_item;
 };
 
+}  // namespace tesselyn::tray
+
+namespace tesselyn::platform::windows {
+
+// The message the shell sends for the icon's clicks (version 4: the event in the low word of
+// lParam, the icon's id in the high word, the pointer's position in wParam).
+inline constexpr UINT kTrayMessage = WM_APP + 20;
+
 // Makes the icon as `start` describes and adds it to the taskbar (now, or once the taskbar says
 // it started). Main thread.
-std::shared_ptr<TrayIcon> install_tray_icon(platform::App& app, TrayStart start);
+std::shared_ptr<tray::TrayIcon> install_tray_icon(App& app, tray::TrayStart start);
 
-}  // namespace tesselyn::tray
+}  // namespace tesselyn::platform::windows

@@ -4,7 +4,7 @@
 
 #include <io.h>
 
-namespace tesselyn::updater {
+namespace tesselyn::platform::windows {
 
 std::filesystem::path system_msiexec() {
   wchar_t folder[MAX_PATH];
@@ -19,7 +19,7 @@ std::wstring msiexec_command_line(const std::filesystem::path& msiexec, const st
   return L"\"" + msiexec.wstring() + L"\" /i \"" + package.wstring() + L"\" /passive";
 }
 
-Done run_installer(StagedPackage& package, const InstallerSteps& steps) {
+Done run_installer(updater::StagedPackage& package, const InstallerSteps& steps) {
   if (package.file.path.empty()) return Failure{"the update was already installed"};
   if (steps.msiexec.empty()) return Failure{"the system's installer (msiexec) was not found"};
   // The installer opens the package for reading only while no one may write to it: our handle,
@@ -55,4 +55,4 @@ std::filesystem::path staging_folder() {
   return std::filesystem::path(std::wstring(folder, length));
 }
 
-}  // namespace tesselyn::updater
+}  // namespace tesselyn::platform::windows

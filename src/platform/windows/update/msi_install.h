@@ -10,7 +10,7 @@
 #include "base/result.h"
 #include "platform/backend/update_install.h"
 
-namespace tesselyn::updater {
+namespace tesselyn::platform::windows {
 
 struct InstallerSteps {
   std::filesystem::path msiexec;     // the system's own, never one found on the search path
@@ -26,10 +26,10 @@ std::wstring msiexec_command_line(const std::filesystem::path& msiexec, const st
 
 // Runs the steps in order; fails when msiexec could not be started (the program then goes on, the
 // package stays staged), else done once `quit` returns, if it does.
-Done run_installer(StagedPackage& package, const InstallerSteps& steps);
+Done run_installer(updater::StagedPackage& package, const InstallerSteps& steps);
 
 // Where packages are staged: this user's temporary folder, "tesselyn-update-*.msi".
 std::filesystem::path staging_folder();
 inline constexpr std::wstring_view kStagedPrefix = L"tesselyn-update-";
 
-}  // namespace tesselyn::updater
+}  // namespace tesselyn::platform::windows

@@ -6,6 +6,7 @@
 namespace tesselyn::updater {
 
 Done install_staged(StagedPackage& package, const std::function<void()>& stop_daemon) {
+  using namespace platform::windows;
   return run_installer(package, {system_msiexec(), stop_daemon, [] { std::_Exit(0); }});
 }
 

@@ -21,11 +21,12 @@ namespace tesselyn::updater {
 
 // A new file of ours for the package; others may read it but not write or remove it while open.
 Result<platform::TempBeside> create_package_file(const std::string&) {
-  const auto folder = staging_folder();
+  const auto folder = platform::windows::staging_folder();
   if (folder.empty()) return Failure{"this user has no temporary folder"};
   std::random_device random;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const auto path = folder / (std::wstring(kStagedPrefix) + std::to_wstring(random()) + L".msi");
+    const auto path =
+        folder / (std::wstring(platform::windows::kStagedPrefix) + std::to_wstring(random()) + L".msi");
     int fd = -1;
     const errno_t result = _wsopen_s(&fd, path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT,
                                      _SH_DENYWR, _S_IREAD | _S_IWRITE);
@@ -49,14 +50,14 @@ std::string no_update_destination_reason() { return "the program cannot tell whe
 
 void remove_stale_packages(const std::optional<std::string>& target) {
   if (!target) return;
-  const auto folder = staging_folder();
+  const auto folder = platform::windows::staging_folder();
   if (folder.empty()) return;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::wstring name = entry.path().filename().wstring();
     // Only regular files of our naming; one still in use (an install running) stays.
-    if (name.starts_with(kStagedPrefix) && name.ends_with(L".msi") && entry.is_regular_file(error) &&
-        !entry.is_symlink(error))
+    if (name.starts_with(platform::windows::kStagedPrefix) && name.ends_with(L".msi") &&
+        entry.is_regular_file(error) && !entry.is_symlink(error))
       DeleteFileW(entry.path().c_str());
   }
 }

@@ -9,14 +9,13 @@
 #include "platform/assets.h"
 #include "platform/backend/asset_serving.h"
 #include "platform/windows/com/com_callback.h"
+#include "platform/windows/system/runtime_text.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::platform {
-
+namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
-using windows::ComRef;
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -64,11 +63,8 @@ bool has_dot_segment(std::string_view path) {
 
 std::string request_uri(ICoreWebView2WebResourceRequestedEventArgs* args) {
   ComRef<ICoreWebView2WebResourceRequest> request;
-  LPWSTR uri = nullptr;
-  if (FAILED(args->get_Request(request.put())) || !request || FAILED(request->get_Uri(&uri)) || !uri) return {};
-  std::string text = windows::to_utf8(uri);
-  CoTaskMemFree(uri);
-  return text;
+  if (FAILED(args->get_Request(request.put())) || !request) return {};
+  return uri_of(request.get()).value_or("");
 }
 
 // The response to one request: the asset with its headers, or "not found".
@@ -88,9 +84,9 @@ ComRef<ICoreWebView2WebResourceResponse> asset_response(App& app, ICoreWebView2E
   ComRef<IStream> body(SHCreateMemStream(reinterpret_cast<const BYTE*>(served->bytes.data()),
                                          static_cast<UINT>(served->bytes.size())));
   if (!body) return response;
-  std::wstring headers = L"Content-Type: " + windows::to_wide_lossy(served->content_type);
+  std::wstring headers = L"Content-Type: " + to_wide_lossy(served->content_type);
   if (!served->content_security_policy.empty())
-    headers += L"\nContent-Security-Policy: " + windows::to_wide_lossy(served->content_security_policy);
+    headers += L"\nContent-Security-Policy: " + to_wide_lossy(served->content_security_policy);
   environment->CreateWebResourceResponse(body.get(), 200, L"OK", headers.c_str(), response.put());
   return response;
 }
@@ -112,7 +108,7 @@ std::optional<std::string> app_asset_path(std::string_view uri) {
 bool serve_app_assets(App& app, ICoreWebView2* view, ICoreWebView2Environment* environment) {
   if (!view || !environment) return false;
   // Every request the view hands over is answered here, and none goes on to the network.
-  auto handler = windows::make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
+  auto handler = make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
       [&app, environment = ComRef<ICoreWebView2Environment>::share(environment)](
           ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
         if (!args) return E_POINTER;
@@ -121,15 +117,19 @@ bool serve_app_assets(App& app, ICoreWebView2* view, ICoreWebView2Environment* e
       });
   EventRegistrationToken token{};
   if (FAILED(view->add_WebResourceRequested(handler.get(), &token))) return false;
-  const std::wstring filter = windows::to_wide_lossy(kAppPageOrigin) + L"*";
+  const std::wstring filter = to_wide_lossy(kAppPageOrigin) + L"*";
   // The older filter covers only the top frame and its same-origin frames; where the runtime
   // knows source kinds, every frame and worker is covered too.
-  auto newer = windows::query<ICoreWebView2_22>(view);
+  auto newer = query<ICoreWebView2_22>(view);
   if (newer && SUCCEEDED(newer->AddWebResourceRequestedFilterWithRequestSourceKinds(
                    filter.c_str(), WebResourceContext::all, WebResourceRequestSourceKinds::all)))
     return true;
   return SUCCEEDED(view->AddWebResourceRequestedFilter(filter.c_str(), WebResourceContext::all));
 }
+
+}  // namespace tesselyn::platform::windows
+
+namespace tesselyn::platform {
 
 // The scheme is part of the environment's options, which the window creates the environment
 // with; the answers are wired to each web view by serve_app_assets.

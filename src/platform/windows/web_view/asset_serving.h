@@ -10,7 +10,7 @@
 #include "platform/app.h"
 #include "platform/windows/web_view/webview2.h"
 
-namespace tesselyn::platform {
+namespace tesselyn::platform::windows {
 
 // Adds the filter for "tesselyn://localhost/*" (every frame and worker where the runtime can
 // say so) and the handler that answers each request with `serve_asset`; before the view's first
@@ -23,4 +23,4 @@ bool serve_app_assets(App& app, webview2::ICoreWebView2* view, webview2::ICoreWe
 // and for a path with a "." or ".." segment.
 std::optional<std::string> app_asset_path(std::string_view uri);
 
-}  // namespace tesselyn::platform
+}  // namespace tesselyn::platform::windows

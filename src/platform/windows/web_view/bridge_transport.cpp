@@ -10,14 +10,13 @@
 #include "platform/backend/shared_calls.h"
 #include "platform/bridge_message.h"
 #include "platform/windows/com/com_callback.h"
+#include "platform/windows/system/runtime_text.h"
 #include "platform/windows/system/wide_text.h"
 
-namespace tesselyn::platform {
-
+namespace tesselyn::platform::windows {
 namespace {
 
 using namespace webview2;
-using windows::ComRef;
 
 // The web view the bridge talks to; answers and channel messages are posted to its top document.
 struct BridgeView {
@@ -27,18 +26,7 @@ struct BridgeView {
 void post_json(App& app, const std::string& json) {
   auto bridge = try_state<BridgeView>(app);
   if (!bridge || !bridge->view) return;
-  bridge->view->PostWebMessageAsJson(windows::to_wide_lossy(json).c_str());
-}
-
-// A text the runtime handed out (CoTaskMemAlloc'd), as UTF-8; nothing when it failed.
-template <class Getter>
-std::optional<std::string> runtime_text(Getter get) {
-  LPWSTR text = nullptr;
-  const HRESULT result = get(&text);
-  std::optional<std::string> utf8;
-  if (SUCCEEDED(result) && text) utf8 = windows::to_utf8(text);
-  CoTaskMemFree(text);
-  return utf8;
+  bridge->view->PostWebMessageAsJson(to_wide_lossy(json).c_str());
 }
 
 HRESULT on_message(App& app, ICoreWebView2WebMessageReceivedEventArgs* args) {
@@ -69,8 +57,8 @@ bool attach_bridge(App& app, ICoreWebView2* view) {
   if (!view) return false;
   app.bridge_key = new_bridge_key();
   manage(app, std::make_shared<BridgeView>(BridgeView{ComRef<ICoreWebView2>::share(view)}));
-  const std::wstring script = windows::to_wide_lossy(page_start_script(app.bridge_key, app.init_scripts));
-  auto added = windows::make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+  const std::wstring script = to_wide_lossy(page_start_script(app.bridge_key, app.init_scripts));
+  auto added = make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
       [](HRESULT result, LPCWSTR) {
         // Without it the page has no bridge: say so where the program's failures are read.
         if (FAILED(result)) std::fprintf(stderr, "the web view refused the page's start script (0x%08lx)\n",
@@ -78,21 +66,25 @@ bool attach_bridge(App& app, ICoreWebView2* view) {
         return S_OK;
       });
   if (FAILED(view->AddScriptToExecuteOnDocumentCreated(script.c_str(), added.get()))) return false;
-  auto handler = windows::make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+  auto handler = make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
       [&app](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { return on_message(app, args); });
   EventRegistrationToken token{};
   return SUCCEEDED(view->add_WebMessageReceived(handler.get(), &token));
 }
 
+}  // namespace tesselyn::platform::windows
+
+namespace tesselyn::platform {
+
 std::vector<std::string> prepare_page_answer(std::uint64_t, std::string answer) { return {std::move(answer)}; }
 
-void deliver_to_page_answer(App& app, const std::string& delivery) { post_json(app, delivery); }
+void deliver_to_page_answer(App& app, const std::string& delivery) { windows::post_json(app, delivery); }
 
 void deliver_to_page_channel(App& app, std::uint32_t id, const Json& message) {
   Json delivery = Json::object();
   delivery["channel"] = id;
   delivery["message"] = message;
-  post_json(app, delivery.dump(-1, ' ', false, Json::error_handler_t::replace));
+  windows::post_json(app, channel_message_text(delivery));
 }
 
 }  // namespace tesselyn::platform

@@ -13,7 +13,7 @@
 #include "platform/app.h"
 #include "platform/windows/web_view/webview2.h"
 
-namespace tesselyn::platform {
+namespace tesselyn::platform::windows {
 
 // Makes this run's secret, adds the document-start script and takes the page's messages; before
 // the view's first navigation. False when the view refused either.
@@ -24,4 +24,4 @@ bool attach_bridge(App& app, webview2::ICoreWebView2* view);
 // init scripts, each on its own so that one failing does not stop the others.
 std::string page_start_script(const std::string& key, const std::vector<std::string>& init_scripts);
 
-}  // namespace tesselyn::platform
+}  // namespace tesselyn::platform::windows

@@ -14,19 +14,17 @@
 #include "platform/windows/web_view/webview2_runtime.h"
 #include "platform/windows/web_view/window_icon.h"
 
-namespace tesselyn::platform {
+namespace tesselyn::platform::windows {
 
 // NativeApp::view: the window and, once made, its web view. A completion handler that comes after
 // the window has gone finds this gone too and touches nothing.
 struct WebViewHost {
   HWND window = nullptr;
-  tesselyn::platform::windows::OwnedIcon icon;  // the window's, for as long as the window may show it
-  tesselyn::platform::windows::ComRef<webview2::ICoreWebView2Environment> environment;
-  tesselyn::platform::windows::ComRef<webview2::ICoreWebView2Controller> controller;
-  tesselyn::platform::windows::ComRef<webview2::ICoreWebView2> view;
+  OwnedIcon icon;  // the window's, for as long as the window may show it
+  ComRef<webview2::ICoreWebView2Environment> environment;
+  ComRef<webview2::ICoreWebView2Controller> controller;
+  ComRef<webview2::ICoreWebView2> view;
 };
-
-namespace windows {
 
 // Where the web view comes from: the runtime's environment creation and the profile folder.
 struct WebViewSource {
@@ -43,5 +41,4 @@ bool create_main_window(App& app, const config::WindowConfig& config, const WebV
 void start_web_view(App& app, const std::shared_ptr<WebViewHost>& host, const WebViewSource& source,
                     const std::wstring& page);
 
-}  // namespace windows
-}  // namespace tesselyn::platform
+}  // namespace tesselyn::platform::windows

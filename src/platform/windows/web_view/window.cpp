@@ -18,7 +18,7 @@ HWND main_hwnd(App& app) {
   return app.native && app.native->view ? app.native->view->window : nullptr;
 }
 
-void fit_view_to_window(HWND window, WebViewHost& host) {
+void fit_view_to_window(HWND window, windows::WebViewHost& host) {
   if (!host.controller) return;
   RECT bounds{};
   GetClientRect(window, &bounds);
