@@ -137,7 +137,8 @@ TEST(HostileListenerAnswers, RedirectsAreNotFollowed) {
   const std::string location = target.endpoint().base_url + "/api/status";
   HostileDaemon redirecting(once("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n"));
   EXPECT_FALSE(fetch_status(redirecting.endpoint()).has_value());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The target keeps a head before it answers: a client that followed the redirect would have
+  // waited for that answer before returning.
   EXPECT_TRUE(target.heads().empty());
 }
 

@@ -65,11 +65,8 @@ TEST_F(DaemonLink, ShutdownAnswersFollowTheStatus) {
   {
     StandinProcess daemon(standin_program, home.path(), {"--shutdown", "accept"});
     EXPECT_TRUE(request_daemon_shutdown(daemon.endpoint()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!daemon.exited() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(daemon.exited()) << "an accepted shutdown leaves the stand-in running";
+    // An accepted shutdown that left the stand-in running would hold the test here until its time-out.
+    daemon.wait_for_exit();
     EXPECT_FALSE(fetch_status(daemon.endpoint()).has_value());
     EXPECT_FALSE(request_daemon_shutdown(daemon.endpoint())) << "refused at connection";
   }

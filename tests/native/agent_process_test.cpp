@@ -13,10 +13,13 @@
 #include "agent_test_support.h"
 #include "platform/backend/processes.h"
 #include "platform/linux/daemon_candidates.h"
+#include "tests/standin/event_waits.h"
 
 namespace tesselyn::agent {
 namespace {
 
+using testing::FolderWatch;
+using testing::ProcessHandle;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
@@ -25,17 +28,6 @@ using platform::end_process;
 using platform::list_processes;
 using platform::ProcessEntry;
 namespace fs = std::filesystem;
-
-// Waits until `file` exists and holds something, for at most thirty seconds. Its writer moves it
-// into place whole, so what is found is complete.
-std::string wait_for_file(const fs::path& file) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file) && fs::file_size(file) > 0) return read_file(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return {};
-}
 
 TEST(DaemonCandidates, SearchOrder) {
   const std::vector<fs::path> expected = {"/opt/app/tesselyn", "/home/u/.tesselyn/bin/tesselyn",
@@ -86,10 +78,14 @@ TEST(DetachedStart, RunsInItsOwnSessionWithNothingOfOurs) {
                                    "printf 'args=%s\\nsession=%s\\n%s\\n--\\n%s\\n' \"$args\" \"$session\" \"$streams\" \"$all\" > " +
                                        out.string() + ".tmp\n"
                                    "mv " + out.string() + ".tmp " + out.string());
+  // Its writer moves the report into place whole, so what is found is complete. A daemon that never
+  // runs holds the test here until its time-out: the detached start leaves nothing of it to wait on.
+  const FolderWatch folder(dir.path());
   ASSERT_TRUE(platform::start_detached(daemon, {"agent"}));
   close(leaked);
-  const std::string report = wait_for_file(out);
-  ASSERT_FALSE(report.empty()) << "the daemon never ran";
+  ASSERT_TRUE(folder.wait_until([&] { return fs::exists(out); }));
+  const std::string report = read_file(out);
+  ASSERT_FALSE(report.empty()) << "the daemon wrote an empty report";
   EXPECT_EQ(report.rfind("args=agent\n", 0), 0u) << report;
   EXPECT_NE(report.find("\n/dev/null\n/dev/null\n/dev/null\n--\n"), std::string::npos) << report;
   const auto session = std::stol(report.substr(report.find("session=") + 8));
@@ -115,8 +111,10 @@ TEST(Processes, ListingShowsArgumentsAndExecutableAndEndingWorks) {
   const auto sleeper = write_script(dir / "tesselyn", "exec sleep 30");
   ASSERT_TRUE(platform::start_detached(sleeper, {"agent"}));
   const fs::path sleep_program = fs::canonical("/bin/sleep");
+  // The process list tells no one when it changes, and the detached start gives back no number to
+  // wait on: the list is looked at again until the process shows, for as long as the test may run.
   std::optional<ProcessEntry> found;
-  for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+  while (!found) {
     for (const auto& process : list_processes()) {
       if (process.arguments == std::vector<std::string>{"sleep", "30"} && process.executable &&
           fs::canonical(*process.executable) == sleep_program && getsid(process.pid) != getsid(0)) {
@@ -125,14 +123,13 @@ TEST(Processes, ListingShowsArgumentsAndExecutableAndEndingWorks) {
     }
     if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_TRUE(found.has_value()) << "the started process is not listed";
+  const ProcessHandle listed(found->pid);
+  ASSERT_TRUE(listed.valid());
   end_process(found->pid);
-  bool gone = false;
-  for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    gone = kill(found->pid, 0) != 0 || read_file("/proc/" + std::to_string(found->pid) + "/cmdline").empty();
-  }
-  EXPECT_TRUE(gone) << "still running after it was ended";
+  // One that ending left running holds the test here until its time-out.
+  listed.wait_for_end();
+  EXPECT_TRUE(kill(found->pid, 0) != 0 || read_file("/proc/" + std::to_string(found->pid) + "/cmdline").empty())
+      << "still running after it was ended";
 }
 
 TEST(Processes, OwnEntryIsListed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -27,13 +28,12 @@ TEST(ExitPath, StopsWaitingForWorkThatHangs) {
   auto release = std::make_shared<std::atomic<bool>>(false);
   const auto start = steady_clock::now();
   EXPECT_FALSE(wait_for_exit_work(
-      [release](const auto&) {
-        while (!release->load()) std::this_thread::sleep_for(milliseconds(5));
-      },
+      [release](const auto&) { release->wait(false); },
       5, milliseconds(10)));
   // Returning at all shows it stopped waiting: the work ends only once released below.
   EXPECT_GE(steady_clock::now() - start, milliseconds(50));
   release->store(true);  // let the abandoned thread end
+  release->notify_all();
 }
 
 TEST(ExitPath, WorkThatNeverSignalsIsWaitedForTheFullBound) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "agent_test_support.h"
+#include "tests/standin/event_waits.h"
 #include "platform/app_object.h"
 #include "platform/backend/shared_calls.h"
 #include "platform/plugins/fs.h"
@@ -200,14 +201,15 @@ TEST(FsPlugin, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
   // The stream the page gives up on (its page goes away) leaves nothing behind either.
   EXPECT_TRUE(tesselyn::platform::close_resource(plugin_test_app(), opened.value.get<std::uint32_t>()));
   EXPECT_EQ(read_file(path), "the old document");
-  // The file work that held the handle last may still be ending.
+  // The file work that held the handle last may still be ending: the folder is looked at again as
+  // its entries change. A temporary file left behind holds the test here until its time-out.
   auto entries = [&] {
     int count = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir.path())) ++count;
     return count;
   };
-  for (int i = 0; i < 500 && entries() != 1; ++i) ::usleep(10000);
-  EXPECT_EQ(entries(), 1) << "a temporary file was left behind";
+  const tesselyn::testing::FolderWatch folder(dir.path());
+  EXPECT_TRUE(folder.wait_until([&] { return entries() == 1; })) << "a temporary file was left behind";
 }
 
 std::set<std::string> names_in(const std::filesystem::path& folder) {

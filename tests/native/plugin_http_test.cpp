@@ -202,13 +202,15 @@ TEST(HttpPlugin, PostWithoutContentTypeGetsNoneAddedAndRawBodyBytesWin) {
 TEST(HttpPlugin, CancellingTheBodyMidStreamClosesTheConnection) {
   std::atomic<bool> closed{false};
   Gate streaming;
+  Gate left;
   LoopbackServer server([&](Connection& c) {
     ReceivedRequest request;
     if (!c.read_request(request)) return;
     c.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
     c.write_chunk("tick\n");
     streaming.release();
-    closed = c.wait_for_close(5);  // an endless stream: nothing more until the client leaves
+    closed = c.wait_for_close(60);  // an endless stream: nothing more until the client leaves
+    left.release();
   });
   auto started = fetch(server.url("/api/events"), allow_port(server.port()));
   ASSERT_EQ(started.kind, Kind::json);
@@ -225,7 +227,7 @@ TEST(HttpPlugin, CancellingTheBodyMidStreamClosesTheConnection) {
   EXPECT_EQ(cancelled.kind, Kind::json);
   auto late = pending.get(3s);
   EXPECT_EQ(error_of(late), "the request was cancelled");
-  for (int i = 0; i < 300 && !closed; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(left.wait(90s)) << "the connection stayed open after cancelling";
   EXPECT_TRUE(closed) << "the connection stayed open after cancelling";
 }
 
@@ -301,7 +303,8 @@ TEST(HttpPlugin, RefusedAddressesMakeNoConnection) {
   // The permission set's own scope: only the daemon's port.
   const auto& daemon_scope = tesselyn::config::command_scope(2);
   EXPECT_EQ(fetch(server.url("/api/status"), daemon_scope).kind, Kind::error);
-  std::this_thread::sleep_for(100ms);
+  // Every fetch above has ended; one that had reached the server was counted when the server took
+  // it, before anything was answered or closed.
   EXPECT_EQ(server.connections(), 0);
 }
 

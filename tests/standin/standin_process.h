@@ -7,15 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "agent/daemon_link.h"
+#include "event_waits.h"
 
 extern char** environ;
 
@@ -24,7 +23,7 @@ namespace tesselyn::testing {
 class StandinProcess {
  public:
   // Runs `program agent --port 0 --port-file ... --log-dir ... <options>` with HOME set to `home`
-  // and waits until it listens.
+  // and waits until it listens: until its port file is moved into place, or it ends first.
   StandinProcess(const std::filesystem::path& program, const std::filesystem::path& home,
                  const std::vector<std::string>& options)
       : work_(home / ("standin-" + std::to_string(counter()++))) {
@@ -38,13 +37,13 @@ class StandinProcess {
     }
     auto argv = pointers(args);
     auto envp = pointers(env);
+    const FolderWatch work(work_);
     if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
       throw std::runtime_error("cannot start the stand-in");
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(work_ / "port")) {
-      if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the stand-in never listened");
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const ProcessHandle started(pid_);
+    if (!work.wait_until([this] { return std::filesystem::exists(work_ / "port"); }, &started)) {
+      throw std::runtime_error("the stand-in ended without listening");
     }
     std::ifstream(work_ / "port") >> port_;
   }
@@ -79,6 +78,11 @@ class StandinProcess {
     if (pid_ <= 0) return true;
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
     return pid_ <= 0;
+  }
+
+  // Returns once it has exited, reaping it. One that never exits is ended by the test's time-out.
+  void wait_for_exit() {
+    if (pid_ > 0 && waitpid(pid_, nullptr, 0) == pid_) pid_ = -1;
   }
 
   void stop() {

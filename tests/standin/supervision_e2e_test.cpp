@@ -77,8 +77,9 @@ TEST(SupervisionEndToEnd, ReplacesAnOutdatedDaemonThatRefusesToStop) {
 
   // The replacement is detached from us; it stops when asked.
   EXPECT_TRUE(request_daemon_shutdown(endpoint));
-  for (int i = 0; i < 100 && fetch_status(endpoint); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(fetch_status(endpoint).has_value());
+  // Detached, it leaves nothing to wait on but its answers: it is asked again until it no longer
+  // answers. One that stayed would hold the test here until its time-out.
+  while (fetch_status(endpoint)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace

@@ -166,13 +166,14 @@ TEST(DaemonCandidates, CandidateAndRunningExecutableCompareEqualWhateverTheLette
   std::string tag = "tag";
   for (const unsigned char b : bytes) tag += std::to_string(b);
   ASSERT_TRUE(platform::start_detached(fs::path(upper + L"\\TESSELYN.EXE"), {"sleep", "20000", tag}));
+  // The process list tells no one when it changes, and the detached start gives back nothing to
+  // wait on: the list is looked at again until the process shows, for as long as the test may run.
   std::optional<platform::ProcessEntry> daemon;
-  for (int i = 0; i < 100 && !daemon; ++i) {
+  while (!daemon) {
     for (auto& process : platform::list_processes())
       if (process.arguments.size() == 4 && process.arguments[3] == tag) daemon = process;
     if (!daemon) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ASSERT_TRUE(daemon);
   platform::end_process(daemon->pid);
   ASSERT_TRUE(daemon->executable);
 

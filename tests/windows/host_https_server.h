@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace windows_test {
 
 inline std::filesystem::path host_path(std::string unix_path) {
@@ -54,15 +56,14 @@ class HostHttpsServer {
     // Wine does not wait for a host program: the certificate's arrival (renamed into place once
     // whole) says it is done.
     const auto certificate = host_path(unix_dir_ + "/server.pem");
-    for (int i = 0; i < 600 && !std::filesystem::exists(certificate); ++i) Sleep(50);
-    if (!std::filesystem::exists(certificate)) return;
+    if (!tesselyn::platform::windows::test::wait_for_file(certificate)) return;
 
     const auto port_file = host_path(unix_dir_ + "/port");
     if (!start_host("/usr/bin/node", std::string(TESSELYN_SOURCE_DIR) + "/tests/updater/https_server.mjs " + unix_dir_ +
                                          "/server.pem " + unix_dir_ + "/server.key " + unix_dir_ +
                                          "/files --port-file " + unix_dir_ + "/port"))
       return;
-    for (int i = 0; i < 600 && !std::filesystem::exists(port_file); ++i) Sleep(50);
+    if (!tesselyn::platform::windows::test::wait_for_file(port_file)) return;
     std::ifstream port(port_file);
     port >> port_;
   }

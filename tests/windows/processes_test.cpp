@@ -29,14 +29,14 @@ std::optional<ProcessEntry> find_by_argument(const std::string& argument) {
   return std::nullopt;
 }
 
-// Polls the list for up to 10 s until the process with `argument` is there (or gone).
+// Returns once the process with `argument` is there (or gone). The process list tells no one when
+// it changes, so it is looked at again until then, for as long as the test may run.
 std::optional<ProcessEntry> await(const std::string& argument, bool present) {
-  for (int i = 0; i < 100; ++i) {
+  for (;;) {
     auto found = find_by_argument(argument);
     if (found.has_value() == present) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return find_by_argument(argument);
 }
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -60,7 +60,8 @@ TEST(Processes, StartDetachedListWithCommandLineAndEnd) {
   EXPECT_TRUE(same_file(*started->executable, *tesselyn::platform::windows::to_wide(tool)));
   // Not our child in any way that matters: it runs on after we let go of it, and ends on request.
   end_process(started->pid);
-  EXPECT_FALSE(await(tag, false));
+  // One that ending left running holds the test here until its time-out.
+  await(tag, false);
 }
 
 TEST(Processes, ListHoldsThisProcess) {

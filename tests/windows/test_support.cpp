@@ -16,6 +16,23 @@ std::string beside_test_program(const std::wstring& name) {
   return to_utf8(path);
 }
 
+bool wait_for_file(const std::filesystem::path& file) {
+  const auto whole = [&] {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
+  };
+  const HANDLE changes = FindFirstChangeNotificationW(
+      file.parent_path().c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+  if (changes == INVALID_HANDLE_VALUE) return false;
+  // Armed before the first look, so a change between a look and the wait still wakes it.
+  while (!whole()) {
+    WaitForSingleObject(changes, INFINITE);
+    FindNextChangeNotification(changes);
+  }
+  FindCloseChangeNotification(changes);
+  return true;
+}
+
 TempFolder::TempFolder(const std::wstring& suffix) {
   static std::atomic<unsigned> counter{0};
   path_ = std::filesystem::temp_directory_path() /

@@ -9,6 +9,11 @@ namespace tesselyn::platform::windows::test {
 // A file in the test program's own folder (the fake tool is built there), as UTF-8.
 std::string beside_test_program(const std::wstring& name);
 
+// Returns once `file` is there and holds something, looking again at each change in its folder:
+// for a file that another program (one Wine does not wait for, or a detached one) writes whole.
+// A file that never comes holds the test until its time-out. False when the folder cannot be watched.
+bool wait_for_file(const std::filesystem::path& file);
+
 // A new empty folder of this test alone, removed with everything in it at the end of its scope.
 class TempFolder {
  public:

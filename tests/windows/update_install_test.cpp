@@ -10,20 +10,18 @@
 #include <io.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "platform/updater/package_download.h"
 #include "platform/windows/system/wide_text.h"
 #include "platform/windows/update/msi_install.h"
+#include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using tesselyn::platform::windows::InstallerSteps;
 using tesselyn::updater::StagedPackage;
 
@@ -58,14 +56,6 @@ struct Folder {
   }
 };
 
-bool wait_for_file(const fs::path& path) {
-  for (int i = 0; i < 100; ++i) {
-    if (fs::exists(path) && fs::file_size(path) > 0) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
 TEST(WindowsUpdateInstall, StopsTheDaemonStartsTheInstallerAndQuits) {
   Folder folder;
   // A folder with a space and a letter beyond ASCII, as a profile folder may have.
@@ -83,7 +73,8 @@ TEST(WindowsUpdateInstall, StopsTheDaemonStartsTheInstallerAndQuits) {
   const auto installed = tesselyn::platform::windows::run_installer(*package, steps);
   EXPECT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(order, (std::vector<std::string>{"stop daemon", "quit"}));
-  ASSERT_TRUE(wait_for_file(record));
+  // The installer runs detached: the record it writes is what can be waited on.
+  ASSERT_TRUE(tesselyn::platform::windows::test::wait_for_file(record));
   EXPECT_EQ(read_text(record),
             "\"" + tool + "\" /i \"" + package_path + "\" /passive");
   // Handed over: the installer's to read, and still there once our record of it is gone.

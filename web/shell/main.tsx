@@ -17,7 +17,7 @@ import { refuseStrayFileDrops } from "./wiring/strayDrops";
 import "./styles.css";
 
 useAppStore.getState().provideNodeManagers(createNodeManager);
-installProblemHooks({ store: useAppStore, outbox: pageOutbox(), report: reportProblem });
+void installProblemHooks({ store: useAppStore, outbox: pageOutbox(), report: reportProblem });
 startAnalytics(useAppStore, createAnalyticsQueue(apiPostAnalytics));
 refuseStrayFileDrops(window);
 

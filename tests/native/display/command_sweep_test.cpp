@@ -6,7 +6,6 @@
 
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,18 +30,18 @@ void dismiss_dialogs() {
   g_list_free(windows);
 }
 
-// Sends the call as the bridge does and runs the loop until it is answered (or 10 s pass).
+// Sends the call as the bridge does and runs the loop until it is answered. The loop sleeps until
+// something happens on it (the answer arrives on it, a dialog opens on it); a call never answered
+// holds the test until its time-out.
 std::optional<InvokeResult> call_while_looping(App& app, const InvokeRequest& request) {
   auto answer = std::make_shared<std::optional<InvokeResult>>();
   // Answers may come from any thread; they are read on this one.
   tesselyn::platform::dispatch_call(app, request, tesselyn::platform::CallOrigin::app_top_frame, [&app, answer](InvokeResult result) {
     tesselyn::platform::run_on_main(app, [answer, result] { *answer = result; });
   });
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!*answer && std::chrono::steady_clock::now() < end) {
-    g_main_context_iteration(nullptr, FALSE);
+  while (!*answer) {
     dismiss_dialogs();
-    g_usleep(500);
+    g_main_context_iteration(nullptr, TRUE);
   }
   return *answer;
 }

@@ -29,16 +29,12 @@ class DialogOnDisplay : public ::testing::Test {
     tesselyn::platform::register_dialog_plugin(plugin_test_app());
   }
 
-  // Runs the main loop until `done` holds or 10 s pass.
+  // Runs the main loop until `done` holds, looking again after each thing that happens on it; the
+  // answers, which come from another thread, wake it too. What never comes holds the test until its
+  // time-out.
   template <class F>
-  static bool spin_until(F done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      g_main_context_iteration(nullptr, FALSE);
-      g_usleep(1000);
-    }
-    return true;
+  static void spin_until(F done) {
+    while (!done()) g_main_context_iteration(nullptr, TRUE);
   }
 
   static GtkFileChooserDialog* shown_chooser() {
@@ -58,10 +54,9 @@ class DialogOnDisplay : public ::testing::Test {
     auto& app = plugin_test_app();
     platform_handler(command)(app, plugin_request(command, {{"options", options}}), result.respond());
     GtkFileChooserDialog* dialog = nullptr;
-    if (!spin_until([&] { return (dialog = shown_chooser()) != nullptr; })) return tesselyn::platform::fail("<no dialog>");
+    spin_until([&] { return (dialog = shown_chooser()) != nullptr; });
     answer(dialog);
-    if (!spin_until([&] { return result.arrived_within(std::chrono::milliseconds(0)); }))
-      return tesselyn::platform::fail("<no answer>");
+    spin_until([&] { return result.arrived_within(std::chrono::milliseconds(0)); });
     return result.get();
   }
 
@@ -75,7 +70,10 @@ class DialogOnDisplay : public ::testing::Test {
   static tesselyn::platform::CommandHandler platform_handler(const std::string& command) {
     return [command](tesselyn::platform::App&, const InvokeRequest& request, tesselyn::platform::Respond respond) {
       // Through the registered command, as the bridge calls it.
-      std::thread([request, respond] { respond(call_registered(request)); }).detach();
+      std::thread([request, respond] {
+        respond(call_registered(request));
+        g_main_context_wakeup(nullptr);
+      }).detach();
     };
   }
 

@@ -1,10 +1,12 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, onTestFinished, vi } from "vitest";
 import { usePolicySaver, addWorkspaceRoot } from "@/core/display/policy";
 import { decodeInstallJob } from "@/core/records/install";
 import { useAppStore } from "@/core/store";
 import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
+import { JOB_POLL_MS } from "../shared/useJobPolling";
 import { UseModelWithAgentDialog } from "../use-model/UseModelWithAgentDialog";
 import { AgentsScreen } from "./AgentsScreen";
 
@@ -14,7 +16,6 @@ const fixtures = () => harness.daemon.state.fixtures;
 const requests = (method: string, path: string) => harness.daemon.log.filter((r) => r.method === method && r.path === path);
 const noChannel = () => harness.daemon.script({ path: "/api/events", reply: { status: 404, body: "404 page not found" } });
 const card = async (id: string) => within(await screen.findByTestId(`agent-${id}`));
-const sleep = (ms: number) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
 
 describe("the agents screen", () => {
   it("shows each agent with its models, install state and editor set-up", async () => {
@@ -106,20 +107,32 @@ describe("the agents screen", () => {
   });
 
   it("without the channel reloads every 1,500 ms while a job runs, one load at a time, and stops after", async () => {
+    // The test moves the screen's clock itself, one period at a time.
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+    onTestFinished(() => void vi.useRealTimers());
+    const periods = (count: number) => act(() => void vi.advanceTimersByTime(count * JOB_POLL_MS));
     noChannel();
     fixtures().integrations[1]!.installJob = decodeInstallJob({ phase: "running", step: 1, stepCount: 3 });
-    useAppStore.setState({ integrations: fixtures().integrations.map((i) => ({ ...i })), integrationsAvailability: "ready" });
-    harness.daemon.script({ method: "GET", path: "/api/integrations", times: 1, reply: { delayMs: 3_300 } });
+    const loads = vi.fn(useAppStore.getState().loadIntegrations);
+    useAppStore.setState({ integrations: fixtures().integrations.map((i) => ({ ...i })), integrationsAvailability: "ready", loadIntegrations: loads });
+    const slow = holdRequest(harness.daemon, "GET", "/api/integrations");
     render(<AgentsScreen />);
-    await sleep(3_100);
+    expect(loads).toHaveBeenCalledTimes(1);
+    await slow.arrived();
+    periods(2);
     // Two ticks fell while the first, slow load ran: they sent nothing.
+    expect(loads).toHaveBeenCalledTimes(1);
+    slow.release();
+    await act(() => loads.mock.results[0]!.value);
     expect(requests("GET", "/api/integrations").length).toBe(1);
-    await waitFor(() => expect(requests("GET", "/api/integrations").length).toBe(2), { timeout: 5_000 });
     fixtures().integrations[1]!.installJob!.phase = "succeeded";
-    await waitFor(() => expect(useAppStore.getState().integrations[1]!.installJob!.phase).toBe("succeeded"), { timeout: 5_000 });
-    const after = requests("GET", "/api/integrations").length;
-    await sleep(1_700);
-    expect(requests("GET", "/api/integrations").length).toBe(after);
+    periods(1);
+    expect(loads).toHaveBeenCalledTimes(2);
+    await act(() => loads.mock.results[1]!.value);
+    expect(useAppStore.getState().integrations[1]!.installJob!.phase).toBe("succeeded");
+    periods(2);
+    expect(loads).toHaveBeenCalledTimes(2);
+    expect(requests("GET", "/api/integrations").length).toBe(2);
   });
 
   it("saves an approval change made while another policy save runs, and both changes stay", async () => {

@@ -1,10 +1,19 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, onTestFinished, vi } from "vitest";
+import { apiListToolServers } from "@/core/api/toolServers";
 import { useAppStore } from "@/core/store";
 import { toolServerState } from "@/test/daemon/toolServers";
 import { fillInLayoutApis, useScreenHarness } from "@/test/agents/componentTesting";
+import { until } from "@/test/store/storeTesting";
+import { JOB_POLL_MS } from "../shared/useJobPolling";
 import { ToolServersScreen } from "./ToolServersScreen";
+
+// The list loads the screen starts, counted as it starts them.
+vi.mock("@/core/api/toolServers", async (importOriginal) => {
+  const real = await importOriginal<typeof import("@/core/api/toolServers")>();
+  return { ...real, apiListToolServers: vi.fn(real.apiListToolServers) };
+});
 
 fillInLayoutApis();
 const harness = useScreenHarness();
@@ -12,7 +21,7 @@ const tools = () => toolServerState(harness.daemon.state.fixtures);
 const noChannel = () => harness.daemon.script({ path: "/api/events", reply: { status: 404, body: "404 page not found" } });
 const card = async (id: string) => within(await screen.findByTestId(`tool-server-${id}`));
 const lists = () => harness.daemon.log.filter((r) => r.method === "GET" && r.path === "/api/tool-servers").length;
-const sleep = (ms: number) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
+const loadsStarted = () => vi.mocked(apiListToolServers).mock.calls.length;
 
 describe("the Tools screen", () => {
   it("shows each server's state, origin, needs and the servers other devices share", async () => {
@@ -80,6 +89,10 @@ describe("the Tools screen", () => {
   });
 
   it("installs through the plan dialog, and without the channel reloads every 1,500 ms until the job ends", async () => {
+    // The screen's timers follow the clock, and the test can move them on at once.
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"], shouldAdvanceTime: true });
+    onTestFinished(() => void vi.useRealTimers());
+    const earlier = loadsStarted();
     noChannel();
     render(<ToolServersScreen />);
     fireEvent.click((await card("notes")).getByRole("button", { name: "Install" }));
@@ -88,9 +101,13 @@ describe("the Tools screen", () => {
     dialog.getByText("Apache-2.0 — read from the package.");
     fireEvent.click(dialog.getByRole("button", { name: "Run install" }));
     await dialog.findByText("Installed.", undefined, { timeout: 8_000 });
-    const after = lists();
+    // Every effect of the render that shows the end has run: the screen's timer is gone from here on.
+    await act(async () => undefined);
+    const after = loadsStarted() - earlier;
+    await until(() => lists() === after, "every load started to reach the daemon");
     expect(after).toBeGreaterThanOrEqual(3);
-    await sleep(1_700);
+    act(() => void vi.advanceTimersByTime(2 * JOB_POLL_MS));
+    expect(loadsStarted() - earlier).toBe(after);
     expect(lists()).toBe(after);
     fireEvent.click(dialog.getByRole("button", { name: "Done" }));
     await (await card("notes")).findByText(/^Ready/);

@@ -71,9 +71,12 @@ describe("usePolicySaver", () => {
     // The daemon holds what it was sent last; the store still holds the policy from before both.
     let held: SessionPolicy = policy;
     const sent: SessionPolicy[] = [];
+    // The daemon answers only once both changes have been asked for.
+    let answer!: () => void;
+    const bothAsked = new Promise<void>((resolve) => (answer = resolve));
     const savePolicy = vi.fn(async (next: SessionPolicy) => {
       sent.push(next);
-      await new Promise((resolve) => setTimeout(resolve, 5));
+      await bothAsked;
       held = next;
       return held;
     });
@@ -81,12 +84,14 @@ describe("usePolicySaver", () => {
     const queue = createPolicySaveQueue();
     const first = renderHook(() => usePolicySaver({ currentPolicy: () => policy, savePolicy, reloadSessions }, queue));
     const second = renderHook(() => usePolicySaver({ currentPolicy: () => policy, savePolicy, reloadSessions }, queue));
-    await act(() =>
-      Promise.all([
+    await act(() => {
+      const saves = Promise.all([
         first.result.current.save(addRoot("~/a")),
         second.result.current.save((current) => ({ ...current, agents: [...current.agents, "claude"] })),
-      ]),
-    );
+      ]);
+      answer();
+      return saves;
+    });
     expect(sent.map((entry) => entry.workspaceRoots)).toEqual([["~/a"], ["~/a"]]);
     expect(held).toEqual({ ...policy, enabled: true, workspaceRoots: ["~/a"], agents: ["codex", "claude"] });
     expect(reloadSessions).toHaveBeenCalledTimes(1);

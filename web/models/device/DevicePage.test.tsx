@@ -1,14 +1,16 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeCapability, decodeFleetNode, decodeNodeProfile } from "@/core/records/status";
 import { decodeProvider } from "@/core/records/runtimes";
 import { useAppStore } from "@/core/store";
+import { sentRequests } from "@/test/daemon/sentRequests";
 import { useStandin } from "@/test/daemon/useStandin";
 import { DevicePage } from "./DevicePage";
 import { ThisDeviceUpdateRow } from "./NodeUpdateRow";
 import type { UpdateState } from "@/core/updates/pageUpdater";
 import { resetStoreEachTest } from "@/test/store/storeReset";
+import { until } from "@/test/store/storeTesting";
 
 const harness = useStandin();
 const toggleNodeManagement = vi.fn();
@@ -39,14 +41,19 @@ describe("the device page", () => {
   });
 
   it("shows an offline device's absence and asks nothing of it", async () => {
-    show("laptop", [decodeFleetNode({ hostname: "laptop", online: false, lastSeen: "not a date", updateRequired: true })]);
+    const sent = sentRequests();
+    const laptop = decodeFleetNode({ hostname: "laptop", online: false, lastSeen: "not a date", updateRequired: true });
+    show("laptop", [laptop]);
     expect(screen.getByText("Mine · offline")).toBeTruthy();
     expect(screen.getByText("Offline — its readings and controls come back when it does.")).toBeTruthy();
     expect(screen.getByTestId("update-row").textContent).toContain("Below your network's minimum version");
     expect(screen.getByRole("button", { name: "Update and restart" }).hasAttribute("disabled")).toBe(true);
     expect(screen.getByText("Nothing is serving on laptop.")).toBeTruthy();
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    expect(harness.daemon.log.filter((r) => r.path.includes("telemetry"))).toEqual([]);
+    // Back online it reads at once: a read asked for while it was offline would have gone first.
+    act(() => useAppStore.setState({ nodes: [{ ...laptop, online: true }] }));
+    const readings = ["GET /api/nodes/laptop/telemetry", "GET /api/nodes/laptop/telemetry?history=week"];
+    await until(() => harness.daemon.log.filter((r) => r.path.includes("telemetry")).length >= readings.length, "the online readings");
+    expect(sent().filter((r) => r.includes("telemetry"))).toEqual(readings);
   });
 
   it("reads another device's telemetry, starts its runtimes, stops its models and asks it to update", async () => {

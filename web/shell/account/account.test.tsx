@@ -8,17 +8,25 @@ import { coordinatorUrl, licencesUrl, privacyUrl } from "@/core/product/productS
 import { AttachAccountScreen } from "./AttachAccountScreen";
 import { SignInScreen } from "./SignInScreen";
 
-// The page's store with the sign-in poll's pauses held until the test releases them.
-const world = vi.hoisted(() => ({ held: [] as (() => void)[], opened: [] as string[] }));
+// The page's store with the sign-in poll's pauses held until the test releases them, and each
+// sign-in's own promise kept: it settles when that sign-in's poll loop has ended.
+const world = vi.hoisted(() => ({ held: [] as (() => void)[], opened: [] as string[], signIns: [] as Promise<void>[] }));
 vi.mock("@/core/store", async () => {
   const { createAppStore } = await import("@/core/store/createAppStore");
-  return {
-    useAppStore: createAppStore({
-      sleep: () => new Promise<void>((resolve) => world.held.push(resolve)),
-      openUrl: async (address) => void world.opened.push(address),
-      createNodeManager: null,
-    }),
-  };
+  const useAppStore = createAppStore({
+    sleep: () => new Promise<void>((resolve) => world.held.push(resolve)),
+    openUrl: async (address) => void world.opened.push(address),
+    createNodeManager: null,
+  });
+  const beginLogin = useAppStore.getState().beginLogin;
+  useAppStore.setState({
+    beginLogin: () => {
+      const signIn = beginLogin();
+      world.signIns.push(signIn);
+      return signIn;
+    },
+  });
+  return { useAppStore };
 });
 
 const harness = useStandin();
@@ -32,6 +40,7 @@ const releasePoll = async () => {
 beforeEach(() => {
   world.held.length = 0;
   world.opened.length = 0;
+  world.signIns.length = 0;
   useAppStore.setState({ ...initial, status: decodeStatusAnswer({ enrolled: false, hostname: "" }) });
   vi.spyOn(window, "open").mockImplementation(() => null);
 });
@@ -52,7 +61,9 @@ describe("signing in", () => {
     button("Sign in");
     harness.daemon.state.fixtures.login = { ...harness.daemon.state.fixtures.login, phase: "ready" };
     await releasePoll();
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    // The cancelled sign-in has ended: whatever it would still have asked or written came before.
+    await act(() => world.signIns[0]!);
+    expect(world.signIns).toHaveLength(1);
     expect(useAppStore.getState().login.phase).toBe("");
     expect(screen.queryByTestId("device-code-panel")).toBeNull();
     expect(harness.daemon.log.filter((r) => r.method === "GET" && r.path === "/api/login")).toEqual([]);

@@ -54,9 +54,8 @@ describe("the problem hooks", () => {
     fakeWindow(host);
     const { store } = testStore();
     const report = vi.fn();
-    installProblemHooks({ store, outbox: { flush: async () => undefined, report: vi.fn() }, report });
-    await vi.waitFor(() => expect(host.commands()).toEqual(["take_window_crash"]));
-    await new Promise((resolve) => setTimeout(resolve, 10));
+    await installProblemHooks({ store, outbox: { flush: async () => undefined, report: vi.fn() }, report });
+    expect(host.commands()).toEqual(["take_window_crash"]);
     expect(report).not.toHaveBeenCalled();
   });
 });

@@ -15,8 +15,9 @@ export interface ProblemHookDeps {
 
 let installed = false;
 
-export function installProblemHooks({ store, outbox, report }: ProblemHookDeps): void {
-  if (installed) return;
+/** Settles once the crash record, if there is one, has been handled. */
+export function installProblemHooks({ store, outbox, report }: ProblemHookDeps): Promise<void> {
+  if (installed) return Promise.resolve();
   installed = true;
 
   window.addEventListener("error", (event) => {
@@ -25,18 +26,19 @@ export function installProblemHooks({ store, outbox, report }: ProblemHookDeps):
   window.addEventListener("unhandledrejection", (event) => {
     report(describeError(event.reason), "window: unhandled rejection");
   });
-  if (inWebView()) {
-    takeWindowCrash().then(
-      (crash) => {
-        if (typeof crash === "string" && crash !== "") report(crash, "window: crash");
-      },
-      () => undefined,
-    );
-  }
+  const crashHandled = inWebView()
+    ? takeWindowCrash().then(
+        (crash) => {
+          if (typeof crash === "string" && crash !== "") report(crash, "window: crash");
+        },
+        () => undefined,
+      )
+    : Promise.resolve();
   void outbox.flush();
   store.subscribe((state, previous) => {
     const answering = state.agentReachable && state.startupSettled;
     const wasAnswering = previous.agentReachable && previous.startupSettled;
     if (answering && !wasAnswering) void outbox.flush();
   });
+  return crashHandled;
 }

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFakeHost, type FakeHost, type Handler } from "@/core/bridge/testing/fakeHost";
 import { decodeStatusAnswer, type StatusAnswer } from "@/core/records/status";
-import { testStore } from "@/test/store/storeTesting";
+import { noteChange } from "@/test/changes";
+import { testStore, until } from "@/test/store/storeTesting";
 import { createAppUpdater, type AppUpdater } from "@/core/updates/appUpdater";
 // Only this file's last test starts the page-wide schedule.
 import { startUpdateChecks, UPDATE_CHECK_INTERVAL_MS } from "./updateChecks";
@@ -44,14 +45,28 @@ function setUp(options: { userAgent?: string; inWebView?: boolean } = {}): Fixtu
     inWebView: () => options.inWebView ?? true,
     userAgent: () => options.userAgent ?? LINUX,
     status: () => status,
-    report: async (phase, reason) => void reports.push([phase, reason]),
+    report: async (phase, reason) => {
+      reports.push([phase, reason]);
+      noteChange();
+    },
   });
   const states: UpdateState[] = [];
   updater.subscribe(() => states.push(updater.getState()));
   return { host, updater, states, reports, setStatus: (value) => (status = value) };
 }
 
-const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+/**
+ * What was reported before now. Reports go one after another, so once a report the test makes
+ * itself (a refused restart) has come, every earlier one has too.
+ */
+async function reportsSoFar(): Promise<[string, string][]> {
+  const marker = "the test's own last report";
+  fixture.host.handle("plugin:process|restart", async () => Promise.reject(marker));
+  await fixture.updater.restartApp();
+  await until(() => fixture.reports.some(([, reason]) => reason.endsWith(marker)), marker);
+  return fixture.reports.slice(0, -1);
+}
+const restarts = () => fixture.host.commands().filter((c) => c === "plugin:process|restart").length;
 
 beforeEach(() => {
   vi.stubGlobal("window", globalThis);
@@ -145,15 +160,16 @@ describe("checking for an update", () => {
     if (state.reason !== undefined) expect((last as { reason: string }).reason).toBe(`Error: ${state.reason}`);
     else expect(last).toEqual(state);
     expect(fixture.host.commands()).toEqual(commands);
-    await settle();
+    const states = [...fixture.states];
+    const reported = await reportsSoFar();
     if (state.phase === "manual") {
       // Never reported, not even the check.
-      expect(fixture.states).toEqual([{ phase: "manual" }]);
-      expect(fixture.reports).toEqual([]);
+      expect(states).toEqual([{ phase: "manual" }]);
+      expect(reported).toEqual([]);
       return;
     }
-    expect(fixture.states[0]).toEqual({ phase: "checking" });
-    expect(fixture.reports).toEqual([["checking", ""], ...(report ? [report] : [])]);
+    expect(states[0]).toEqual({ phase: "checking" });
+    expect(reported).toEqual([["checking", ""], ...(report ? [report] : [])]);
   });
 
   it("one check at a time: a check asked while one runs is skipped", async () => {
@@ -161,7 +177,7 @@ describe("checking for an update", () => {
     let answer!: (value: unknown) => void;
     fixture.host.handle("plugin:updater|check", () => new Promise((resolve) => (answer = resolve)));
     const first = fixture.updater.checkForUpdate();
-    await settle();
+    await vi.waitFor(() => expect(fixture.host.commands()).toContain("plugin:updater|check"));
     await fixture.updater.checkForUpdate();
     answer(null);
     await first;
@@ -175,9 +191,8 @@ describe("checking for an update", () => {
     await fixture.updater.checkForUpdate();
     fixture.host.handle("plugin:updater|check", async () => null);
     await fixture.updater.checkForUpdate();
-    await settle();
-    const closed = fixture.host.calls.filter((c) => c.command === "plugin:resources|close").map((c) => c.args);
-    expect(closed).toEqual([{ rid: nextRid - 2 }, { rid: nextRid - 1 }]);
+    const closed = () => fixture.host.calls.filter((c) => c.command === "plugin:resources|close").map((c) => c.args);
+    await vi.waitFor(() => expect(closed()).toEqual([{ rid: nextRid - 2 }, { rid: nextRid - 1 }]));
   });
 });
 
@@ -199,8 +214,7 @@ describe("installing an update", () => {
     await vi.waitFor(() =>
       expect(fixture.reports.map(([phase]) => phase)).toEqual(["downloading", "downloading", "downloading", "downloading", "ready"]),
     );
-    await settle();
-    expect(fixture.host.commands().at(-1)).toBe("plugin:resources|close");
+    await vi.waitFor(() => expect(fixture.host.commands().at(-1)).toBe("plugin:resources|close"));
     // Nothing is pending any more: a second install does nothing.
     await fixture.updater.installUpdate();
     expect(fixture.host.commands().filter((c) => c.includes("download"))).toHaveLength(1);
@@ -235,11 +249,12 @@ describe("installing an update", () => {
       phase: "signature",
       reason: "Error: minisign: signature did not verify (network fetched fine)",
     });
-    await settle();
-    expect(fixture.reports.at(-1)).toEqual([
-      "failed",
-      "the update's signature did not verify: Error: minisign: signature did not verify (network fetched fine)",
-    ]);
+    await vi.waitFor(() =>
+      expect(fixture.reports.at(-1)).toEqual([
+        "failed",
+        "the update's signature did not verify: Error: minisign: signature did not verify (network fetched fine)",
+      ]),
+    );
   });
 
   it("keeps ready until the restart: a later check fetches nothing again, and a failing feed loses nothing", async () => {
@@ -263,7 +278,7 @@ describe("installing an update", () => {
     fixture.host.handle("plugin:updater|download_and_install", () => new Promise((resolve) => (finish = () => resolve(null))));
     await fixture.updater.checkForUpdate();
     const install = fixture.updater.installUpdate();
-    await settle();
+    await vi.waitFor(() => expect(fixture.host.commands()).toContain("plugin:updater|download_and_install"));
     await fixture.updater.checkForUpdate();
     expect(fixture.host.commands().filter((c) => c === "plugin:updater|check")).toHaveLength(1);
     expect(fixture.updater.getState().phase).toBe("downloading");
@@ -282,9 +297,11 @@ describe("the automatic step", () => {
     fixture.updater.startAutomatic();
     await fixture.updater.checkForUpdate();
     await vi.waitFor(() => expect(fixture.updater.getState().phase).toBe("ready"));
-    await settle();
     expect(fixture.host.commands().filter((c) => c.includes("download"))).toHaveLength(1);
-    expect(fixture.host.commands()).not.toContain("plugin:process|restart");
+    // A restart the step after ready would have asked for goes the same way as one asked now, and
+    // so would come before it.
+    await fixture.updater.restartApp();
+    expect(restarts()).toBe(1);
   });
 
   it("restarts at once when the update is required", async () => {

@@ -1,7 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Runner } from "@/core/records/setup";
 import { decodeTelemetry, type Telemetry } from "@/core/records/telemetry";
-import { testStore } from "@/test/store/storeTesting";
+import { noteChange } from "@/test/changes";
+import { testStore, until } from "@/test/store/storeTesting";
 import { pollFallback, pollTelemetry, type PollDeps } from "./polls";
 
 /** Timers run their passes when the test ticks; answers come when the test releases them. */
@@ -30,9 +31,24 @@ function manualDeps() {
     visible = value;
     visibilityWatchers.forEach((changed) => changed());
   };
+  const tick = () => timers.filter((t) => t.running).forEach((t) => t.pass());
   return {
     deps,
-    tick: () => timers.filter((t) => t.running).forEach((t) => t.pass()),
+    tick,
+    /**
+     * Settles once the telemetry pass under way has ended, everything it would write written: a
+     * tick then starts the next pass, which is left waiting for its answer.
+     */
+    nextPass: async () => {
+      const asked = vi.mocked(deps.getTelemetry).mock.calls.length;
+      await vi.waitFor(
+        () => {
+          tick();
+          expect(deps.getTelemetry).toHaveBeenCalledTimes(asked + 1);
+        },
+        { timeout: 30_000, interval: 5 },
+      );
+    },
     /** The intervals of the timers that run now. */
     running: () => timers.filter((t) => t.running).map((t) => t.ms),
     answer: (value: Telemetry | Error) => telemetryAnswers.shift()!(value),
@@ -42,7 +58,7 @@ function manualDeps() {
 }
 
 const sample = (utilisation: number) => decodeTelemetry({ gpus: [{ index: 0, utilizationPercent: utilisation }] });
-const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+const utilisation = (store: ReturnType<typeof testStore>["store"]) => store.getState().telemetry?.gpus[0]?.utilizationPercent;
 
 describe("the telemetry poll", () => {
   it("asks one request at a time however slow the daemon is", async () => {
@@ -54,9 +70,10 @@ describe("the telemetry poll", () => {
     poll.tick();
     expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(1);
     poll.answer(sample(40));
-    await settle();
-    expect(store.getState().telemetry?.gpus[0]?.utilizationPercent).toBe(40);
-    poll.tick();
+    await until(() => utilisation(store) === 40, "the answer to be written");
+    expect(utilisation(store)).toBe(40);
+    // Once the answer is in, a tick asks again.
+    await poll.nextPass();
     expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(2);
   });
 
@@ -68,7 +85,7 @@ describe("the telemetry poll", () => {
     const newer = sample(90);
     store.setState({ telemetry: newer }); // a changed GPU selection answered first
     poll.answer(sample(10));
-    await settle();
+    await poll.nextPass();
     expect(store.getState().telemetry).toBe(newer);
   });
 
@@ -81,7 +98,10 @@ describe("the telemetry poll", () => {
     poll.tick();
     expect(store.getState().telemetry).toBeNull();
     poll.answer(sample(10));
-    await settle();
+    // Reachable again, so that a tick starts a pass once the late one has ended; not even then does
+    // the late answer come back.
+    store.getState().markStartupSettled(true);
+    await poll.nextPass();
     expect(store.getState().telemetry).toBeNull();
   });
 
@@ -91,20 +111,19 @@ describe("the telemetry poll", () => {
     pollTelemetry(store, poll.deps);
     poll.tick();
     poll.answer(sample(40));
-    await settle();
+    await until(() => utilisation(store) === 40, "the first answer to be written");
     const held = store.getState().telemetry;
     const changes = vi.fn();
     store.subscribe(changes);
-    poll.tick();
+    await poll.nextPass();
     poll.answer(sample(40));
-    await settle();
+    await poll.nextPass();
     expect(changes).not.toHaveBeenCalled();
     expect(store.getState().telemetry).toBe(held);
-    poll.tick();
     poll.answer(sample(41));
-    await settle();
+    await until(() => utilisation(store) === 41, "the changed answer to be written");
     expect(changes).toHaveBeenCalledTimes(1);
-    expect(store.getState().telemetry?.gpus[0]?.utilizationPercent).toBe(41);
+    expect(utilisation(store)).toBe(41);
 
     store.getState().markStartupSettled(false);
     const settled = changes.mock.calls.length;
@@ -122,7 +141,7 @@ describe("the telemetry poll", () => {
     pollTelemetry(store, poll.deps);
     poll.tick();
     poll.answer(new Error("offline"));
-    await settle();
+    await until(() => store.getState().telemetry === null, "the failed pass to write null");
     expect(store.getState().telemetry).toBeNull();
   });
 
@@ -156,7 +175,7 @@ describe("the telemetry poll", () => {
     expect(poll.running()).toEqual([1_000]);
     expect(poll.deps.getTelemetry).toHaveBeenCalledTimes(1);
     poll.answer(sample(20));
-    await settle();
+    await until(() => utilisation(store) === 20, "the answer to be written");
 
     store.getState().setShowGpuStatusBar(false);
     expect(poll.running()).toEqual([]);
@@ -186,7 +205,7 @@ describe("the polling fallback", () => {
     const { store } = testStore();
     let releaseRefresh: () => void = () => undefined;
     const refresh = vi.fn(() => new Promise<void>((resolve) => (releaseRefresh = resolve)));
-    const loadSessions = vi.fn(async () => undefined);
+    const loadSessions = vi.fn(async () => noteChange());
     store.setState({ refresh, loadSessions });
     const poll = manualDeps();
     pollFallback(store, poll.deps);
@@ -194,7 +213,7 @@ describe("the polling fallback", () => {
     poll.tick();
     expect(refresh).toHaveBeenCalledTimes(1);
     releaseRefresh();
-    await settle();
+    await until(() => loadSessions.mock.calls.length > 0, "the pass to load the sessions");
     expect(poll.deps.getRunners).toHaveBeenCalledTimes(1);
     expect(loadSessions).toHaveBeenCalledTimes(1);
     poll.hide();
@@ -224,7 +243,7 @@ describe("the polling fallback", () => {
     poll.deps.getRunners = () => Promise.reject(new Error("offline"));
     pollFallback(store, poll.deps);
     poll.tick();
-    await settle();
+    await until(() => store.getState().runners.length === 0, "the runners to be emptied");
     expect(store.getState().runners).toEqual([]);
   });
 });

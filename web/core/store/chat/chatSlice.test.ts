@@ -3,6 +3,7 @@ import { decodeConversationMessage } from "@/core/records/conversations";
 import { CAPABILITY_KIND_CHAT, decodeCapability, decodeFleetNode } from "@/core/records/status";
 import { historyToEntries } from "./chatEntries";
 import { testStore, until } from "@/test/store/storeTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
 import { useStandin } from "@/test/daemon/useStandin";
 
 const harness = useStandin();
@@ -146,10 +147,11 @@ describe("conversations", () => {
   it("the conversation opened last is shown, even when an earlier one's history arrives later", async () => {
     const { store } = chatStore();
     const [first, second] = harness.daemon.state.fixtures.conversations.map((c) => c.summary.Identifier);
-    harness.daemon.script({ method: "GET", path: `/api/conversations/${first}`, reply: { delayMs: 100 } });
+    const held = holdRequest(harness.daemon, "GET", `/api/conversations/${first}`);
     const slow = store.getState().openConversation(first!);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
     await store.getState().openConversation(second!);
+    held.release();
     await slow;
     expect(store.getState()).toMatchObject({ activeConversation: second, screen: "chat" });
   });

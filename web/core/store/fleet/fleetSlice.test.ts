@@ -4,7 +4,9 @@ import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManager, NodeManagerFactory } from "./nodeManager";
 import { reconcileSelections } from "./selections";
 import { emptyStudioSlot } from "../studio/studioSlot";
-import { testStore } from "@/test/store/storeTesting";
+import { testStore, until } from "@/test/store/storeTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
+import { sentRequests } from "@/test/daemon/sentRequests";
 import { useStandin } from "@/test/daemon/useStandin";
 
 const harness = useStandin();
@@ -13,13 +15,7 @@ const requests = () => harness.daemon.log.map((entry) => `${entry.method} ${entr
 const asked = () => requests().sort();
 const everyRefreshRequest = ["GET /api/capabilities", "GET /api/conversations", "GET /api/nodes", "GET /api/status"];
 /** Holds the next GET of a path until released; `arrived` settles once the daemon has it. */
-function holdNext(path: string) {
-  let release!: () => void;
-  const until = new Promise<void>((resolve) => (release = resolve));
-  harness.daemon.script({ method: "GET", path, times: 1, reply: { until } });
-  const arrived = () => vi.waitFor(() => expect(requests()).toContain(`GET ${path}`), { timeout: 30_000, interval: 5 });
-  return { release, arrived };
-}
+const holdNext = (path: string) => holdRequest(harness.daemon, "GET", path);
 const enrol = () => (harness.daemon.state.status = { ...harness.daemon.state.status, enrolled: true });
 
 const capability = (node: string, identifier: string, kind: string, canStop = true): Capability => ({
@@ -239,12 +235,17 @@ describe("choosing a model", () => {
 
   it("a studio choice only sets that slot", async () => {
     const { store } = testStore();
+    const sent = sentRequests();
     const flux = { ...capability(REMOTE_DEVICE, "flux", CAPABILITY_KIND_IMAGE_GENERATION), residency: "ready" };
     store.getState().selectCapability("image", flux);
-    await new Promise((resolve) => setTimeout(resolve, 30));
-    expect(requests()).toEqual([]);
     expect(store.getState().image.selected).toBe(flux);
     expect(store.getState().selectedCapability).toBeNull();
+    // A chat choice on the same device warms it: a warm-up of the studio choice would have gone first.
+    store.getState().selectCapability("chat", { ...capability(REMOTE_DEVICE, "qwen3:8b", CAPABILITY_KIND_CHAT), residency: "ready" });
+    const warm = `POST /api/nodes/${REMOTE_DEVICE}/setup/chat`;
+    await until(() => requests().includes(warm), "the chat warm-up to reach the daemon");
+    expect(sent()).toEqual([warm]);
+    expect(requests()).toEqual([warm]);
   });
 });
 

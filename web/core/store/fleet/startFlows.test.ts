@@ -5,6 +5,7 @@ import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import type { NodeManagerFactory } from "./nodeManager";
 import { startNote, startPlanCosts } from "./startFlows";
 import { testStore, until } from "@/test/store/storeTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
 import { useStandin } from "@/test/daemon/useStandin";
 
 const harness = useStandin();
@@ -98,12 +99,13 @@ describe("start flows", () => {
 
   it("a plan answered after the user chose another model is dropped", async () => {
     const { store } = enrolledStore();
-    harness.daemon.script({ method: "POST", path: "/api/setup/voice/plan", times: 1, reply: { delayMs: 120 } });
+    const held = holdRequest(harness.daemon, "POST", "/api/setup/voice/plan");
     const kokoro = fixture("kokoro");
     const first = store.getState().planStart(kokoro);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
     const other = { ...kokoro, identifier: "not-in-catalog" };
     await store.getState().planStart(other);
+    held.release();
     await first;
     expect(store.getState().startFlows.voice).toMatchObject({ phase: "refused", target: other });
   });

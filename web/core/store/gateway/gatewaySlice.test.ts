@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { testStore } from "@/test/store/storeTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
 import { useStandin } from "@/test/daemon/useStandin";
 import type { AppState } from "../types";
 
@@ -40,10 +41,11 @@ describe.each(lists)("%s", (loader, path, valueKey, availabilityKey) => {
 describe("channel payloads", () => {
   it("a channel payload makes a load still on its way stale", async () => {
     const { store } = testStore();
-    harness.daemon.script({ method: "GET", path: "/api/providers", times: 1, reply: { delayMs: 120 } });
+    const held = holdRequest(harness.daemon, "GET", "/api/providers");
     const slow = store.getState().loadRuntimes();
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
     store.getState().applyRuntimes([]);
+    held.release();
     await slow;
     expect(store.getState()).toMatchObject({ runtimes: [], runtimesAvailability: "ready" });
   });

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { decodeSessionsAnswer, type SessionsAnswer } from "@/core/records/sessions";
 import { REMOTE_DEVICE } from "@/test/daemon/fixtures/devices";
 import { memoryStorage, testStore } from "@/test/store/storeTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
 import { useStandin } from "@/test/daemon/useStandin";
 import { keptAnswer } from "./sessionsSlice";
 import { SESSION_GROUPING_KEY } from "../storage";
@@ -62,11 +63,12 @@ describe("loading sessions and tunnels", () => {
 
   it("a load answered after the sessions channel delivered does not overwrite the channel's answer", async () => {
     const { store } = testStore();
-    harness.daemon.script({ method: "GET", path: "/api/sessions", times: 1, reply: { delayMs: 120 } });
+    const held = holdRequest(harness.daemon, "GET", "/api/sessions");
     const slow = store.getState().loadSessions();
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
     const pushed = { policy: store.getState().sessions?.policy ?? ({} as never), devices: [] };
     store.getState().applySessions(pushed);
+    held.release();
     await slow;
     expect(store.getState().sessions).toBe(pushed);
     expect(store.getState().sessionsAvailability).toBe("ready");

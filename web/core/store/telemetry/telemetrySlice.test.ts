@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { testStore } from "@/test/store/storeTesting";
+import { holdRequest } from "@/test/daemon/heldRequest";
 import { useStandin } from "@/test/daemon/useStandin";
 
 const harness = useStandin();
@@ -28,10 +29,11 @@ describe("GPU selection", () => {
 
   it("the answer of an earlier change that arrives last does not overwrite the later one", async () => {
     const { store } = testStore();
-    harness.daemon.script({ method: "POST", path: "/api/gpus/selection", times: 1, reply: { delayMs: 150 } });
+    const held = holdRequest(harness.daemon, "POST", "/api/gpus/selection");
     const first = store.getState().setGpuSelection([0]);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await held.arrived();
     await store.getState().setGpuSelection([]);
+    held.release();
     await first;
     expect(store.getState().telemetry?.selectedGpuIndices).toEqual([]);
   });
