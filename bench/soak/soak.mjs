@@ -187,7 +187,17 @@ function shot(name) {
 const samples = []; // { t, run, phase, processes: [reading] }
 let phase = "start";
 const csv = join(out, "samples.csv");
-writeFileSync(csv, "seconds,run,phase,pid,name,cpu_seconds,pss_kib,threads,fds\n");
+writeFileSync(csv, "seconds,run,phase,pid,name,cpu_seconds,pss_kib,threads,fds,private_kib\n");
+// A process's own pages: its PSS also moves when other processes sharing its libraries start or
+// end (another soak's web view), this does not.
+function privateKiB(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    return ["Private_Clean", "Private_Dirty"].reduce((sum, field) => sum + Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0), 0);
+  } catch {
+    return "";
+  }
+}
 const helpersSeen = new Map(); // pid -> { name, run }
 function sample() {
   const root = runs.at(-1);
@@ -199,7 +209,7 @@ function sample() {
   // it; nor one that gdb stopped at a crash (writing its core reads in every page).
   if (!processes.some((r) => r.pid === ui && r.state !== "t")) return;
   samples.push({ t, run: root.index, phase, processes });
-  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds}\n`).join(""));
+  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds},${privateKiB(r.pid)}\n`).join(""));
   // A web view helper that went away while its program lives has ended by itself.
   const alive = new Set(processes.map((r) => r.pid));
   for (const [pid, seen] of helpersSeen) {
