@@ -195,7 +195,7 @@ function privateKiB(pid) {
     const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
     return ["Private_Clean", "Private_Dirty"].reduce((sum, field) => sum + Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0), 0);
   } catch {
-    return "";
+    return 0;
   }
 }
 const helpersSeen = new Map(); // pid -> { name, run }
@@ -204,12 +204,12 @@ function sample() {
   const ui = uiPid();
   if (!root || ui === null) return;
   const t = now();
-  const processes = descendants(ui).map(readProcess).filter((r) => r !== null);
+  const processes = descendants(ui).map(readProcess).filter((r) => r !== null).map((r) => ({ ...r, privateKiB: privateKiB(r.pid) }));
   // A program that is ending (gone, or not yet waited for) is not sampled: its helpers go with
   // it; nor one that gdb stopped at a crash (writing its core reads in every page).
   if (!processes.some((r) => r.pid === ui && r.state !== "t")) return;
   samples.push({ t, run: root.index, phase, processes });
-  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds},${privateKiB(r.pid)}\n`).join(""));
+  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds},${r.privateKiB}\n`).join(""));
   // A web view helper that went away while its program lives has ended by itself.
   const alive = new Set(processes.map((r) => r.pid));
   for (const [pid, seen] of helpersSeen) {
