@@ -187,13 +187,12 @@ function shot(name) {
 const samples = []; // { t, run, phase, processes: [reading] }
 let phase = "start";
 const csv = join(out, "samples.csv");
-writeFileSync(csv, "seconds,run,phase,pid,name,cpu_seconds,pss_kib,threads,fds,private_kib\n");
-// A process's own pages: its PSS also moves when other processes sharing its libraries start or
-// end (another soak's web view), this does not.
-function privateKiB(pid) {
+writeFileSync(csv, "seconds,run,phase,pid,name,cpu_seconds,pss_kib,threads,fds,anonymous_kib\n");
+// A process's own memory, its anonymous pages: its PSS, and its private file pages, also move when
+// other processes sharing its libraries start or end (another soak's web view); these do not.
+function anonymousKiB(pid) {
   try {
-    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-    return ["Private_Clean", "Private_Dirty"].reduce((sum, field) => sum + Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0), 0);
+    return Number(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Anonymous:\s+(\d+) kB/m)?.[1] ?? 0);
   } catch {
     return 0;
   }
@@ -204,12 +203,12 @@ function sample() {
   const ui = uiPid();
   if (!root || ui === null) return;
   const t = now();
-  const processes = descendants(ui).map(readProcess).filter((r) => r !== null).map((r) => ({ ...r, privateKiB: privateKiB(r.pid) }));
+  const processes = descendants(ui).map(readProcess).filter((r) => r !== null).map((r) => ({ ...r, anonymousKiB: anonymousKiB(r.pid) }));
   // A program that is ending (gone, or not yet waited for) is not sampled: its helpers go with
   // it; nor one that gdb stopped at a crash (writing its core reads in every page).
   if (!processes.some((r) => r.pid === ui && r.state !== "t")) return;
   samples.push({ t, run: root.index, phase, processes });
-  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds},${r.privateKiB}\n`).join(""));
+  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds},${r.anonymousKiB}\n`).join(""));
   // A web view helper that went away while its program lives has ended by itself.
   const alive = new Set(processes.map((r) => r.pid));
   for (const [pid, seen] of helpersSeen) {
