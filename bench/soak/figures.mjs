@@ -18,7 +18,7 @@ export function slope(points) {
 
 /**
  * Figures of one process (or of all together) over readings [{ t (seconds), cpuSeconds,
- * pssKiB, threads, fds }]: CPU in percent of one core over the span, memory in MiB, and each
+ * pssKiB, anonymousKiB, threads, fds }]: CPU in percent of one core over the span, memory in MiB, and each
  * slope per minute. Null for fewer than two readings.
  */
 export function figuresOf(readings) {
@@ -31,6 +31,9 @@ export function figuresOf(readings) {
     minutes,
     cpuPercent: ((last.cpuSeconds - first.cpuSeconds) / (last.t - first.t)) * 100,
     pss: [first.pssKiB / 1024, last.pssKiB / 1024, per("pssKiB", 1024)],
+    // A process's anonymous pages: unlike its PSS they do not move when another process sharing
+    // its libraries starts or ends (another soak's web view).
+    anonymous: per("anonymousKiB", 1024),
     threads: [first.threads, last.threads, per("threads")],
     fds: [first.fds, last.fds, per("fds")],
   };
@@ -56,11 +59,12 @@ export function seriesOf(samples, from = -Infinity, to = Infinity) {
   );
   const pids = new Set(lasting.map((s) => s.pid));
   const total = within.map((sample) => {
-    const sum = { t: sample.t, cpuSeconds: 0, pssKiB: 0, threads: 0, fds: 0 };
+    const sum = { t: sample.t, cpuSeconds: 0, pssKiB: 0, anonymousKiB: 0, threads: 0, fds: 0 };
     for (const r of sample.processes) {
       if (!pids.has(r.pid)) continue;
       sum.cpuSeconds += r.cpuSeconds;
       sum.pssKiB += r.pssKiB;
+      sum.anonymousKiB += r.anonymousKiB;
       sum.threads += r.threads;
       sum.fds += r.fds;
     }
@@ -74,10 +78,10 @@ const signed = (n, digits) => `${n >= 0 ? "+" : ""}${n.toFixed(digits)}`;
 /** The table of one span: a row per process and one for all together. */
 export function table(samples, from, to, memoryGoal) {
   const { processes, total, lasting } = seriesOf(samples, from, to);
-  const rows = [["process", "pid", "CPU %", "PSS MiB start→end", "MiB/min", "threads", "/min", "fds", "/min"]];
+  const rows = [["process", "pid", "CPU %", "PSS MiB start→end", "MiB/min", "anon MiB/min", "threads", "/min", "fds", "/min"]];
   const row = (name, pid, f) =>
     rows.push([name, String(pid), f.cpuPercent.toFixed(2), `${f.pss[0].toFixed(1)}→${f.pss[1].toFixed(1)}`,
-      signed(f.pss[2], 3), `${f.threads[0]}→${f.threads[1]}`, signed(f.threads[2], 2), `${f.fds[0]}→${f.fds[1]}`,
+      signed(f.pss[2], 3), signed(f.anonymous, 3), `${f.threads[0]}→${f.threads[1]}`, signed(f.threads[2], 2), `${f.fds[0]}→${f.fds[1]}`,
       signed(f.fds[2], 2)]);
   for (const p of processes) {
     const f = figuresOf(p.readings);

@@ -8,13 +8,17 @@
 # core with a backtrace) and started again; the exit status is 1 when anything crashed.
 # "--idle": no cuts and no traffic; the window visible on the main layout, then hidden in the
 # tray, each phase for --minutes (the hidden one for --hidden-minutes when given), with the CPU of all processes together in each; "--idle-on chat"
-# shows a still screen in the visible phase instead of the network map, whose packets move.
+# (or settings) shows a still screen in the visible phase instead of the network map, whose packets move;
+# "--pointer-away" rests the pointer off the window instead of over the sidebar entry it clicked (its
+# hover look and tooltip); "--gpu-bar-off" turns the GPU bar off first, and with it the page's one
+# request a second for its readout.
 # Figures, logs and cores go to bench/out/soak-<time>/.
 # Usage: bench/soak/run.sh [--build DIR (default build)] [--minutes M (default 30; --idle: 2 per phase)]
 #          [--cuts N (default 0)] [--restarts N (default 2 with cuts)] [--sample-seconds S (default 5)]
 #          [--warmup-seconds W (default 60; --idle: 30)] [--step-ms MS (default 1500: the working
 #          session's pace)] [--click-seconds S (default 15: screen changes)] [--seed N] [--idle]
-#          [--idle-on network|chat (default network)] [--hidden-minutes M (default --minutes)]
+#          [--idle-on network|chat|settings (default network)] [--hidden-minutes M (default --minutes)]
+#          [--pointer-away] [--gpu-bar-off]
 #          [--under-gdb (run the program under gdb, for where core files cannot be had)]
 #          [--keep-cores N (default 5: cores of later crashes are removed, the crashes still counted)]
 # Example: bench/soak/run.sh --minutes 30 --cuts 1000;  bench/soak/run.sh --idle --minutes 2
@@ -38,7 +42,9 @@ mkdir -p "$out"
 tray_host=$root/bench/out/soak-tray-host
 if [ ! -x "$tray_host" ] || [ "$root/bench/soak/tray_host.cpp" -nt "$tray_host" ] || [ "$root/tests/tray/tray_watcher.cpp" -nt "$tray_host" ]; then
   read -ra flags < <(pkg-config --cflags --libs gio-2.0 x11)
-  c++ -std=c++20 -O1 -o "$tray_host" -I"$root/tests/tray" "$root/bench/soak/tray_host.cpp" "$root/tests/tray/tray_watcher.cpp" "${flags[@]}"
+  # Built under a name of its own and moved in whole: a soak started alongside never runs half a file.
+  c++ -std=c++20 -O1 -o "$tray_host.$$" -I"$root/tests/tray" "$root/bench/soak/tray_host.cpp" "$root/tests/tray/tray_watcher.cpp" "${flags[@]}"
+  mv -f "$tray_host.$$" "$tray_host"
 fi
 
 # Core dumps: the kernel writes them by its pattern. A plain name lands in the crashed program's

@@ -4,7 +4,8 @@
 // program when it ends by itself, and prints the figures. Exits 1 when anything crashed.
 // Usage: node soak.mjs --program P --out DIR --tray-host T [--minutes M] [--cuts N]
 //          [--restarts N] [--sample-seconds S] [--warmup-seconds W] [--step-ms MS]
-//          [--click-seconds S] [--seed N] [--idle [--idle-on network|chat] [--hidden-minutes M]] [--under-gdb]
+//          [--click-seconds S] [--seed N] [--idle [--idle-on network|chat|settings] [--hidden-minutes M]
+//          [--pointer-away] [--gpu-bar-off]] [--under-gdb]
 import { spawn, spawnSync } from "node:child_process";
 import { appendFileSync, closeSync, copyFileSync, existsSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
@@ -34,6 +35,8 @@ const { values: o } = parseArgs({
     seed: { type: "string", default: "1" },
     idle: { type: "boolean", default: false },
     "idle-on": { type: "string", default: "network" },
+    "pointer-away": { type: "boolean", default: false },
+    "gpu-bar-off": { type: "boolean", default: false },
     "hidden-minutes": { type: "string" },
     "under-gdb": { type: "boolean", default: false },
     "keep-cores": { type: "string", default: "5" },
@@ -184,19 +187,28 @@ function shot(name) {
 const samples = []; // { t, run, phase, processes: [reading] }
 let phase = "start";
 const csv = join(out, "samples.csv");
-writeFileSync(csv, "seconds,run,phase,pid,name,cpu_seconds,pss_kib,threads,fds\n");
+writeFileSync(csv, "seconds,run,phase,pid,name,cpu_seconds,pss_kib,threads,fds,anonymous_kib\n");
+// A process's own memory, its anonymous pages: its PSS, and its private file pages, also move when
+// other processes sharing its libraries start or end (another soak's web view); these do not.
+function anonymousKiB(pid) {
+  try {
+    return Number(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Anonymous:\s+(\d+) kB/m)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
 const helpersSeen = new Map(); // pid -> { name, run }
 function sample() {
   const root = runs.at(-1);
   const ui = uiPid();
   if (!root || ui === null) return;
   const t = now();
-  const processes = descendants(ui).map(readProcess).filter((r) => r !== null);
+  const processes = descendants(ui).map(readProcess).filter((r) => r !== null).map((r) => ({ ...r, anonymousKiB: anonymousKiB(r.pid) }));
   // A program that is ending (gone, or not yet waited for) is not sampled: its helpers go with
   // it; nor one that gdb stopped at a crash (writing its core reads in every page).
   if (!processes.some((r) => r.pid === ui && r.state !== "t")) return;
   samples.push({ t, run: root.index, phase, processes });
-  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds}\n`).join(""));
+  appendFileSync(csv, processes.map((r) => `${t.toFixed(1)},${root.index},${phase},${r.pid},${r.name},${r.cpuSeconds},${r.pssKiB},${r.threads},${r.fds},${r.anonymousKiB}\n`).join(""));
   // A web view helper that went away while its program lives has ended by itself.
   const alive = new Set(processes.map((r) => r.pid));
   for (const [pid, seen] of helpersSeen) {
@@ -315,12 +327,27 @@ if (idle) {
   // The network map moves its packets on every frame while it shows; a chat with nothing coming
   // in is the still screen.
   // The chat is the demo's first one in the sidebar ("A lighthouse at dusk"), below the sessions.
-  const idleScreens = { network: [71, 64], chat: [98, 365] };
+  const idleScreens = { network: [71, 64], chat: [98, 365], settings: [70, 666] };
   const idleOn = idleScreens[o["idle-on"]];
   if (!idleOn) throw new Error(`--idle-on takes ${Object.keys(idleScreens).join(" or ")}`);
   const [window] = visibleWindows();
+  // Without the GPU bar nothing asks the daemon every second: its switch is under Settings, Appearance.
+  if (window && o["gpu-bar-off"]) {
+    for (const [x, y] of [[70, 666], [338, 383], [1094, 127]]) {
+      spawnSync("xdotool", ["mousemove", "--window", window, String(x), String(y), "click", "1"]);
+      await sleep(3_000);
+    }
+    shot("gpu-bar-off");
+  }
   if (window) spawnSync("xdotool", ["mousemove", "--window", window, String(idleOn[0]), String(idleOn[1]), "click", "1"]);
-  note(`idle on the ${o["idle-on"]} screen`);
+  // The click leaves the pointer over the sidebar entry, whose hover look and tooltip stay; away,
+  // the pointer rests off the window.
+  if (window && o["pointer-away"]) {
+    const geometry = spawnSync("xdotool", ["getwindowgeometry", "--shell", window], { encoding: "utf8" }).stdout;
+    const field = (name) => Number(geometry.match(new RegExp(`^${name}=(\\d+)`, "m"))?.[1] ?? 0);
+    spawnSync("xdotool", ["mousemove", String(field("X") + field("WIDTH") + 20), String(field("Y") + field("HEIGHT") + 20)]);
+  }
+  note(`idle on the ${o["idle-on"]} screen${o["pointer-away"] ? ", the pointer off the window" : ""}${o["gpu-bar-off"] ? ", the GPU bar off" : ""}`);
   await sleep(Math.max(10_000, sampleMs * 2));
   shot("idle-screen");
   const phaseMs = minutes * 60_000;
