@@ -55,10 +55,11 @@ const script = `
     await h.invoke("plugin:http|fetch_send", { rid });
     let bytes = 0, pieces = 0;
     for (;;) {
-      const piece = await h.invoke("plugin:http|fetch_read_body", { rid });
-      if (!piece.length) break;
-      bytes += piece.length;
+      // Each piece ends with one byte: 1 when the body ended with it.
+      const piece = new Uint8Array(await h.invoke("plugin:http|fetch_read_body", { rid }));
+      bytes += piece.length - 1;
       pieces++;
+      if (piece[piece.length - 1] === 1) break;
     }
     round.answerMs = Math.round(performance.now() - t);
     round.bytes = bytes;

@@ -201,11 +201,13 @@ const bridgeChecks = `
     url: "http://127.0.0.1:36121/api/status", headers: [], data: null } });
   const [postRid, behindRid] = await Promise.all([post, behindPost]);
   await h.invoke("plugin:http|fetch_send", { rid: postRid });
+  // Each piece ends with one byte: 1 when the body ended with it.
   let echoed = "";
+  const echoDecoder = new TextDecoder();
   for (;;) {
-    const piece = await h.invoke("plugin:http|fetch_read_body", { rid: postRid });
-    if (!piece.length) break;
-    echoed += new TextDecoder().decode(piece);
+    const piece = new Uint8Array(await h.invoke("plugin:http|fetch_read_body", { rid: postRid }));
+    echoed += echoDecoder.decode(piece.subarray(0, piece.length - 1), { stream: true });
+    if (piece[piece.length - 1] === 1) break;
   }
   r.piecedEcho = JSON.parse(echoed);
   r.piecedOrder = behindRid > postRid;
@@ -300,11 +302,13 @@ async function main() {
         const rid = await h.invoke("plugin:http|fetch", { clientConfig: { method: "GET",
           url: "http://127.0.0.1:36121/opened", headers: [], data: null } });
         await h.invoke("plugin:http|fetch_send", { rid });
+        // Each piece ends with one byte: 1 when the body ended with it.
         let text = "";
+        const decoder = new TextDecoder();
         for (;;) {
-          const piece = await h.invoke("plugin:http|fetch_read_body", { rid });
-          if (!piece.length) break;
-          text += new TextDecoder().decode(piece);
+          const piece = new Uint8Array(await h.invoke("plugin:http|fetch_read_body", { rid }));
+          text += decoder.decode(piece.subarray(0, piece.length - 1), { stream: true });
+          if (piece[piece.length - 1] === 1) break;
         }
         return JSON.parse(text);
       };
