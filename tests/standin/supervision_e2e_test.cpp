@@ -5,16 +5,19 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <chrono>
-#include <thread>
+#include <memory>
+#include <vector>
 
 #include "agent/supervision.h"
+#include "platform/backend/processes.h"
 #include "tests/native/agent_test_support.h"
+#include "tests/standin/event_waits.h"
 #include "tests/standin/standin_process.h"
 
 namespace tesselyn::agent {
 namespace {
 
+using testing::ProcessHandle;
 using testing::read_file;
 using testing::ScopedEnv;
 using testing::StandinProcess;
@@ -75,11 +78,20 @@ TEST(SupervisionEndToEnd, ReplacesAnOutdatedDaemonThatRefusesToStop) {
   EXPECT_EQ(fetch_status(endpoint), StatusAnswer{"1.0.0"});
   EXPECT_EQ(outdated.requests().size(), before);
 
-  // The replacement is detached from us; it stops when asked.
+  // The replacement is detached from us; it stops when asked. It is found by its program, the
+  // shipped copy, and waited on through its process descriptor: one that stayed would hold the
+  // test here until its time-out.
+  std::vector<std::unique_ptr<ProcessHandle>> replacements;
+  for (const auto& process : platform::list_processes()) {
+    std::error_code ec;
+    if (process.executable && fs::equivalent(*process.executable, shipped, ec))
+      replacements.push_back(std::make_unique<ProcessHandle>(static_cast<pid_t>(process.pid)));
+  }
+  ASSERT_EQ(replacements.size(), 1u);
+  ASSERT_TRUE(replacements[0]->valid());
   EXPECT_TRUE(request_daemon_shutdown(endpoint));
-  // Detached, it leaves nothing to wait on but its answers: it is asked again until it no longer
-  // answers. One that stayed would hold the test here until its time-out.
-  while (fetch_status(endpoint)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  replacements[0]->wait_for_end();
+  EXPECT_FALSE(fetch_status(endpoint));
 }
 
 }  // namespace
